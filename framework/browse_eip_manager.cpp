@@ -215,6 +215,10 @@ void BrowseEIPManager::endEditing() {
   for (int c : greyed_) w.setColumnGrey(list, c, false);
   greyed_.clear();
   w.setMouseAlerts(list, mouse_alerts_);
+  if (closedown_pending_) {
+    closedown_pending_ = false;
+    rt::post(rt::EVENT_CloseDown);
+  }
 }
 
 void BrowseEIPManager::openEditor(int column) {
@@ -314,6 +318,9 @@ void BrowseEIPManager::handleEvent() {
     case rt::EVENT_CloseWindow:
     case rt::EVENT_CloseDown:
       if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) rt::post(ev);
+      // The program's end waits for the row: the user has been told why it cannot be saved,
+      // and once it is saved or dropped the close-down goes on (endEditing).
+      else if (ev == rt::EVENT_CloseDown) closedown_pending_ = true;
       return;
     default:
       // Size, maximize, minimize and the rest wait until the row is done.
@@ -364,9 +371,11 @@ bool BrowseEIPManager::completeBy(std::uint8_t action_byte, Trigger trigger, int
   const bool was_new = new_row_;
   const Outcome outcome = complete(mode);
   if (outcome == Outcome::Kept) return false;
+  // A row finished while the program is closing down starts no other one.
+  const bool closing = closedown_pending_;
   endEditing();
   const bool carry = (action_byte & RowAction_CarryOn) && trigger != Trigger::FocusLoss && direction != 0 &&
-                     !(outcome == Outcome::Discarded && was_new);
+                     !(outcome == Outcome::Discarded && was_new) && !closing;
   std::int32_t* vcr = browse_->Window()->VCRRequest;
   if (carry && vcr) {
     *vcr = direction > 0 ? VCRForward : VCRBackward;

@@ -32,7 +32,9 @@
 // 3009/3010; SameColumn with an arrow: in the same column). A click on
 // another cell of the row moves there; another row, another control or closing the window
 // completes the row by FocusLossAction (a button clicked is carried out afterwards, the close
-// too); size, maximize and minimize requests are ignored. The list's mouse alerts are off and the
+// too). The program's close-down does the same; when the row cannot be completed (the user has
+// been told why) it stays open, and the close-down is issued again as soon as the row is saved
+// or dropped, so the program still ends. Size, maximize and minimize requests are ignored. The list's mouse alerts are off and the
 // columns without editor grey while a row is edited.
 // Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req, keeps
 // the row open on that column); an unchanged existing row writes nothing (response 2); a new row
@@ -136,6 +138,7 @@ class BrowseEIPManager : public WindowComponent {
   bool mouse_alerts_ = false;  // the list's mouse alerts before editing
   int refused_feq_ = 0;        // a control whose focus could not complete the row
   std::string reselect_;       // the record of the row clicked to leave the edited one
+  bool closedown_pending_ = false;  // the program's close-down waits for the row to end
 
   // Carrying on with the next row: the event that ended the row and the column to keep.
   int end_event_ = 0, end_field_ = 0, end_key_ = 0;

@@ -27,6 +27,7 @@
 #include "runtime/event.h"
 #include "runtime/frontend.h"
 #include "runtime/program.h"
+#include "runtime/threads.h"
 #include "runtime/window.h"
 
 namespace {
@@ -220,6 +221,21 @@ void browseProcedure() {
   fm.Kill();
 }
 
+constexpr const char* kFrameTitle = "Frame";
+
+// The programs' arrangement: an application frame on the first thread, the browse on a thread of
+// its own; closing the frame closes the program down.
+void frameProcedure() {
+  rt::Window frame;
+  rt::WindowDecl d(kFrameTitle);
+  d.appFrame().size(400, 300);
+  if (frame.open(d) != rt::OpenResult::Ok) return;
+  rt::start(browseProcedure);
+  while (frame.accept())
+    if (rt::event() == rt::EVENT_CloseWindow) break;
+  frame.close();
+}
+
 class EipTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -259,6 +275,11 @@ class EipTest : public ::testing::Test {
   void start() {
     ASSERT_EQ(rt::startProgram(rt::ProgramDecl{browseProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
     idle();
+  }
+  void startWithFrame() {
+    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{frameProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
+    idle();
+    ASSERT_NE(win(), 0u) << rt::dumpModel();
   }
   void idle() { ASSERT_TRUE(rt::waitProgramIdle(20s)) << rt::dumpModel(); }
   rt::WindowId win() { return windowTitled("Lines"); }
@@ -762,6 +783,43 @@ TEST_F(EipTest, ADuplicateKeyOnSaveLeavesTheRowOpenWithTheUsersValues) {
   key(rt::EnterKey);
   EXPECT_EQ(cell(), (std::pair{0, 0}));
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "7:dup:30"}));
+}
+
+TEST_F(EipTest, ClosingTheProgramWaitsForARowThatCannotBeSavedAndEndsOnceItIsFixedOrDropped) {
+  for (const bool fix : {true, false}) {
+    SCOPED_TRACE(fix ? "fixed" : "dropped");
+    TempDir dir;
+    g_presenter->clear();
+    seed(numbered(3));
+    startWithFrame();
+    selectRow(3);
+    press(kChange);
+    type("1");  // the number of row 1
+    key(rt::TabKey);
+    type("dup");
+    rt::input::close(windowTitled(kFrameTitle));
+    idle();
+    EXPECT_EQ(captions(), std::vector<std::string>{"Duplicate Key Error"});
+    ASSERT_TRUE(rt::programRunning());
+    EXPECT_EQ(cell().first, 3) << "the row stays open with the user's values";
+    EXPECT_EQ(rows()[2], "1:dup:30");
+    EXPECT_NE(windowTitled(kFrameTitle), 0u) << "the frame the browse lives in stays";
+    if (fix) {
+      key(rt::ShiftTab);
+      type("7");
+      key(rt::EnterKey);
+    } else {
+      key(rt::EscKey);
+    }
+    EXPECT_TRUE(rt::waitProgramFor(20s)) << rt::dumpModel();
+    EXPECT_EQ(stored(), fix ? (std::vector<std::string>{"1:n1:10", "2:n2:20", "7:dup:30"})
+                            : (std::vector<std::string>{"1:n1:10", "2:n2:20", "3:n3:30"}));
+    EXPECT_EQ(captions().size(), 1u);
+    if (rt::programRunning()) {
+      rt::stopProgram(0);
+      rt::waitProgram();
+    }
+  }
 }
 
 // ----- Deleting ---------------------------------------------------------------------------------
