@@ -198,6 +198,9 @@ void BrowseEIPManager::startRow(int column) {
   mouse_alerts_ = w.flag(list, rt::ControlFlag::MouseAlerts);
   w.setMouseAlerts(list, false);
   greyed_.clear();
+  tabs_.clear();
+  for (int feq : w.controls())
+    if (w.type(feq) == rt::CONTROL_Sheet) tabs_.emplace_back(feq, w.currentTab(feq));
   const int columns = w.columnCount(list);
   for (int c = 1; c <= columns; ++c)
     if (!editorOf(c)) {
@@ -297,6 +300,18 @@ void BrowseEIPManager::handleEvent() {
         return;
       default: return;
     }
+  }
+  if (f != 0 && ev == rt::EVENT_NewSelection && w.type(f) == rt::CONTROL_Sheet) {
+    // Another tab: the row is left as for another control, and the tab's reset (a browse that
+    // sorts by tab re-sorts) follows once the row is done. A row that stays open keeps the tab
+    // it was edited under.
+    if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) {
+      rt::post(rt::EVENT_NewSelection, f);
+    } else {
+      for (const auto& [sheet, tab] : tabs_) w.setCurrentTab(sheet, tab);
+      focusEditor();
+    }
+    return;
   }
   if (f != 0) {
     // Another control: the row is left.

@@ -32,7 +32,9 @@
 // 3009/3010; SameColumn with an arrow: in the same column). A click on
 // another cell of the row moves there; another row, another control or closing the window
 // completes the row by FocusLossAction (a button clicked is carried out afterwards, the close
-// too). The program's close-down does the same; when the row cannot be completed (the user has
+// too); choosing another tab of a sheet does the same, and the window's reset for the tab (a
+// re-sort) follows once the row is done (a row that stays open keeps its tab). The program's
+// close-down does the same; when the row cannot be completed (the user has
 // been told why) it stays open, and the close-down is issued again as soon as the row is saved
 // or dropped, so the program still ends. Size, maximize and minimize requests are ignored. The list's mouse alerts are off and the
 // columns without editor grey while a row is edited.
@@ -49,6 +51,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/edit_class.h"
@@ -135,6 +138,7 @@ class BrowseEIPManager : public WindowComponent {
   std::string dropped_entry_;
   ViewRow dropped_row_;
   std::vector<int> greyed_;    // columns drawn grey while editing
+  std::vector<std::pair<int, int>> tabs_;  // each sheet's tab when editing began (sheet, tab)
   bool mouse_alerts_ = false;  // the list's mouse alerts before editing
   int refused_feq_ = 0;        // a control whose focus could not complete the row
   std::string reselect_;       // the record of the row clicked to leave the edited one

@@ -46,6 +46,8 @@ struct QueueRec {
 #pragma pack(pop)
 
 constexpr int kList = 1, kInsert = 2, kChange = 3, kDelete = 4, kOther = 5, kClose = 6;
+// A sheet whose tabs choose the order: 1 by header and number, 2 by amount.
+constexpr int kSheet = 7, kTabByNumber = 8, kTabByAmount = 9;
 constexpr int kPage = 4;
 // Columns: 1 HDR (no editor), 2 NUM, 3 NAME, 4 AMOUNT.
 constexpr int kNumCol = 2, kNameCol = 3, kAmountCol = 4;
@@ -124,7 +126,10 @@ rt::WindowDecl decl() {
       .control(rt::ControlDecl::button(kChange, "&Change").at(48, 70, 40, 14))
       .control(rt::ControlDecl::button(kDelete, "&Delete").at(92, 70, 40, 14))
       .control(rt::ControlDecl::button(kOther, "&Other").at(136, 70, 40, 14))
-      .control(rt::ControlDecl::button(kClose, "C&lose").at(180, 70, 40, 14));
+      .control(rt::ControlDecl::button(kClose, "C&lose").at(180, 70, 40, 14))
+      .control(rt::ControlDecl::sheet(kSheet).at(4, 90, 200, 30))
+      .control(rt::ControlDecl::tab(kTabByNumber, kSheet, "By &number"))
+      .control(rt::ControlDecl::tab(kTabByAmount, kSheet, "By &amount"));
   return s;
 }
 
@@ -132,6 +137,10 @@ class EipBrowse : public fw::BrowseClass {
  public:
   fw::BrowseEIPManager EIP;
   int AskRecord(int request) override { return EIP.AskRecord(request); }
+  int ResetSort(bool force) override {
+    const bool by_amount = Window() && Window()->Window().currentTab(kSheet) == kTabByAmount;
+    return SetSort(by_amount ? 2 : 1, force);
+  }
 };
 
 class TestWindow : public fw::WindowManager {
@@ -153,6 +162,7 @@ class TestWindow : public fw::WindowManager {
     brw_.DeleteControl = kDelete;
     brw_.AddSortOrder(K_HDRNUM);
     brw_.AddRange(&lin_.HDR, &header_);
+    brw_.AddSortOrder(K_AMOUNT);
     // Editors are registered before the field pairs, as the programs do.
     brw_.EIP.Init(brw_);
     brw_.EIP.AddEditControl(nullptr, 1);
@@ -819,6 +829,48 @@ TEST_F(EipTest, ClosingTheProgramWaitsForARowThatCannotBeSavedAndEndsOnceItIsFix
       rt::stopProgram(0);
       rt::waitProgram();
     }
+  }
+}
+
+TEST_F(EipTest, ATabChangeCompletesTheRowAsLeavingItForAnotherControlThenReSorts) {
+  struct Case {
+    std::string what;
+    std::string name;  // typed into the name cell ("bad" is refused by its editor)
+    bool completed;
+  };
+  const std::vector<Case> cases = {
+      {"saved, then in the tab's order", "moved", true},
+      {"refused: the row stays open and so does its tab", "bad", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    g_presenter->clear();
+    g_config.name_editor = NameEditor::Refusing;
+    // By amount the rows go the other way round.
+    seed({line(1, 1, "n1", 30), line(1, 2, "n2", 20), line(1, 3, "n3", 10)});
+    start();
+    selectRow(1);
+    press(kChange);
+    key(rt::TabKey);
+    type(c.name);
+    rt::input::selectTab(win(), kSheet, kTabByAmount);
+    idle();
+    EXPECT_TRUE(captions().empty()) << "focus-loss action 0 saves without asking";
+    if (c.completed) {
+      EXPECT_EQ(cell(), (std::pair{0, 0}));
+      EXPECT_EQ(stored()[0], "1:moved:30");
+      EXPECT_EQ(rows(), (std::vector<std::string>{"3:n3:10", "2:n2:20", "1:moved:30"}));
+      EXPECT_EQ(ctl(kSheet)->current_tab, kTabByAmount);
+    } else {
+      EXPECT_EQ(cell(), (std::pair{1, kNameCol}));
+      EXPECT_EQ(stored()[0], "1:n1:30");
+      EXPECT_EQ(ctl(kSheet)->current_tab, kTabByNumber) << "the order shown is still the row's";
+      key(rt::EscKey);
+      EXPECT_EQ(rows(), (std::vector<std::string>{"1:n1:30", "2:n2:20", "3:n3:10"}));
+    }
+    rt::stopProgram(0);
+    rt::waitProgram();
   }
 }
 
