@@ -7,6 +7,7 @@
 #include "framework/eip_actions.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
+#include "framework/record_field.h"
 #include "framework/relation_manager.h"
 #include "framework/request_codes.h"
 #include "framework/window_manager.h"
@@ -131,6 +132,11 @@ int BrowseEIPManager::AskRecord(int request) {
     const ViewRow primed = view.Current();
     // Priming added the record when it numbered it; otherwise saving adds it.
     const bool reserved = !primed.position.empty() && primed.position != before;
+    // A row that priming numbered or filled (a range value) is a record the user asked for even
+    // if nothing is typed into it; a blank one is not.
+    std::string blank(static_cast<std::size_t>(view.DefOf(0).record_size), '\0');
+    clearRecord(view.DefOf(0), reinterpret_cast<unsigned char*>(blank.data()));
+    primed_filled_ = reserved || std::memcmp(view.BufferOf(0), blank.data(), blank.size()) != 0;
     browse_->SetQueueRecord(primed);
     int at = browse_->CurrentChoice() + 1;
     q.Insert(at, primed);
@@ -156,6 +162,7 @@ int BrowseEIPManager::AskRecord(int request) {
     q.Put(row_);
     q.SetRow(row_, current);
     new_row_ = false;
+    primed_filled_ = false;
     position_ = current.position;
   }
   BrowseAccess::setChoice(*browse_, row_);
@@ -410,6 +417,13 @@ BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
     focusEditor();
     return Outcome::Kept;
   }
+  BrowseQueue& q = *browse_->ListQueue();
+  if (new_row_ && !primed_filled_) {
+    // A new row that the user left as it was primed (blank) is dropped: there is nothing to check
+    // or to write, and a blank record would be stored for nothing.
+    storeRow();
+    if (q.Entry(row_) == original_) return discard() ? Outcome::Discarded : Outcome::Kept;
+  }
   for (int c = 1; c <= static_cast<int>(editors_.size()); ++c) {
     EditClass* e = editorOf(c);
     if (!e) continue;
@@ -420,8 +434,7 @@ BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
     }
   }
   storeRow();
-  BrowseQueue& q = *browse_->ListQueue();
-  const bool changed = new_row_ || q.Entry(row_) != original_;
+  const bool changed = (new_row_ && primed_filled_) || q.Entry(row_) != original_;
   if (!changed) return Outcome::Unchanged;
   if (mode == RowAction_Ask) {
     ErrorClass* errors = browse_->Window()->Errors;

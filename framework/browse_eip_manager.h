@@ -40,7 +40,9 @@
 // columns without editor grey while a row is edited.
 // Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req, keeps
 // the row open on that column); an unchanged existing row writes nothing (response 2); a new row
-// always counts as changed; saving copies the queue fields into the record and writes it through
+// counts as changed when priming numbered it (reserving its record) or filled a value (a range
+// value), or when the user changed it; an untouched new row that priming left blank is dropped
+// without a question or a check, as a discard (nothing was written for it); saving copies the queue fields into the record and writes it through
 // the browse's relation manager (a new row's reserved record in place); a failed write has been
 // reported and keeps the row open with the user's values. Discarding a new row removes it and
 // deletes its reserved record (CancelAutoInc); an existing row gets its values back.
@@ -129,6 +131,7 @@ class BrowseEIPManager : public WindowComponent {
 
   bool editing_ = false;
   bool new_row_ = false;
+  bool primed_filled_ = false;  // the new row was numbered or filled by priming
   int row_ = 0;
   int column_ = 0;
   int response_ = 2;

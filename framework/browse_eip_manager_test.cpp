@@ -61,6 +61,7 @@ struct Config {
   bool name_required = false;
   NameEditor name_editor = NameEditor::Entry;
   bool auto_number = true;  // the line number is numbered (and reserved) by priming
+  bool ranged = true;       // the list shows header 1 only (priming puts 1 into a new row)
 };
 
 struct Shared {
@@ -161,7 +162,7 @@ class TestWindow : public fw::WindowManager {
     brw_.ChangeControl = kChange;
     brw_.DeleteControl = kDelete;
     brw_.AddSortOrder(K_HDRNUM);
-    brw_.AddRange(&lin_.HDR, &header_);
+    if (g_config.ranged) brw_.AddRange(&lin_.HDR, &header_);
     brw_.AddSortOrder(K_AMOUNT);
     // Editors are registered before the field pairs, as the programs do.
     brw_.EIP.Init(brw_);
@@ -282,6 +283,20 @@ class EipTest : public ::testing::Test {
     f.close();
     return out;
   }
+  // Every stored line, of any header, as "HDR:NUM:NAME:AMOUNT".
+  std::multiset<std::string> storedAll() {
+    std::multiset<std::string> out;
+    Line l{};
+    store::File f(linesDef(), &l);
+    if (!f.open().ok()) return out;
+    if (f.set(K_HDRNUM).ok())
+      while (f.next().ok())
+        out.insert(std::to_string(l.HDR) + ":" + std::to_string(l.NUM) + ":" + text(l.NAME, 10) + ":" +
+                   std::to_string(l.AMOUNT));
+    f.close();
+    return out;
+  }
+  int storedCount() { return static_cast<int>(storedAll().size()); }
   void start() {
     ASSERT_EQ(rt::startProgram(rt::ProgramDecl{browseProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
     idle();
@@ -472,6 +487,92 @@ TEST_F(EipTest, ANewRowOfATableWithoutNumberingIsAddedWhenSavedAndLeavesNothingW
   EXPECT_EQ(cell(), (std::pair{0, 0}));
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "9:added:0"}));
   EXPECT_EQ(rows(), stored());
+}
+
+TEST_F(EipTest, AnUntouchedNewRowThatPrimingLeftBlankIsDroppedWithoutAQuestion) {
+  // A table that numbers nothing, listed without a range: priming leaves a new row blank.
+  enum Leave { Enter, Down, Up, TabPastLast, ClickRow, ClickButton };
+  const std::vector<std::pair<Leave, std::string>> cases = {
+      {Enter, "Enter"}, {Down, "Down"}, {Up, "Up"}, {TabPastLast, "Tab past the last column"},
+      {ClickRow, "a click on another row"}, {ClickButton, "a click on a button"},
+  };
+  for (const auto& [leave, what] : cases) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    g_presenter->clear();
+    {
+      std::lock_guard<std::mutex> lk(g_shared.mu);
+      g_shared.log.clear();
+    }
+    g_config.auto_number = false;
+    g_config.ranged = false;
+    seed(numbered(3));
+    start();
+    selectRow(2);
+    const auto before = rows();
+    press(kInsert);
+    ASSERT_EQ(rows().size(), 4u);
+    switch (leave) {
+      case Enter: key(rt::EnterKey); break;
+      case Down: key(rt::DownKey); break;
+      case Up: key(rt::UpKey); break;
+      case TabPastLast: key(rt::TabKey); key(rt::TabKey); key(rt::TabKey); break;
+      case ClickRow: clickCell(1, kNameCol); break;
+      case ClickButton: press(kOther); break;
+    }
+    EXPECT_EQ(cell(), (std::pair{0, 0})) << "no other row is started";
+    EXPECT_TRUE(captions().empty());
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "3:n3:30"}));
+    EXPECT_EQ(storedCount(), 3) << "no blank record";
+    if (leave == ClickButton) EXPECT_EQ(log(), std::vector<std::string>{"other pressed, editing no"});
+    rt::stopProgram(0);
+    rt::waitProgram();
+  }
+}
+
+TEST_F(EipTest, AnUntouchedNewRowThatPrimingNumberedOrFilledIsSavedByEnter) {
+  struct Case {
+    std::string what;
+    bool auto_number, ranged;
+    std::string added;  // the new record as stored, "HDR:NUM:NAME:AMOUNT"
+  };
+  const std::vector<Case> cases = {
+      {"numbered", true, false, "0:1::0"},  // numbered within header 0
+      {"a range value", false, true, "1:0::0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    g_presenter->clear();
+    g_config.auto_number = c.auto_number;
+    g_config.ranged = c.ranged;
+    seed(numbered(3));
+    start();
+    selectRow(3);
+    press(kInsert);
+    key(rt::EnterKey);
+    EXPECT_EQ(cell(), (std::pair{0, 0}));
+    EXPECT_TRUE(captions().empty());
+    EXPECT_EQ(storedCount(), 4);
+    EXPECT_TRUE(storedAll().count(c.added)) << "stored as primed";
+    rt::stopProgram(0);
+    rt::waitProgram();
+  }
+}
+
+TEST_F(EipTest, ANewRowTheUserTypedIntoIsSavedEvenWhenPrimingLeftItBlank) {
+  g_config.auto_number = false;
+  g_config.ranged = false;
+  seed(numbered(2));
+  start();
+  press(kInsert);
+  key(rt::TabKey);
+  type("typed");
+  key(rt::DownKey);
+  EXPECT_EQ(storedCount(), 3);
+  EXPECT_TRUE(storedAll().count("0:0:typed:0"));
+  EXPECT_TRUE(captions().empty());
 }
 
 // ----- Esc --------------------------------------------------------------------------------------
