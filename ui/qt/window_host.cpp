@@ -67,9 +67,10 @@ void fillMenu(Menuish* menu, const std::vector<rt::MenuEntryView>& entries, rt::
 
 Qt::WindowFlags borderFlags(const rt::WindowView& view) {
   Qt::WindowFlags flags = Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-  if (view.system_menu) {
-    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
-  }
+  // Only the border buttons the window declares: a window without a minimize box cannot be
+  // minimized (in the middle of a row edit, say).
+  if (view.system_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (view.min_box) flags |= Qt::WindowMinimizeButtonHint;
   if (view.max_box) flags |= Qt::WindowMaximizeButtonHint;
   if (view.frame == rt::FrameKind::None) flags |= Qt::FramelessWindowHint;
   return flags;
@@ -147,6 +148,7 @@ void WindowHost::apply(const rt::WindowView& view) {
     applyState(view);
   }
   takes_input_ = view.takes_input;
+  if (!last_ || view.activated != last_->activated) activation_wanted_ = true;
   last_ = view;
   updateEnabled();
   applying_ = was_applying;
@@ -281,6 +283,26 @@ void WindowHost::showFirst() {
   applying_ = was_applying;
   // Focus from the model now that the widgets are visible.
   if (last_) controls_->apply(*last_);
+}
+
+bool WindowHost::takeActivationRequest() {
+  const bool wanted = activation_wanted_;
+  activation_wanted_ = false;
+  return wanted;
+}
+
+void WindowHost::bringToFront() {
+  if (closing_) return;
+  if (sub_) {
+    QMdiArea* area = sub_->mdiArea();
+    if (!area) return;
+    if (sub_->isMinimized()) sub_->showNormal();
+    area->setActiveSubWindow(sub_);
+  } else {
+    raise();
+    activateWindow();
+  }
+  controls_->showModelFocus();
 }
 
 void WindowHost::closeFromRuntime() {
