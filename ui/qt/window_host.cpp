@@ -102,6 +102,15 @@ WindowHost::WindowHost(const rt::WindowView& first_view, InputSink& sink, QMdiAr
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
     sub_->installEventFilter(this);
     mdi_parent_ = mdi_area;
+    // A sub-window that becomes active puts the keyboard focus back on the widget it remembers;
+    // the focus is the runtime's, so the model's focused control takes it once that is done.
+    connect(sub_, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+              if ((before & Qt::WindowActive) || !(now & Qt::WindowActive)) return;
+              QTimer::singleShot(0, this, [this] {
+                if (!closing_) controls_->showModelFocus();
+              });
+            });
   } else {
     installEventFilter(this);
   }
