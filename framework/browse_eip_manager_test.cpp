@@ -1088,7 +1088,7 @@ TEST_F(EipTest, TheLookupEditorChecksTheCellWhenItIsLeftAndOnItsDropButton) {
   auto e = editor();
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, rt::CONTROL_DropCombo);
-  EXPECT_TRUE(e->drop_button_only);
+  EXPECT_FALSE(e->drop_button_only) << "a look-up cell is an entry with its button beside it";
 
   // A known name lets Tab act at once.
   type("ok");
