@@ -32,7 +32,7 @@
 // 3009/3010; SameColumn with an arrow: in the same column). A click on
 // another cell of the row moves there; another row, another control or closing the window
 // completes the row by FocusLossAction (a button clicked is carried out afterwards, the close
-// too); choosing another tab of a sheet does the same, and the window's reset for the tab (a
+// too; a control that took the focus has it again once the row is done); choosing another tab of a sheet does the same, and the window's reset for the tab (a
 // re-sort) follows once the row is done (a row that stays open keeps its tab). The program's
 // close-down does the same; when the row cannot be completed (the user has
 // been told why) it stays open, and the close-down is issued again as soon as the row is saved
