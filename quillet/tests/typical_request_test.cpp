@@ -483,6 +483,26 @@ TEST_F(InvoiceLines, ALineTotalThatDoesNotFitAfterAPickIsToldOnce) {
   EXPECT_EQ(p.messages().back().text, std::string("ATENCION : El total de la linea supera 99.999,99\nCorrija la cantidad o el precio"));
 }
 
+TEST_F(InvoiceLines, ExitWhileALineCannotBeSavedWaitsForItAndEndsOnceItIsFixed) {
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
+  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
+  // The new line's quantity is still zero when the program is closed: the user is told, the row
+  // stays open, and the program does not end yet.
+  std::size_t before = boxes();
+  p.queueAnswer(rt::BUTTON_OK);
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Archivo", "&Salir"}));
+  ASSERT_EQ(boxes(), before + 1) << p.dump();
+  EXPECT_EQ(p.messages().back().text, quillet::kQuantityMissingText);
+  EXPECT_FALSE(p.ended());
+  ASSERT_NE(editor(kChangeTitle), 0) << p.dump();
+  // Fixed and saved by Down: no further row is started, and the program ends.
+  ASSERT_TRUE(enter(kChangeTitle, "2", rt::DownKey));
+  ASSERT_TRUE(p.waitEnd()) << p.dump();
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "2.00", "0", "", "0.00", "0.00"}}));
+}
+
 TEST_F(InvoiceLines, AMissingCodeOpensThePickerAndItsChoiceFillsTheLine) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
