@@ -88,8 +88,6 @@ class WindowManager {
   std::uint8_t ChangeAction = Action_Close;
   std::uint8_t DeleteAction = Action_Close;
   std::uint8_t CancelAction = Cancel_OfferSave | Cancel_Confirm;
-  bool AutoToolbar = true;
-  bool AutoRefresh = true;
   bool BatchProcessing = false;
   bool Opened = false;      // the window was opened through Open
   RelationManager* Primary = nullptr;  // a form's table: deletes, writes and CancelAutoInc go here
@@ -103,8 +101,8 @@ class WindowManager {
   [[nodiscard]] rt::OpenResult Open(const rt::WindowDecl& decl);
 
   // ---- The window procedure ----------------------------------------------------------------
-  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3, the
-  // automatic toolbar and refresh on, OriginalRequest := Request, no response. Returns 0.
+  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3,
+  // OriginalRequest := Request, no response. Returns 0.
   virtual int Init();
   // Kills and forgets the registered components. Returns Level_Notify when already killed, else 0.
   // It does not close the window: the procedure does, after the manager is gone.
