@@ -45,8 +45,6 @@ int WindowManager::Init() {
   ChangeAction = Action_Close;
   DeleteAction = Action_Close;
   CancelAction = Cancel_OfferSave | Cancel_Confirm;
-  AutoToolbar = true;
-  AutoRefresh = true;
   OriginalRequest = Request;
   return Level_Benign;
 }
@@ -92,9 +90,7 @@ void WindowManager::Ask() {
   }
 }
 
-int WindowManager::Run(int number, int request) {
-  (void)number;
-  (void)request;
+int WindowManager::Run(int /*number*/, int /*request*/) {
   return RequestCancelled;
 }
 

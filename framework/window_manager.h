@@ -98,8 +98,6 @@ class WindowManager {
   std::uint8_t ChangeAction = Action_Close;
   std::uint8_t DeleteAction = Action_Close;
   std::uint8_t CancelAction = Cancel_OfferSave | Cancel_Confirm;
-  bool AutoToolbar = true;
-  bool AutoRefresh = true;
   bool BatchProcessing = false;
   bool Opened = false;      // the window was opened through Open
   RelationManager* Primary = nullptr;  // a form's table: deletes, writes and CancelAutoInc go here
@@ -113,8 +111,8 @@ class WindowManager {
   [[nodiscard]] rt::OpenResult Open(const rt::WindowDecl& decl);
 
   // ---- The window procedure ----------------------------------------------------------------
-  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3, the
-  // automatic toolbar and refresh on, OriginalRequest := Request, no response. Returns 0.
+  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3,
+  // OriginalRequest := Request, no response. Returns 0.
   virtual int Init();
   // Kills and forgets the registered components; a form opened to insert whose response is not
   // RequestCompleted then gives its reserved record back (GiveBackReservation), whatever ended it:

@@ -289,8 +289,7 @@ const MenuEntryView* findMenu(const std::vector<MenuEntryView>& menu, int feq) {
 
 }  // namespace
 
-void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w, const QueueItem& item) {
-  (void)t;
+void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem& item) {
   using K = QueueItem::Kind;
   if (item.kind == K::Posted) {
     if (item.event == EVENT_Accepted) {
