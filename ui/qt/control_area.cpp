@@ -183,7 +183,9 @@ void ControlArea::apply(const rt::WindowView& view) {
   if (beeps_ && view.beeps > *beeps_) QApplication::beep();
   beeps_ = view.beeps;
   model_focus_ = view.focus;
-  mirrorFocus(view.focus);
+  // Not before the window shows: a MDI sub-window whose widget takes the focus before it is in
+  // its MDI area counts itself active behind the area's back, and later activations miss it.
+  if (isVisible()) mirrorFocus(view.focus);
   selectForRuntime(view.focus);
   applying_ = false;
 }
