@@ -1,7 +1,7 @@
 // Quillet's windows under the Qt front end among each other, as a person meets them: the window
 // that called a picker or a form gets the keys back when it closes (not another browse, not the
 // disabled browse under the form), the status bar follows the window the person is in, and the
-// windows show only the border buttons they declare.
+// windows show only the border buttons they declare, disabled buttons greyed.
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -73,7 +73,7 @@ TEST_F(WindowsThroughQt, TheCallersWindowGetsTheKeysBackWhenAPickerOrAFormCloses
   EXPECT_EQ(p.statusBar(), "Recorriendo la tabla Articulos") << p.dump();
 }
 
-TEST_F(WindowsThroughQt, WindowsShowOnlyTheBorderButtonsTheyDeclare) {
+TEST_F(WindowsThroughQt, WindowsShowOnlyTheBorderButtonsTheyDeclareAndDisabledButtonsGreyed) {
   ASSERT_TRUE(open("Cabecera", kHeaders));
   ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
   ASSERT_TRUE(p.waitWindow(kInsertTitle));
@@ -85,6 +85,12 @@ TEST_F(WindowsThroughQt, WindowsShowOnlyTheBorderButtonsTheyDeclare) {
     EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
   }
+  // A disabled button is drawn greyed ("&Cambiar" of the empty header browse).
+  QWidget* change = p.widget(kHeaders, bc::CHANGE_3);
+  ASSERT_NE(change, nullptr);
+  EXPECT_FALSE(change->isEnabled());
+  EXPECT_NE(change->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            change->palette().color(QPalette::Active, QPalette::ButtonText));
   uiqt::WindowHost* frame = p.window(kFrame);
   EXPECT_TRUE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
