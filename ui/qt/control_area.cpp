@@ -70,13 +70,15 @@ QColor colorOf(std::int32_t bgr) {
   return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-// The widget's text in the control's colour, or in the style's when it has none (-1).
+// The widget's text in the control's colour, or in the style's when it has none (-1). A disabled
+// control keeps the style's grey.
 void setTextColor(QWidget* w, QPalette::ColorRole role, std::int32_t bgr) {
-  QPalette pal = w->palette();
-  const QColor wanted = bgr >= 0 ? colorOf(bgr) : QApplication::palette(w).color(role);
-  if (pal.color(role) == wanted) return;
-  pal.setColor(role, wanted);
-  w->setPalette(pal);
+  QPalette pal = QApplication::palette(w);
+  if (bgr >= 0) {
+    pal.setColor(QPalette::Active, role, colorOf(bgr));
+    pal.setColor(QPalette::Inactive, role, colorOf(bgr));
+  }
+  if (w->palette() != pal) w->setPalette(pal);
 }
 
 bool isContainer(ControlKind k) {
@@ -183,7 +185,9 @@ void ControlArea::apply(const rt::WindowView& view) {
   if (beeps_ && view.beeps > *beeps_) QApplication::beep();
   beeps_ = view.beeps;
   model_focus_ = view.focus;
-  mirrorFocus(view.focus);
+  // Not before the window shows: a MDI sub-window whose widget takes the focus before it is in
+  // its MDI area counts itself active behind the area's back, and later activations miss it.
+  if (isVisible()) mirrorFocus(view.focus);
   selectForRuntime(view.focus);
   applying_ = false;
 }
@@ -394,7 +398,10 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
         }
       }
       QPalette pal = QApplication::palette(line);
-      if (c.text_color >= 0) pal.setColor(QPalette::Text, colorOf(c.text_color));
+      if (c.text_color >= 0) {
+        pal.setColor(QPalette::Active, QPalette::Text, colorOf(c.text_color));
+        pal.setColor(QPalette::Inactive, QPalette::Text, colorOf(c.text_color));
+      }
       if (c.read_only) {
         pal.setColor(QPalette::Base, pal.color(QPalette::Window));
       } else if (c.refused) {

@@ -333,6 +333,13 @@ void WindowHost::setBlockedByMessage(bool blocked) {
 
 void WindowHost::updateEnabled() {
   const bool enabled = takes_input_ && !blocked_;
+  if (!enabled && controls_->isEnabled()) {
+    // Qt would pass the focus of a widget being disabled on to the next one in the frame, in
+    // whatever sub-window that is, and so activate that window: the focus is let go instead.
+    if (QWidget* focused = QApplication::focusWidget(); focused && controls_->isAncestorOf(focused)) {
+      focused->clearFocus();
+    }
+  }
   controls_->setEnabled(enabled);
   if (menuWidget()) menuWidget()->setEnabled(enabled);
 }
