@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/browse_class.h"
+#include "framework/eip_actions.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
 #include "framework/relation_manager.h"
@@ -174,9 +175,9 @@ int BrowseEIPManager::AskRecord(int request) {
 
 int BrowseEIPManager::deleteRow() {
   const std::uint8_t action = browse_->DeleteAction;
-  if (action == 2) return RequestCancelled;
+  if (action == RowDelete_Never) return RequestCancelled;
   if (browse_->CurrentChoice() < 1) return RequestCancelled;
-  const bool ask = action != 1;
+  const bool ask = action != RowDelete_AtOnce;
   if (RelationManager* rm = browse_->PrimaryRelation()) return rm->Delete(ask) == Level_Benign ? RequestCompleted : RequestCancelled;
   // A browse without relation manager deletes through its view's table.
   if (ask) {
@@ -322,15 +323,16 @@ void BrowseEIPManager::handleEvent() {
 
 void BrowseEIPManager::perform(int action) {
   EditClass* e = editorOf(column_);
-  if (action == 4) {
+  if (action == EditAction_Cancel) {
     if (discard()) endEditing();
     return;
   }
-  if (action < 1 || action > 6) return;  // 0, 7 and refusals: the cell stays open
+  // Nothing, a lookup done and refusals: the cell stays open.
+  if (action < EditAction_Next || action > EditAction_Up) return;
   action = e ? e->TakeAccepted(action) : action;
   const std::vector<bool> editable = editableColumns();
   switch (action) {
-    case 1: {
+    case EditAction_Next: {
       int next = 0;
       for (int c = column_ + 1; c <= static_cast<int>(editable.size()); ++c)
         if (editable[c - 1]) {
@@ -341,29 +343,29 @@ void BrowseEIPManager::perform(int action) {
       else completeBy(browse_->TabAction, Trigger::Tab, 1);
       return;
     }
-    case 2:
+    case EditAction_Previous:
       for (int c = column_ - 1; c >= 1; --c)
         if (editable[c - 1]) {
           moveTo(c);
           return;
         }
       return;
-    case 3: completeBy(browse_->EnterAction, Trigger::Enter, 1); return;
-    case 5: completeBy(browse_->ArrowAction, Trigger::Arrow, 1); return;
-    case 6: completeBy(browse_->ArrowAction, Trigger::Arrow, -1); return;
-    default: return;  // a refused value (4 from TakeAccepted) or nothing
+    case EditAction_Complete: completeBy(browse_->EnterAction, Trigger::Enter, 1); return;
+    case EditAction_Down: completeBy(browse_->ArrowAction, Trigger::Arrow, 1); return;
+    case EditAction_Up: completeBy(browse_->ArrowAction, Trigger::Arrow, -1); return;
+    default: return;  // a refused value (Level_Notify from TakeAccepted) or nothing
   }
 }
 
 bool BrowseEIPManager::completeBy(std::uint8_t action_byte, Trigger trigger, int direction) {
-  int mode = action_byte & 7;
-  if (mode == 0) mode = trigger == Trigger::Tab ? 4 : 1;
+  int mode = action_byte & RowAction_HowMask;
+  if (mode == RowAction_Default) mode = trigger == Trigger::Tab ? RowAction_Ask : RowAction_Save;
   const int column = column_;
   const bool was_new = new_row_;
   const Outcome outcome = complete(mode);
   if (outcome == Outcome::Kept) return false;
   endEditing();
-  const bool carry = (action_byte & 8) && trigger != Trigger::FocusLoss && direction != 0 &&
+  const bool carry = (action_byte & RowAction_CarryOn) && trigger != Trigger::FocusLoss && direction != 0 &&
                      !(outcome == Outcome::Discarded && was_new);
   std::int32_t* vcr = browse_->Window()->VCRRequest;
   if (carry && vcr) {
@@ -371,13 +373,13 @@ bool BrowseEIPManager::completeBy(std::uint8_t action_byte, Trigger trigger, int
     end_event_ = rt::event();
     end_field_ = rt::field();
     end_key_ = rt::keyCode();
-    keep_column_ = trigger == Trigger::Arrow && (action_byte & 16) ? column : 0;
+    keep_column_ = trigger == Trigger::Arrow && (action_byte & RowAction_SameColumn) ? column : 0;
   }
   return true;
 }
 
 BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
-  if (mode == 2) return discard() ? Outcome::Discarded : Outcome::Kept;
+  if (mode == RowAction_Discard) return discard() ? Outcome::Discarded : Outcome::Kept;
   rt::Window& w = browse_->Window()->Window();
   // Validation: every editable column in turn.
   if (EditClass* cur = editorOf(column_); cur && cur->Feq && !w.update(cur->Feq).ok) {
@@ -387,7 +389,7 @@ BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
   for (int c = 1; c <= static_cast<int>(editors_.size()); ++c) {
     EditClass* e = editorOf(c);
     if (!e) continue;
-    if (e->TakeAccepted(1) == 4 || (e->Req && e->Empty())) {
+    if (e->TakeAccepted(EditAction_Next) == Level_Notify || (e->Req && e->Empty())) {
       if (c != column_) moveTo(c);
       else focusEditor();
       return Outcome::Kept;
@@ -397,9 +399,9 @@ BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
   BrowseQueue& q = *browse_->ListQueue();
   const bool changed = new_row_ || q.Entry(row_) != original_;
   if (!changed) return Outcome::Unchanged;
-  if (mode == 4) {
+  if (mode == RowAction_Ask) {
     ErrorClass* errors = browse_->Window()->Errors;
-    const int answer = errors ? errors->AskMessage(38, rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL, rt::BUTTON_YES)
+    const int answer = errors ? errors->AskMessage(Msg_SaveRecord, rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL, rt::BUTTON_YES)
                               : rt::BUTTON_YES;
     if (answer == rt::BUTTON_NO) return discard() ? Outcome::Discarded : Outcome::Kept;
     if (answer != rt::BUTTON_YES) {

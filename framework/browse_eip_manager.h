@@ -8,7 +8,8 @@
 //   EIP.AddEditControl(nullptr, 1);            // column 1: not editable
 //   EIP.AddEditControl(&QuantityEditor, 2);    // not owned: the procedure keeps it
 //   EIP.AddEditControl(std::make_unique<fw::EditEntryClass>(), 3);   // owned by the manager
-//   BRW1.DeleteAction = 1; BRW1.ArrowAction = 24;
+//   BRW1.DeleteAction = fw::RowDelete_AtOnce;
+//   BRW1.ArrowAction = fw::RowAction_CarryOn | fw::RowAction_SameColumn;   // save, go on
 //
 // and the browse hands its requests on (a browse without AskProcedure calls AskRecord):
 //
@@ -20,18 +21,20 @@
 //   row was the last) and edits it from the first editable column;
 // - change: edits the highlighted row (re-read by the browse) from the first editable column, or
 //   after a double click from the clicked column (the nearest editable one);
-// - delete: by the browse's DeleteAction: 1 at once, 4 (and 0) after message 11, 2 never.
+// - delete: by the browse's DeleteAction (RowDelete_ of framework/eip_actions.h): at once, never,
+//   or (any other value) after message 11.
 // While a row is edited the manager runs the window's events itself: the editors' action codes
-// (see edit_class.h; each code but 0 and 4 first goes through the editor's TakeAccepted, whose 4
-// or 0 leaves the cell open) move between columns and complete the row by the browse's action bytes
-// (ArrowAction, EnterAction, TabAction, FocusLossAction: bits 0-2 1 save, 2 discard, 4 ask
-// message 38, 0 save, or ask for Tab past the last column; bit 3 carry on with the next or
-// previous row through VCRRequest 3009/3010; bit 4 with an arrow: in the same column). A click on
+// (EditAction_ of framework/eip_actions.h; each code but None and Cancel first goes through the
+// editor's TakeAccepted, whose Level_Notify or None leaves the cell open) move between columns
+// and complete the row by the browse's action bytes (ArrowAction, EnterAction, TabAction,
+// FocusLossAction, RowAction_ bits: save, discard, ask message 38, or by default save, and ask
+// for Tab past the last column; CarryOn goes on with the next or previous row through VCRRequest
+// 3009/3010; SameColumn with an arrow: in the same column). A click on
 // another cell of the row moves there; another row, another control or closing the window
 // completes the row by FocusLossAction (a button clicked is carried out afterwards, the close
 // too); size, maximize and minimize requests are ignored. The list's mouse alerts are off and the
 // columns without editor grey while a row is edited.
-// Completing: every editor's TakeAccepted(1) validates (4, or an empty column with Req, keeps
+// Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req, keeps
 // the row open on that column); an unchanged existing row writes nothing (response 2); a new row
 // always counts as changed; saving copies the queue fields into the record and writes it through
 // the browse's relation manager (a new row's reserved record in place); a failed write has been

@@ -17,6 +17,7 @@
 #include "framework/browse_test_driver.h"
 #include "framework/browse_test_tables.h"
 #include "framework/edit_entry_class.h"
+#include "framework/eip_actions.h"
 #include "framework/edit_lookup_class.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
@@ -51,7 +52,9 @@ constexpr int kNumCol = 2, kNameCol = 3, kAmountCol = 4;
 enum class NameEditor { Entry, Refusing, Lookup };
 
 struct Config {
-  std::uint8_t arrow = 24, enter = 0, tab = 0, focus = 0, del = 1;
+  std::uint8_t arrow = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
+  std::uint8_t enter = fw::RowAction_Default, tab = fw::RowAction_Default, focus = fw::RowAction_Default;
+  std::uint8_t del = fw::RowDelete_AtOnce;
   bool name_required = false;
   NameEditor name_editor = NameEditor::Entry;
   bool auto_number = true;  // the line number is numbered (and reserved) by priming
@@ -91,7 +94,7 @@ class RefusingEditor : public fw::EditEntryClass {
  public:
   int TakeAccepted(int action) override {
     const int a = fw::EditEntryClass::TakeAccepted(action);
-    return UseVar && UseVar->rawText() == "bad" ? 4 : a;
+    return UseVar && UseVar->rawText() == "bad" ? fw::Level_Notify : a;
   }
 };
 
@@ -102,10 +105,10 @@ class NameLookup : public fw::EditLookupClass {
     fw::EditLookupClass::AskLookup(pForce);
     const std::string name = UseVar->rawText();
     logLine("lookup " + std::to_string(pForce ? 1 : 0) + " " + name);
-    if (!pForce && (name == "ok" || name == "fine")) return 7;
-    if (!pForce && name == "nothing") return 0;  // the user cancels the pick
+    if (!pForce && (name == "ok" || name == "fine")) return fw::EditAction_LookupDone;
+    if (!pForce && name == "nothing") return fw::EditAction_None;  // the user cancels the pick
     UseVar->store(nullptr, "picked");
-    return 7;
+    return fw::EditAction_LookupDone;
   }
 };
 
@@ -536,7 +539,7 @@ TEST_F(EipTest, DownAfterANewRowStartsAnotherNewRow) {
 }
 
 TEST_F(EipTest, ArrowWithoutCarryOnEndsEditingAfterSaving) {
-  g_config.arrow = 1;
+  g_config.arrow = fw::RowAction_Save;
   seed(numbered(3));
   start();
   selectRow(1);
@@ -652,14 +655,14 @@ TEST_F(EipTest, EachWayOfLeavingARowFollowsItsActionByte) {
     std::pair<int, int> cell_after;
   };
   Config enter9, enter2, tab1, tab9, arrow8, arrow2, focus2, focus4;
-  enter9.enter = 9;
-  enter2.enter = 2;
-  tab1.tab = 1;
-  tab9.tab = 9;
-  arrow8.arrow = 8;
-  arrow2.arrow = 2;
-  focus2.focus = 2;
-  focus4.focus = 4;
+  enter9.enter = fw::RowAction_Save | fw::RowAction_CarryOn;
+  enter2.enter = fw::RowAction_Discard;
+  tab1.tab = fw::RowAction_Save;
+  tab9.tab = fw::RowAction_Save | fw::RowAction_CarryOn;
+  arrow8.arrow = fw::RowAction_CarryOn;
+  arrow2.arrow = fw::RowAction_Discard;
+  focus2.focus = fw::RowAction_Discard;
+  focus4.focus = fw::RowAction_Ask;
   const std::vector<Case> cases = {
       {"Enter 9: save and go on", enter9, Enter, "1:x:10", {2, kNumCol}},
       {"Enter 2: discard", enter2, Enter, "1:n1:10", {0, 0}},
@@ -770,10 +773,10 @@ TEST_F(EipTest, DeleteFollowsTheDeleteAction) {
     std::vector<std::string> captions, table;
   };
   const std::vector<Case> cases = {
-      {1, 0, {}, {"1:n1:10", "3:n3:30"}},
-      {4, rt::BUTTON_YES, {"Confirm Delete"}, {"1:n1:10", "3:n3:30"}},
-      {4, rt::BUTTON_NO, {"Confirm Delete"}, {"1:n1:10", "2:n2:20", "3:n3:30"}},
-      {2, 0, {}, {"1:n1:10", "2:n2:20", "3:n3:30"}},
+      {fw::RowDelete_AtOnce, 0, {}, {"1:n1:10", "3:n3:30"}},
+      {fw::RowDelete_Ask, rt::BUTTON_YES, {"Confirm Delete"}, {"1:n1:10", "3:n3:30"}},
+      {fw::RowDelete_Ask, rt::BUTTON_NO, {"Confirm Delete"}, {"1:n1:10", "2:n2:20", "3:n3:30"}},
+      {fw::RowDelete_Never, 0, {}, {"1:n1:10", "2:n2:20", "3:n3:30"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.action));

@@ -61,6 +61,13 @@ struct TableDef;
 
 namespace fw {
 
+// Questions of the form and in-list editing behaviour (error manager message numbers).
+enum WindowMessage : int {
+  Msg_ConfirmCancel = 10,  // cancel a changed form? (Yes, No)
+  Msg_RetryUpdate = 37,    // a write held by another station: try again? (Yes, No, Cancel)
+  Msg_SaveRecord = 38,     // save the changed record? (Yes, No, Cancel)
+};
+
 class ErrorClass;
 class FileManager;
 class RelationManager;

@@ -18,10 +18,6 @@
 namespace fw {
 namespace {
 
-constexpr std::uint16_t Msg_ConfirmCancel = 10;
-constexpr std::uint16_t Msg_RetryUpdate = 37;
-constexpr std::uint16_t Msg_SaveRecord = 38;
-
 // Failures that may pass if the write is tried again: another station held the file or kept the
 // transaction from beginning.
 bool mayRetry(int code) { return code == store::RecordHeld || code == store::TransactionNotBegun; }
