@@ -3,6 +3,7 @@
 #include "framework/browse_popup_texts.h"
 #include "framework/fuzzy_class.h"
 #include "framework/ini_class.h"
+#include "framework/table_managers.h"
 #include "quillet/app/calendar_texts_es.h"
 #include "quillet/app/globals.h"
 #include "quillet/app/main_frame.h"
@@ -61,7 +62,8 @@ void StartupWith(rt::Procedure frame_procedure) {
   // 3. The INI manager. When it cannot bind, INI reads give their defaults and writes fail,
   // which Quillet can live with: it keeps nothing there but the manager's own section list.
   (void)INIMgr.Init(kIniFileName, fw::INIClass::Storage_IniFile);
-  // 4. The first thread's table managers.
+  // 4. The first thread's table managers, which report to GlobalErrors.
+  fw::SetTableErrors(&GlobalErrors);
   DctInit();
   // 5. Window dragging without contents while Quillet runs.
   DragFullWindowsOff drag;
