@@ -1,36 +1,30 @@
 #include "brassol/tables/marcas.h"
 
-#include <memory>
-
 namespace brassol {
 
-const store::TableDef& MARCAS_Def() {
-  static const store::TableDef def = [] {
-    store::TableDef d;
-    d.label = "MARCAS";
-    d.prefix = "MAR";
-    d.record_size = sizeof(MARCAS);
-    d.fields = {STORE_FIELD(MARCAS, MARCAS, store::FieldType::String, 0)};
-    d.keys = {store::KeyDef{.name = "MarcaKey", .fields = {0}, .primary = true, .opt = true, .nocase = true}};
-    d.create = true;
-    d.threaded = true;
-    d.oem = true;
-    return d;
-  }();
+const store::TableDef& MARCAS_Table::def() {
+  static const store::TableDef def{
+      .label = "MARCAS",
+      .prefix = "MAR",
+      .record_size = sizeof(MARCAS),
+      .fields = {STORE_FIELD(MARCAS, MARCAS, store::FieldType::String, 0)},
+      .keys = {{.name = "MarcaKey", .fields = {0}, .primary = true, .opt = true, .nocase = true}},
+      .create = true,
+      .threaded = true,
+      .oem = true,
+  };
   return def;
 }
 
 thread_local MARCAS MAR{};
+thread_local fw::FileManager* Access_MARCAS = nullptr;
+thread_local fw::RelationManager* Relate_MARCAS = nullptr;
+thread_local std::unique_ptr<Hide_Access_MARCAS> _Hide_Access_MARCAS;
+thread_local std::unique_ptr<Hide_Relate_MARCAS> _Hide_Relate_MARCAS;
 
-namespace {
-thread_local std::unique_ptr<store::File> instance;
+MARCAS& MARCAS_Table::buffer() { return MAR; }
+fw::TableRefs<MARCAS_Table> MARCAS_Table::refs() {
+  return {Access_MARCAS, Relate_MARCAS, _Hide_Access_MARCAS, _Hide_Relate_MARCAS};
 }
-
-store::File& MARCAS_File() {
-  if (!instance) instance = std::make_unique<store::File>(MARCAS_Def(), &MAR);
-  return *instance;
-}
-
-void MARCAS_Release() { instance.reset(); }
 
 }  // namespace brassol
