@@ -53,6 +53,12 @@ TEST_F(Productos, WindowOpensOnTheNumberTabWithItsTextsAndAnEmptyListOffersOnlyI
   for (int feq : {bp::VIEW_2, bp::CHANGE_3, bp::DELETE_3}) EXPECT_FALSE(p().enabled(kProductos, feq)) << feq;
   EXPECT_TRUE(p().enabled(kProductos, bp::INSERT_3));
   EXPECT_TRUE(products().empty());
+  // The list menu greys them too.
+  ASSERT_TRUE(p().click(kProductos, bp::BROWSE_1, rt::MouseRight));
+  auto menu = p().pendingPopup();
+  ASSERT_TRUE(menu.has_value()) << p().dump();
+  EXPECT_EQ(menu->items, (std::vector<std::string>{"&Insert", "~&Change", "~&Delete", "~&View"}));
+  ASSERT_TRUE(p().choosePopup(0));
 
   // The Insert key opens the first row with number 1, editing in "Enavases".
   ASSERT_TRUE(key(rt::InsertKey));
