@@ -8,6 +8,7 @@
 #include "framework/eip_actions.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
+#include "framework/record_field.h"
 #include "framework/relation_manager.h"
 #include "framework/request_codes.h"
 #include "framework/window_manager.h"
@@ -133,6 +134,11 @@ int BrowseEIPManager::AskRecord(int request) {
     const ViewRow primed = view.Current();
     // Priming added the record when it numbered it; otherwise saving adds it.
     const bool reserved = !primed.position.empty() && primed.position != before;
+    // A row that priming numbered or filled (a range value) is a record the user asked for even
+    // if nothing is typed into it; a blank one is not.
+    std::string blank(static_cast<std::size_t>(view.DefOf(0).record_size), '\0');
+    clearRecord(view.DefOf(0), reinterpret_cast<unsigned char*>(blank.data()));
+    primed_filled_ = reserved || std::memcmp(view.BufferOf(0), blank.data(), blank.size()) != 0;
     browse_->SetQueueRecord(primed);
     int at = browse_->CurrentChoice() + 1;
     q.Insert(at, primed);
@@ -158,6 +164,7 @@ int BrowseEIPManager::AskRecord(int request) {
     q.Put(row_);
     q.SetRow(row_, current);
     new_row_ = false;
+    primed_filled_ = false;
     position_ = current.position;
   }
   BrowseAccess::setChoice(*browse_, row_);
@@ -200,6 +207,9 @@ void BrowseEIPManager::startRow(int column) {
   mouse_alerts_ = w.flag(list, rt::ControlFlag::MouseAlerts);
   w.setMouseAlerts(list, false);
   greyed_.clear();
+  tabs_.clear();
+  for (int feq : w.controls())
+    if (w.type(feq) == rt::CONTROL_Sheet) tabs_.emplace_back(feq, w.currentTab(feq));
   const int columns = w.columnCount(list);
   for (int c = 1; c <= columns; ++c)
     if (!editorOf(c)) {
@@ -217,6 +227,10 @@ void BrowseEIPManager::endEditing() {
   for (int c : greyed_) w.setColumnGrey(list, c, false);
   greyed_.clear();
   w.setMouseAlerts(list, mouse_alerts_);
+  if (closedown_pending_) {
+    closedown_pending_ = false;
+    rt::post(rt::EVENT_CloseDown);
+  }
 }
 
 void BrowseEIPManager::openEditor(int column) {
@@ -296,6 +310,18 @@ void BrowseEIPManager::handleEvent() {
       default: return;
     }
   }
+  if (f != 0 && ev == rt::EVENT_NewSelection && w.type(f) == rt::CONTROL_Sheet) {
+    // Another tab: the row is left as for another control, and the tab's reset (a browse that
+    // sorts by tab re-sorts) follows once the row is done. A row that stays open keeps the tab
+    // it was edited under.
+    if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) {
+      rt::post(rt::EVENT_NewSelection, f);
+    } else {
+      for (const auto& [sheet, tab] : tabs_) w.setCurrentTab(sheet, tab);
+      focusEditor();
+    }
+    return;
+  }
   if (f != 0) {
     // Another control: the row is left.
     if (ev != rt::EVENT_Selected && ev != rt::EVENT_Accepted) return;
@@ -316,6 +342,9 @@ void BrowseEIPManager::handleEvent() {
     case rt::EVENT_CloseWindow:
     case rt::EVENT_CloseDown:
       if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) rt::post(ev);
+      // The program's end waits for the row: the user has been told why it cannot be saved,
+      // and once it is saved or dropped the close-down goes on (endEditing).
+      else if (ev == rt::EVENT_CloseDown) closedown_pending_ = true;
       return;
     default:
       // Size, maximize, minimize and the rest wait until the row is done.
@@ -366,9 +395,11 @@ bool BrowseEIPManager::completeBy(std::uint8_t action_byte, Trigger trigger, int
   const bool was_new = new_row_;
   const Outcome outcome = complete(mode);
   if (outcome == Outcome::Kept) return false;
+  // A row finished while the program is closing down starts no other one.
+  const bool closing = closedown_pending_;
   endEditing();
   const bool carry = (action_byte & RowAction_CarryOn) && trigger != Trigger::FocusLoss && direction != 0 &&
-                     !(outcome == Outcome::Discarded && was_new);
+                     !(outcome == Outcome::Discarded && was_new) && !closing;
   std::int32_t* vcr = browse_->Window()->VCRRequest;
   if (carry && vcr) {
     *vcr = direction > 0 ? VCRForward : VCRBackward;
@@ -388,6 +419,13 @@ BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
     focusEditor();
     return Outcome::Kept;
   }
+  BrowseQueue& q = *browse_->ListQueue();
+  if (new_row_ && !primed_filled_) {
+    // A new row that the user left as it was primed (blank) is dropped: there is nothing to check
+    // or to write, and a blank record would be stored for nothing.
+    storeRow();
+    if (q.Entry(row_) == original_) return discard() ? Outcome::Discarded : Outcome::Kept;
+  }
   for (int c = 1; c <= static_cast<int>(editors_.size()); ++c) {
     EditClass* e = editorOf(c);
     if (!e) continue;
@@ -398,8 +436,7 @@ BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
     }
   }
   storeRow();
-  BrowseQueue& q = *browse_->ListQueue();
-  const bool changed = new_row_ || q.Entry(row_) != original_;
+  const bool changed = (new_row_ && primed_filled_) || q.Entry(row_) != original_;
   if (!changed) return Outcome::Unchanged;
   if (mode == RowAction_Ask) {
     ErrorClass* errors = browse_->Window()->Errors;

@@ -37,11 +37,17 @@
 // 3009/3010; SameColumn with an arrow: in the same column). A click on
 // another cell of the row moves there; another row, another control or closing the window
 // completes the row by FocusLossAction (a button clicked is carried out afterwards, the close
-// too); size, maximize and minimize requests are ignored. The list's mouse alerts are off and the
+// too); choosing another tab of a sheet does the same, and the window's reset for the tab (a
+// re-sort) follows once the row is done (a row that stays open keeps its tab). The program's
+// close-down does the same; when the row cannot be completed (the user has
+// been told why) it stays open, and the close-down is issued again as soon as the row is saved
+// or dropped, so the program still ends. Size, maximize and minimize requests are ignored. The list's mouse alerts are off and the
 // columns without editor grey while a row is edited.
 // Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req, keeps
 // the row open on that column); an unchanged existing row writes nothing (response 2); a new row
-// always counts as changed; saving copies the queue fields into the record and writes it through
+// counts as changed when priming numbered it (reserving its record) or filled a value (a range
+// value), or when the user changed it; an untouched new row that priming left blank is dropped
+// without a question or a check, as a discard (nothing was written for it); saving copies the queue fields into the record and writes it through
 // the browse's relation manager (a new row's reserved record in place); a failed write has been
 // reported and keeps the row open with the user's values. Discarding a new row removes it and
 // deletes its reserved record (CancelAutoInc); an existing row gets its values back.
@@ -52,6 +58,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/edit_class.h"
@@ -130,6 +137,7 @@ class BrowseEIPManager : public WindowComponent {
 
   bool editing_ = false;
   bool new_row_ = false;
+  bool primed_filled_ = false;  // the new row was numbered or filled by priming
   int row_ = 0;
   int column_ = 0;
   int response_ = 2;
@@ -139,9 +147,11 @@ class BrowseEIPManager : public WindowComponent {
   std::string dropped_entry_;
   ViewRow dropped_row_;
   std::vector<int> greyed_;    // columns drawn grey while editing
+  std::vector<std::pair<int, int>> tabs_;  // each sheet's tab when editing began (sheet, tab)
   bool mouse_alerts_ = false;  // the list's mouse alerts before editing
   int refused_feq_ = 0;        // a control whose focus could not complete the row
   std::string reselect_;       // the record of the row clicked to leave the edited one
+  bool closedown_pending_ = false;  // the program's close-down waits for the row to end
 
   // Carrying on with the next row: the event that ended the row and the column to keep.
   int end_event_ = 0, end_field_ = 0, end_key_ = 0;

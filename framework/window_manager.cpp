@@ -59,6 +59,9 @@ int WindowManager::Kill() {
   for (auto it = components.rbegin(); it != components.rend(); ++it) (*it)->Kill();
   toolbar_ = nullptr;
   responses_.clear();
+  // A form that ends without completing its insert, however it ended (a cancel, or the program
+  // closing down), leaves no reserved record behind.
+  if (Response != RequestCompleted) (void)GiveBackReservation();
   return Level_Benign;
 }
 

@@ -24,7 +24,8 @@
 //   EVENT_CloseWindow  TakeCloseEvent: unless the response is RequestCompleted, ConfirmCancel decides
 //                      (0: the response becomes RequestCancelled and the loop ends; otherwise the
 //                      window stays open, the response is cleared, the focus goes to FirstField)
-//   EVENT_CloseDown    the program is ending: the loop ends (response cancelled unless completed)
+//   EVENT_CloseDown    the program is ending: the loop ends (response cancelled unless completed;
+//                      a form opened to insert then gives its reserved record back in Kill)
 //   EVENT_Completed    TakeCompleted: the response becomes RequestCompleted and the window closes
 //   EVENT_Accepted     a control registered with a response (AddItem(feq, response)) sets that
 //                      response and closes the window (SetResponse); the OK control starts the
@@ -110,8 +111,11 @@ class WindowManager {
   // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3, the
   // automatic toolbar and refresh on, OriginalRequest := Request, no response. Returns 0.
   virtual int Init();
-  // Kills and forgets the registered components. Returns Level_Notify when already killed, else 0.
-  // It does not close the window: the procedure does, after the manager is gone.
+  // Kills and forgets the registered components; a form opened to insert whose response is not
+  // RequestCompleted then gives its reserved record back (GiveBackReservation), whatever ended it:
+  // a cancel, or the program closing down. Returns Level_Notify when already killed, else 0.
+  // It does not close the window: the procedure does (after the manager is gone), and closes its
+  // files only after this Kill.
   virtual int Kill();
   // The event loop: runs until TakeEvent returns Level_Fatal or the window closes.
   virtual void Ask();
@@ -172,6 +176,11 @@ class WindowManager {
   // reserved record back (Primary's CancelAutoInc); when that fails the window stays open.
   // Non-zero = the window stays open.
   virtual int ConfirmCancel();
+  // A form opened to insert: deletes the record reserved for it by auto-numbering through
+  // Primary's CancelAutoInc (with the delete rules of its relations, in one transaction), when it
+  // is still reserved. Level_Benign when nothing is left reserved, Level_Notify when the delete
+  // failed (it has been reported). Other windows: Level_Benign, nothing done.
+  int GiveBackReservation();
   // The OK control was pressed: starts the accept-all pass.
   virtual int TakeOK();
   // True when the primary record buffer or an update file's buffer differs from its saved copy.

@@ -180,10 +180,16 @@ int WindowManager::ConfirmCancel() {
     }
   }
   cancel_decided_ = false;
+  // If the reserved record cannot go, the form stays open rather than leave a half-made record
+  // behind.
+  return GiveBackReservation();
+}
+
+int WindowManager::GiveBackReservation() {
   // A new record was reserved when it was numbered: it goes again, with its relations' delete
-  // rules. If it cannot, the form stays open rather than leave a half-made record behind.
-  if (OriginalRequest == InsertRecord && Primary->CancelAutoInc() != Level_Benign) return Level_Notify;
-  return Level_Benign;
+  // rules (one transaction), and without a question.
+  if (OriginalRequest != InsertRecord || !Primary || !Primary->Me()) return Level_Benign;
+  return Primary->CancelAutoInc() == Level_Benign ? Level_Benign : Level_Notify;
 }
 
 bool WindowManager::AddHistoryFile(void* record, void* history, std::size_t size, const store::TableDef& layout) {
