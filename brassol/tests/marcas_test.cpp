@@ -58,6 +58,26 @@ TEST_F(Marcas, BrowseMarcasHasItsTextsAndIsNotSelecting) {
   EXPECT_EQ(p().end(), 0);
 }
 
+TEST_F(Marcas, NewBrandsAreSavedByEnterAndAnUntouchedNewRowGoesWithoutAQuestion) {
+  start(brassol::BrowseMarcas);
+  EXPECT_FALSE(p().enabled(kMarcas, bm::VIEW_2));
+  ASSERT_TRUE(p().click(kMarcas, bm::INSERT_3));
+  ASSERT_TRUE(type("Ñandú"));
+  ASSERT_TRUE(key(rt::EnterKey));
+  EXPECT_EQ(brands(), std::vector<std::string>{"Ñandú"});
+  // Left untouched by each way of leaving it, a new row is dropped and nothing is written.
+  for (int k : {rt::EnterKey, rt::DownKey, rt::UpKey, rt::TabKey}) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(key(rt::InsertKey));
+    ASSERT_NE(cell(), 0);
+    ASSERT_TRUE(key(k));
+    EXPECT_EQ(cell(), 0) << p().dump();
+    EXPECT_TRUE(p().messages().empty());
+    EXPECT_EQ(listed(), std::vector<std::string>{"Ñandú"});
+  }
+  EXPECT_EQ(brands(), std::vector<std::string>{"Ñandú"});
+}
+
 TEST_F(Marcas, ADuplicateByLetterCaseIsRefusedAndTheRowStaysOpen) {
   seedBrands({"Sony"});
   start(brassol::BrowseMarcas);
