@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "framework/eip_actions.h"
+#include "framework/program_globals.h"
 #include "framework/request_codes.h"
-#include "quillet/app/globals.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/dictionary.h"
 #include "quillet/windows/browse_articulos.h"
@@ -73,8 +73,7 @@ int ArticleEditClass::CreateControl() {
 }
 
 bool ArticleEditClass::pick() {
-  GlobalRequest = static_cast<std::uint8_t>(fw::SelectRecord);
-  Browse_Articulos();
+  (void)fw::CallProcedure(Browse_Articulos, fw::SelectRecord);
   return ART.IDARTICULO != 0;
 }
 
