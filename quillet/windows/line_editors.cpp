@@ -67,9 +67,7 @@ int QuantityEditClass::TakeAccepted(int action) {
 }
 
 int ArticleEditClass::CreateControl() {
-  rt::ControlDecl decl = rt::ControlDecl::dropCombo(0, ColumnPicture());
-  decl.dropButtonOnly().icon("...");
-  return MakeCellControl(decl);
+  return MakeLookupCellControl(rt::ICON_Ellipsis);
 }
 
 bool ArticleEditClass::pick() {

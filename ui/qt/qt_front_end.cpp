@@ -103,6 +103,18 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
   hosts_[id] = host;
   host->apply(*view);
   host->showFirst();
+  bringToFrontLater(host);
+}
+
+void QtFrontEnd::bringToFrontLater(WindowHost* host) {
+  if (!host->takeActivationRequest()) return;
+  // After the window closes that handed it back (its close is already queued), so that the MDI
+  // area's own choice of the next window does not win.
+  QMetaObject::invokeMethod(
+      this, [this, id = host->id()] {
+        if (WindowHost* h = this->host(id)) h->bringToFront();
+      },
+      Qt::QueuedConnection);
 }
 
 void QtFrontEnd::flushChanges() {
@@ -115,7 +127,10 @@ void QtFrontEnd::flushChanges() {
   for (rt::WindowId id : ids) {
     WindowHost* h = host(id);
     if (!h) continue;
-    if (const auto view = views_(id)) h->apply(*view);
+    if (const auto view = views_(id)) {
+      h->apply(*view);
+      bringToFrontLater(h);
+    }
   }
 }
 

@@ -67,9 +67,10 @@ void fillMenu(Menuish* menu, const std::vector<rt::MenuEntryView>& entries, rt::
 
 Qt::WindowFlags borderFlags(const rt::WindowView& view) {
   Qt::WindowFlags flags = Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-  if (view.system_menu) {
-    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
-  }
+  // Only the border buttons the window declares: a window without a minimize box cannot be
+  // minimized (in the middle of a row edit, say).
+  if (view.system_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (view.min_box) flags |= Qt::WindowMinimizeButtonHint;
   if (view.max_box) flags |= Qt::WindowMaximizeButtonHint;
   if (view.frame == rt::FrameKind::None) flags |= Qt::FramelessWindowHint;
   return flags;
@@ -101,6 +102,15 @@ WindowHost::WindowHost(const rt::WindowView& first_view, InputSink& sink, QMdiAr
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
     sub_->installEventFilter(this);
     mdi_parent_ = mdi_area;
+    // A sub-window that becomes active puts the keyboard focus back on the widget it remembers;
+    // the focus is the runtime's, so the model's focused control takes it once that is done.
+    connect(sub_, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+              if ((before & Qt::WindowActive) || !(now & Qt::WindowActive)) return;
+              QTimer::singleShot(0, this, [this] {
+                if (!closing_) controls_->showModelFocus();
+              });
+            });
   } else {
     installEventFilter(this);
   }
@@ -147,6 +157,7 @@ void WindowHost::apply(const rt::WindowView& view) {
     applyState(view);
   }
   takes_input_ = view.takes_input;
+  if (!last_ || view.activated != last_->activated) activation_wanted_ = true;
   last_ = view;
   updateEnabled();
   applying_ = was_applying;
@@ -281,6 +292,26 @@ void WindowHost::showFirst() {
   applying_ = was_applying;
   // Focus from the model now that the widgets are visible.
   if (last_) controls_->apply(*last_);
+}
+
+bool WindowHost::takeActivationRequest() {
+  const bool wanted = activation_wanted_;
+  activation_wanted_ = false;
+  return wanted;
+}
+
+void WindowHost::bringToFront() {
+  if (closing_) return;
+  if (sub_) {
+    QMdiArea* area = sub_->mdiArea();
+    if (!area) return;
+    if (sub_->isMinimized()) sub_->showNormal();
+    area->setActiveSubWindow(sub_);
+  } else {
+    raise();
+    activateWindow();
+  }
+  controls_->showModelFocus();
 }
 
 void WindowHost::closeFromRuntime() {
