@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/error_class.h"
 #include "framework/toolbar_class.h"
 #include "runtime/event.h"
 #include "runtime/post.h"
@@ -59,6 +60,28 @@ int WindowManager::Kill() {
   for (auto it = components.rbegin(); it != components.rend(); ++it) (*it)->Kill();
   toolbar_ = nullptr;
   responses_.clear();
+  // A form that ends without completing its insert, however it ended (a cancel, or the program
+  // closing down), leaves no reserved record behind.
+  if (Response != RequestCompleted) (void)GiveBackReservation();
+  return Level_Benign;
+}
+
+int WindowManager::InitProcedure(std::string_view name, int first_field, ToolbarClass* toolbar) {
+  const ProgramGlobalsDecl g = ProgramGlobals();
+  if (g.errors) g.errors->SetProcedureName(name);
+  Request = GlobalRequestValue();
+  if (int r = WindowManager::Init(); r != Level_Benign) return r;
+  FirstField = first_field;
+  VCRRequest = g.vcr_request ? g.vcr_request() : nullptr;
+  Errors = g.errors;
+  if (toolbar) AddItem(*toolbar);
+  SetGlobalRequest(0);
+  SetGlobalResponse(0);
+  return Level_Benign;
+}
+
+int WindowManager::KillProcedure() {
+  if (ErrorClass* errors = ProgramGlobals().errors) errors->SetProcedureName();
   return Level_Benign;
 }
 

@@ -24,7 +24,8 @@
 //   EVENT_CloseWindow  TakeCloseEvent: unless the response is RequestCompleted, ConfirmCancel decides
 //                      (0: the response becomes RequestCancelled and the loop ends; otherwise the
 //                      window stays open, the response is cleared, the focus goes to FirstField)
-//   EVENT_CloseDown    the program is ending: the loop ends (response cancelled unless completed)
+//   EVENT_CloseDown    the program is ending: the loop ends (response cancelled unless completed;
+//                      a form opened to insert then gives its reserved record back in Kill)
 //   EVENT_Completed    TakeCompleted: the response becomes RequestCompleted and the window closes
 //   EVENT_Accepted     a control registered with a response (AddItem(feq, response)) sets that
 //                      response and closes the window (SetResponse); the OK control starts the
@@ -49,8 +50,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "framework/program_globals.h"
 #include "framework/request_codes.h"
 #include "framework/window_component.h"
 #include "runtime/window.h"
@@ -60,6 +64,13 @@ struct TableDef;
 }
 
 namespace fw {
+
+// Questions of the form and in-list editing behaviour (error manager message numbers).
+enum WindowMessage : int {
+  Msg_ConfirmCancel = 10,  // cancel a changed form? (Yes, No)
+  Msg_RetryUpdate = 37,    // a write held by another station: try again? (Yes, No, Cancel)
+  Msg_SaveRecord = 38,     // save the changed record? (Yes, No, Cancel)
+};
 
 class ErrorClass;
 class FileManager;
@@ -103,8 +114,11 @@ class WindowManager {
   // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3, the
   // automatic toolbar and refresh on, OriginalRequest := Request, no response. Returns 0.
   virtual int Init();
-  // Kills and forgets the registered components. Returns Level_Notify when already killed, else 0.
-  // It does not close the window: the procedure does, after the manager is gone.
+  // Kills and forgets the registered components; a form opened to insert whose response is not
+  // RequestCompleted then gives its reserved record back (GiveBackReservation), whatever ended it:
+  // a cancel, or the program closing down. Returns Level_Notify when already killed, else 0.
+  // It does not close the window: the procedure does (after the manager is gone), and closes its
+  // files only after this Kill.
   virtual int Kill();
   // The event loop: runs until TakeEvent returns Level_Fatal or the window closes.
   virtual void Ask();
@@ -115,6 +129,26 @@ class WindowManager {
   // version calls nothing and returns RequestCancelled; a procedure that has update procedures
   // overrides it.
   virtual int Run(int number, int request);
+
+  // ---- A procedure's opening and closing ----------------------------------------------------
+  // The set-up every window procedure's Init opens with, over the program's globals
+  // (program_globals.h): `name` pushed on the error manager's procedure names, Request := the
+  // thread's GlobalRequest, the framework's Init (its result returned at once when not 0),
+  // FirstField := first_field, VCRRequest and Errors := the program's, `toolbar` registered (when
+  // given), GlobalRequest and GlobalResponse := 0. Then Level_Benign: the procedure goes on with
+  // its own set-up.
+  //   int Init() override {
+  //     if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign) return r;
+  //     ...
+  int InitProcedure(std::string_view name, int first_field, ToolbarClass* toolbar);
+  // The tail of a procedure's Kill, after the framework's Kill and the procedure's own closing:
+  // pops the name InitProcedure pushed. Returns Level_Benign.
+  //   int Kill() override {
+  //     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
+  //     if (FilesOpened) Relate_ARTICULO->Close();
+  //     return KillProcedure();
+  //   }
+  int KillProcedure();
 
   // ---- Events ------------------------------------------------------------------------------
   virtual int TakeEvent();
@@ -165,6 +199,11 @@ class WindowManager {
   // reserved record back (Primary's CancelAutoInc); when that fails the window stays open.
   // Non-zero = the window stays open.
   virtual int ConfirmCancel();
+  // A form opened to insert: deletes the record reserved for it by auto-numbering through
+  // Primary's CancelAutoInc (with the delete rules of its relations, in one transaction), when it
+  // is still reserved. Level_Benign when nothing is left reserved, Level_Notify when the delete
+  // failed (it has been reported). Other windows: Level_Benign, nothing done.
+  int GiveBackReservation();
   // The OK control was pressed: starts the accept-all pass.
   virtual int TakeOK();
   // True when the primary record buffer or an update file's buffer differs from its saved copy.
@@ -239,5 +278,18 @@ class WindowManager {
   std::vector<HistoryField> history_fields_;
   bool cancel_decided_ = false;  // a cancel already settled: close without asking again
 };
+
+// A window procedure's body: its window manager W made over a new window (`args` follow the
+// window in W's constructor) and run; its response goes into the thread's GlobalResponse, and the
+// window closes once the manager is gone.
+template <class W, class... Args>
+void RunProcedure(Args&&... args) {
+  rt::Window window;
+  {
+    W ThisWindow(window, std::forward<Args>(args)...);
+    SetGlobalResponse(ThisWindow.Run());
+  }
+  window.close();
+}
 
 }  // namespace fw

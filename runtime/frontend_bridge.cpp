@@ -237,7 +237,9 @@ std::string dumpModel() {
   for (const auto& [n, t] : R.threads) {
     o << "thread " << n << ": "
       << (t->wait == ThreadRecord::Wait::Input ? "waiting for input"
-          : t->wait == ThreadRecord::Wait::Message ? "waiting for a message-box answer" : "busy")
+          : t->wait == ThreadRecord::Wait::Message        ? "waiting for a message-box answer"
+          : t->wait == ThreadRecord::Wait::OtherThreads   ? "closing its frame, waiting for the other threads"
+                                                          : "busy")
       << ", " << t->queue.size() << " queued" << (t->closing_down ? ", closing down" : "") << "\n";
   }
   for (const auto& [id, pm] : R.popups) {

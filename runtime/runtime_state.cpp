@@ -75,7 +75,7 @@ void changed(WindowModel& w) {
 bool takesInput(const WindowModel& w) {
   const ThreadRecord* t = threadOf(w);
   if (!t || t->stack.empty() || t->stack.back() != w.v.id) return false;
-  return t->wait != ThreadRecord::Wait::Message;
+  return t->wait != ThreadRecord::Wait::Message && t->wait != ThreadRecord::Wait::OtherThreads;
 }
 
 // ---- Focus -----------------------------------------------------------------------------------

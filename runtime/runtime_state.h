@@ -80,7 +80,9 @@ struct ThreadRecord {
   std::deque<QueueItem> queue;
   std::condition_variable cv;
   std::vector<WindowId> stack;      // open windows, the top one last
-  enum class Wait { None, Input, Message } wait = Wait::None;
+  // Input: in accept(); Message: for a message box or pop-up menu; OtherThreads: its frame is
+  // closing and waits for the other threads to end (it takes no input meanwhile).
+  enum class Wait { None, Input, Message, OtherThreads } wait = Wait::None;
   bool closing_down = false;
   std::uint64_t box = 0;            // the message box or pop-up menu it waits for
   int box_answer = 0;

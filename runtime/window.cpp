@@ -151,9 +151,34 @@ void Window::close() {
   Runtime& R = runtime();
   WindowModel* w = own(id_);
   WindowId id = id_;
-  id_ = 0;
-  if (!w) return;
+  if (!w) {
+    id_ = 0;
+    return;
+  }
   ThreadRecord* t = tl_thread;
+  if (R.frame == id) {
+    // The frame stays, taking no input, until every other thread has ended: their windows live
+    // inside it, and one that cannot close at once (a row that cannot be saved yet) must stay
+    // where the user can finish it. The program ends when the last of them has closed.
+    closeDownOthers(t->number);
+    t->wait = ThreadRecord::Wait::OtherThreads;
+    changed(*w);
+    flushNotes(L.lk);
+    R.state_cv.notify_all();
+    R.state_cv.wait(L.lk, [&] {
+      if (R.halting) return true;
+      for (const auto& [n, other] : R.threads)
+        if (n != t->number) return false;
+      return true;
+    });
+    t->wait = ThreadRecord::Wait::None;
+    w = own(id);
+    if (!w) {
+      id_ = 0;
+      return;
+    }
+  }
+  id_ = 0;
   tl_event = w->saved_event;
   t->stack.erase(std::remove(t->stack.begin(), t->stack.end(), id), t->stack.end());
   bool was_frame = R.frame == id;

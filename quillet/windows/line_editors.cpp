@@ -2,8 +2,9 @@
 
 #include <cstring>
 
+#include "framework/eip_actions.h"
+#include "framework/program_globals.h"
 #include "framework/request_codes.h"
-#include "quillet/app/globals.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/dictionary.h"
 #include "quillet/windows/browse_articulos.h"
@@ -27,7 +28,7 @@ bool totalFits(const LinesQueueRecord& row) {
 
 int ForwardEntryClass::TakeEvent(int event) {
   if (event != rt::EVENT_AlertKey) return 0;
-  const int action = rt::keyCode() == rt::EnterKey ? 1 : fw::EditClass::TakeEvent(event);
+  const int action = rt::keyCode() == rt::EnterKey ? fw::EditAction_Next : fw::EditClass::TakeEvent(event);
   if (window_ != nullptr && Feq != 0) (void)window_->update(Feq);
   return action;
 }
@@ -40,27 +41,27 @@ bool ForwardEntryClass::fillLine(bool tell) {
 
 int QuantityEditClass::TakeEvent(int event) {
   const int result = ForwardEntryClass::TakeEvent(event);
-  if (result == 0 || result == 4) return result;
+  if (result == fw::EditAction_None || result == fw::EditAction_Cancel) return result;
   if (window_ != nullptr && Feq != 0) (void)window_->update(Feq);
   if (row_.ITE_CANTIDAD.value().isZero()) {
     warn(kQuantityMissingText);
-    return 8;
+    return fw::EditAction_Refused;
   }
-  if (!fillLine(true)) return 8;
+  if (!fillLine(true)) return fw::EditAction_Refused;
   if (window_ != nullptr) window_->display();
   return result;
 }
 
 int QuantityEditClass::TakeAccepted(int action) {
   const int r = ForwardEntryClass::TakeAccepted(action);
-  if (r == 0 || r == 4) return r;
+  if (r == fw::EditAction_None || r == fw::Level_Notify) return r;
   if (row_.ITE_CANTIDAD.value().isZero()) {
     warn(kQuantityMissingText);
-    return 4;
+    return fw::Level_Notify;
   }
   if (!totalFits(row_)) {
     warn(kLineTotalTooLargeText);
-    return 4;
+    return fw::Level_Notify;
   }
   return r;
 }
@@ -72,8 +73,7 @@ int ArticleEditClass::CreateControl() {
 }
 
 bool ArticleEditClass::pick() {
-  GlobalRequest = static_cast<std::uint8_t>(fw::SelectRecord);
-  Browse_Articulos();
+  (void)fw::CallProcedure(Browse_Articulos, fw::SelectRecord);
   return ART.IDARTICULO != 0;
 }
 
@@ -81,8 +81,8 @@ int ArticleEditClass::TakeEvent(int event) {
   const int result = ForwardEntryClass::TakeEvent(event);
   // A total that does not fit is told here when the user moves within the row; when the row is
   // being completed (Down, Up) the quantity's completion check tells it and keeps the row open.
-  const bool tell = result != 5 && result != 6;
-  if (result != 0 && result != 4) {
+  const bool tell = result != fw::EditAction_Down && result != fw::EditAction_Up;
+  if (result != fw::EditAction_None && result != fw::EditAction_Cancel) {
     if (window_ != nullptr && Feq != 0) (void)window_->update(Feq);
     ART.IDARTICULO = row_.ITE_IDARTICULO;
     if (Access_ARTICULO->TryFetch(ART_POR_IDARTICULO) == fw::Level_Benign) {
@@ -112,7 +112,7 @@ int ArticleEditClass::TakeEvent(int event) {
     }
     ResetControl();
     if (window_ != nullptr) window_->display();
-    return 0;
+    return fw::EditAction_None;
   }
   return result;
 }

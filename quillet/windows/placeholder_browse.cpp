@@ -34,8 +34,7 @@ class PlaceholderWindow : public fw::WindowManager {
 
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    GlobalErrors.SetProcedureName();
-    return fw::Level_Benign;
+    return KillProcedure();
   }
 
  private:

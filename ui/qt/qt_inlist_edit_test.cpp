@@ -18,6 +18,7 @@
 #include "framework/browse_eip_manager.h"
 #include "framework/browse_test_tables.h"
 #include "framework/edit_entry_class.h"
+#include "framework/eip_actions.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
 #include "framework/manager_test_support.h"
@@ -108,7 +109,7 @@ class LinesWindow : public fw::WindowManager {
     brw_.AddField(rt::Binding::string(lin_.NAME), rt::Binding::string(queue_rec_.NAME));
     brw_.AddField(rt::Binding::long_(lin_.AMOUNT), rt::Binding::long_(queue_rec_.AMOUNT));
     brw_.AskProcedure = 0;
-    brw_.ArrowAction = 24;
+    brw_.ArrowAction = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
     SetAlerts();
     return 0;
   }
