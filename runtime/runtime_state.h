@@ -122,6 +122,7 @@ struct Runtime {
   std::map<std::uint64_t, MessageBoxView> boxes;
   std::map<std::uint64_t, PopupView> popups;
   std::vector<Note> notes;
+  int delivering = 0;  // flushNotes calls handing notes to the front end right now (lock released)
   std::uint64_t run = 0;            // number of the current program run
 };
 
