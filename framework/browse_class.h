@@ -68,7 +68,6 @@ class BrowseClass : public WindowComponent {
   bool UsePopup = false;         // the list has a right-click menu...
   bool EditViaPopup = false;     // ...offering the buttons' actions
   bool Selecting = false;        // the window was opened to select a record (request 4)
-  bool UseMRP = false;           // set by Init
   // The in-list editor's action bytes (RowAction_ bits) and delete action (RowDelete_ values),
   // framework/eip_actions.h.
   std::uint8_t ArrowAction = RowAction_Default, EnterAction = RowAction_Default;
@@ -223,6 +222,8 @@ class BrowseClass : public WindowComponent {
   void finishReload(bool hook);
   void firstFill();
   void applySort();
+  // AddRange and AddRangeByField: a fixed value (`value`) or a followed parent field.
+  bool addRange(const void* field, const void* value, const void* parent_field);
   std::string rangeValues() const;
   void setThumbLimits();
   void updateThumb();
@@ -235,6 +236,9 @@ class BrowseClass : public WindowComponent {
   // Takes the row the user highlighted in the list as the current one.
   void syncChoice();
   int handleKey(int keycode);
+  // The buttons behind the right-click menu's entries, in entry order.
+  std::vector<int> popupButtons() const;
+  void showPopup();
   void pressButton(int feq);
 
   int list_ = 0;

@@ -22,7 +22,12 @@
 // - change: edits the highlighted row (re-read by the browse) from the first editable column, or
 //   after a double click from the clicked column (the nearest editable one);
 // - delete: by the browse's DeleteAction (RowDelete_ of framework/eip_actions.h): at once, never,
-//   or (any other value) after message 11.
+//   or (any other value) after message 11;
+// - view: shows the highlighted row read-only in its own cells: a read-only entry over the first
+//   cell, which Tab, Shift+Tab and a click on another cell of the row move along the row. Enter,
+//   Esc, Down, Up, Tab past the last column, a click on another row or control, or closing the
+//   window end it (a button clicked is carried out afterwards, the close too; the clicked row
+//   becomes the highlighted one). Nothing is primed and nothing is written; the response is 2.
 // While a row is edited the manager runs the window's events itself: the editors' action codes
 // (EditAction_ of framework/eip_actions.h; each code but None and Cancel first goes through the
 // editor's TakeAccepted, whose Level_Notify or None leaves the cell open) move between columns
@@ -96,6 +101,7 @@ class BrowseEIPManager : public WindowComponent {
 
   // ----- State (for window code while a row is edited) -----
   bool Editing() const { return editing_; }
+  bool Viewing() const { return viewing_; }
   int Column() const { return column_; }
   int EditRow() const { return row_; }
   bool NewRow() const { return new_row_; }
@@ -152,6 +158,16 @@ class BrowseEIPManager : public WindowComponent {
   // Carrying on with the next row: the event that ended the row and the column to keep.
   int end_event_ = 0, end_field_ = 0, end_key_ = 0;
   int keep_column_ = 0;
+
+  // Viewing a row: a read-only entry that walks the row's cells.
+  int viewRow();
+  void handleViewEvent();
+  bool viewable(int column) const;
+  void openViewer(int column);
+  void endViewing();
+  std::unique_ptr<EditClass> viewer_;
+  bool viewing_ = false;
+  int view_column_ = 0;
 };
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/error_class.h"
 #include "framework/toolbar_class.h"
 #include "runtime/event.h"
 #include "runtime/post.h"
@@ -44,8 +45,6 @@ int WindowManager::Init() {
   ChangeAction = Action_Close;
   DeleteAction = Action_Close;
   CancelAction = Cancel_OfferSave | Cancel_Confirm;
-  AutoToolbar = true;
-  AutoRefresh = true;
   OriginalRequest = Request;
   return Level_Benign;
 }
@@ -65,6 +64,25 @@ int WindowManager::Kill() {
   return Level_Benign;
 }
 
+int WindowManager::InitProcedure(std::string_view name, int first_field, ToolbarClass* toolbar) {
+  const ProgramGlobalsDecl g = ProgramGlobals();
+  if (g.errors) g.errors->SetProcedureName(name);
+  Request = GlobalRequestValue();
+  if (int r = WindowManager::Init(); r != Level_Benign) return r;
+  FirstField = first_field;
+  VCRRequest = g.vcr_request ? g.vcr_request() : nullptr;
+  Errors = g.errors;
+  if (toolbar) AddItem(*toolbar);
+  SetGlobalRequest(0);
+  SetGlobalResponse(0);
+  return Level_Benign;
+}
+
+int WindowManager::KillProcedure() {
+  if (ErrorClass* errors = ProgramGlobals().errors) errors->SetProcedureName();
+  return Level_Benign;
+}
+
 void WindowManager::Ask() {
   if (Dead || !window_.isOpen()) return;
   while (window_.accept()) {
@@ -72,9 +90,7 @@ void WindowManager::Ask() {
   }
 }
 
-int WindowManager::Run(int number, int request) {
-  (void)number;
-  (void)request;
+int WindowManager::Run(int /*number*/, int /*request*/) {
   return RequestCancelled;
 }
 

@@ -51,8 +51,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "framework/program_globals.h"
 #include "framework/request_codes.h"
 #include "framework/window_component.h"
 #include "runtime/vocabulary.h"
@@ -95,8 +98,6 @@ class WindowManager {
   std::uint8_t ChangeAction = Action_Close;
   std::uint8_t DeleteAction = Action_Close;
   std::uint8_t CancelAction = Cancel_OfferSave | Cancel_Confirm;
-  bool AutoToolbar = true;
-  bool AutoRefresh = true;
   bool BatchProcessing = false;
   bool Opened = false;      // the window was opened through Open
   RelationManager* Primary = nullptr;  // a form's table: deletes, writes and CancelAutoInc go here
@@ -110,8 +111,8 @@ class WindowManager {
   [[nodiscard]] rt::OpenResult Open(const rt::WindowDecl& decl);
 
   // ---- The window procedure ----------------------------------------------------------------
-  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3, the
-  // automatic toolbar and refresh on, OriginalRequest := Request, no response. Returns 0.
+  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3,
+  // OriginalRequest := Request, no response. Returns 0.
   virtual int Init();
   // Kills and forgets the registered components; a form opened to insert whose response is not
   // RequestCompleted then gives its reserved record back (GiveBackReservation), whatever ended it:
@@ -128,6 +129,26 @@ class WindowManager {
   // version calls nothing and returns RequestCancelled; a procedure that has update procedures
   // overrides it.
   virtual int Run(int number, int request);
+
+  // ---- A procedure's opening and closing ----------------------------------------------------
+  // The set-up every window procedure's Init opens with, over the program's globals
+  // (program_globals.h): `name` pushed on the error manager's procedure names, Request := the
+  // thread's GlobalRequest, the framework's Init (its result returned at once when not 0),
+  // FirstField := first_field, VCRRequest and Errors := the program's, `toolbar` registered (when
+  // given), GlobalRequest and GlobalResponse := 0. Then Level_Benign: the procedure goes on with
+  // its own set-up.
+  //   int Init() override {
+  //     if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign) return r;
+  //     ...
+  int InitProcedure(std::string_view name, int first_field, ToolbarClass* toolbar);
+  // The tail of a procedure's Kill, after the framework's Kill and the procedure's own closing:
+  // pops the name InitProcedure pushed. Returns Level_Benign.
+  //   int Kill() override {
+  //     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
+  //     if (FilesOpened) Relate_ARTICULO->Close();
+  //     return KillProcedure();
+  //   }
+  int KillProcedure();
 
   // ---- Events ------------------------------------------------------------------------------
   virtual int TakeEvent();
@@ -266,5 +287,18 @@ class WindowManager {
   std::vector<HistoryField> history_fields_;
   bool cancel_decided_ = false;  // a cancel already settled: close without asking again
 };
+
+// A window procedure's body: its window manager W made over a new window (`args` follow the
+// window in W's constructor) and run; its response goes into the thread's GlobalResponse, and the
+// window closes once the manager is gone.
+template <class W, class... Args>
+void RunProcedure(Args&&... args) {
+  rt::Window window;
+  {
+    W ThisWindow(window, std::forward<Args>(args)...);
+    SetGlobalResponse(ThisWindow.Run());
+  }
+  window.close();
+}
 
 }  // namespace fw

@@ -3,7 +3,6 @@
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
-#include "quillet/app/globals.h"
 #include "quillet/app/keynav.h"
 #include "quillet/windows/browse_articulos.h"
 #include "quillet/windows/browse_cabecera.h"
@@ -31,15 +30,7 @@ class MainWindow : public fw::WindowManager {
       : fw::WindowManager(frame), keynav_(keynav), toolbar_(toolbar) {}
 
   int Init() override {
-    GlobalErrors.SetProcedureName("Main");
-    Request = GlobalRequest;
-    if (int r = fw::WindowManager::Init(); r != fw::Level_Benign) return r;
-    FirstField = 1;
-    VCRRequest = &quillet::VCRRequest;
-    Errors = &GlobalErrors;
-    AddItem(toolbar_);
-    GlobalRequest = 0;
-    GlobalResponse = 0;
+    if (int r = InitProcedure("Main", 1, &toolbar_); r != fw::Level_Benign) return r;
     if (Open(AppFrameDecl()) != rt::OpenResult::Ok) return fw::Level_Fatal;
     SetAlerts();
     keynav_.Init(0);
@@ -48,8 +39,7 @@ class MainWindow : public fw::WindowManager {
 
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    GlobalErrors.SetProcedureName();
-    return fw::Level_Benign;
+    return KillProcedure();
   }
 
   int TakeAccepted() override {
@@ -137,7 +127,7 @@ void Main() {
   fw::ToolbarClass Toolbar;
   {
     MainWindow ThisWindow(AppFrame, KeyNav, Toolbar);
-    GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
+    fw::SetGlobalResponse(ThisWindow.Run());
   }
   AppFrame.close();
 }

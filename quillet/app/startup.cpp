@@ -3,6 +3,7 @@
 #include "framework/browse_popup_texts.h"
 #include "framework/fuzzy_class.h"
 #include "framework/ini_class.h"
+#include "framework/program_globals.h"
 #include "quillet/app/calendar_texts_es.h"
 #include "quillet/app/globals.h"
 #include "quillet/app/main_frame.h"
@@ -44,6 +45,11 @@ class DragFullWindowsOff {
 }  // namespace
 
 void StartupWith(rt::Procedure frame_procedure) {
+  // The program's globals for the framework's window procedures and table managers.
+  fw::SetProgramGlobals({.errors = &GlobalErrors,
+                         .request = [] { return &GlobalRequest; },
+                         .response = [] { return &GlobalResponse; },
+                         .vcr_request = [] { return &VCRRequest; }});
   // 1. The error manager with the Spanish messages over the framework's own.
   if (!GlobalErrorStatus) GlobalErrorStatus.emplace();
   GlobalErrors.Init(*GlobalErrorStatus);
@@ -61,7 +67,7 @@ void StartupWith(rt::Procedure frame_procedure) {
   // 3. The INI manager. When it cannot bind, INI reads give their defaults and writes fail,
   // which Quillet can live with: it keeps nothing there but the manager's own section list.
   (void)INIMgr.Init(kIniFileName, fw::INIClass::Storage_IniFile);
-  // 4. The first thread's table managers.
+  // 4. The first thread's table managers (they report to GlobalErrors).
   DctInit();
   // 5. Window dragging without contents while Quillet runs.
   DragFullWindowsOff drag;

@@ -1,42 +1,39 @@
 #include "quillet/tables/articulo.h"
 
-#include <memory>
+#include "quillet/tables/items.h"
 
 namespace quillet {
 
-const store::TableDef& ARTICULO_Def() {
-  static const store::TableDef def = [] {
-    store::TableDef d;
-    d.label = "ARTICULO";
-    d.prefix = "ART";
-    d.record_size = sizeof(ARTICULO);
-    d.fields = {
-        {"IDARTICULO", store::FieldType::UShort, offsetof(ARTICULO, IDARTICULO), 2, 0},
-        {"DESCRIPCION", store::FieldType::String, offsetof(ARTICULO, DESCRIPCION), 30, 0},
-        {"IMPORTE", store::FieldType::Decimal, offsetof(ARTICULO, IMPORTE), 4, 2},
-    };
-    d.keys = {
-        store::KeyDef{"POR_IDARTICULO", {0}, /*primary*/ true, /*dup*/ false, /*opt*/ true, /*nocase*/ true},
-        store::KeyDef{"POR_DESCRIPCION", {1}, false, true, true, true},
-    };
-    d.create = true;
-    d.threaded = true;
-    return d;
-  }();
+const store::TableDef& ARTICULO_Table::def() {
+  using store::FieldType;
+  static const store::TableDef def{
+      .label = "ARTICULO",
+      .prefix = "ART",
+      .record_size = sizeof(ARTICULO),
+      .fields = {STORE_FIELD(ARTICULO, IDARTICULO, FieldType::UShort, 0),
+                 STORE_FIELD(ARTICULO, DESCRIPCION, FieldType::String, 0),
+                 STORE_FIELD(ARTICULO, IMPORTE, FieldType::Decimal, 2)},
+      .keys = {{.name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+               {.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}},
+      .create = true,
+      .threaded = true,
+  };
   return def;
 }
 
+void ARTICULO_Table::relations(fw::RelationManager& self) {
+  if (Relate_ITEMS) self.AddRelation(*Relate_ITEMS);
+}
+
 thread_local ARTICULO ART{};
+thread_local fw::FileManager* Access_ARTICULO = nullptr;
+thread_local fw::RelationManager* Relate_ARTICULO = nullptr;
+thread_local std::unique_ptr<Hide_Access_ARTICULO> _Hide_Access_ARTICULO;
+thread_local std::unique_ptr<Hide_Relate_ARTICULO> _Hide_Relate_ARTICULO;
 
-namespace {
-thread_local std::unique_ptr<store::File> instance;
+ARTICULO& ARTICULO_Table::buffer() { return ART; }
+fw::TableRefs<ARTICULO_Table> ARTICULO_Table::refs() {
+  return {Access_ARTICULO, Relate_ARTICULO, _Hide_Access_ARTICULO, _Hide_Relate_ARTICULO};
 }
-
-store::File& ARTICULO_File() {
-  if (!instance) instance = std::make_unique<store::File>(ARTICULO_Def(), &ART);
-  return *instance;
-}
-
-void ARTICULO_Release() { instance.reset(); }
 
 }  // namespace quillet

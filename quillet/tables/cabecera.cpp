@@ -1,42 +1,41 @@
 #include "quillet/tables/cabecera.h"
 
-#include <memory>
+#include "quillet/tables/items.h"
 
 namespace quillet {
 
-const store::TableDef& CABECERA_Def() {
-  static const store::TableDef def = [] {
-    store::TableDef d;
-    d.label = "CABECERA";
-    d.prefix = "CAB";
-    d.record_size = sizeof(CABECERA);
-    d.fields = {
-        {"IDCABECERA", store::FieldType::UShort, offsetof(CABECERA, IDCABECERA), 2, 0},
-        {"FECHA", store::FieldType::Long, offsetof(CABECERA, FECHA), 4, 0},
-        {"TOTAL", store::FieldType::Decimal, offsetof(CABECERA, TOTAL), 4, 2},
-    };
-    d.keys = {
-        store::KeyDef{"POR_IDCABECERA", {0}, /*primary*/ true, /*dup*/ false, /*opt*/ true, /*nocase*/ true},
-        store::KeyDef{"POR_FECHA", {1}, false, true, true, true},
-    };
-    d.create = true;
-    d.threaded = true;
-    return d;
-  }();
+const store::TableDef& CABECERA_Table::def() {
+  using store::FieldType;
+  static const store::TableDef def{
+      .label = "CABECERA",
+      .prefix = "CAB",
+      .record_size = sizeof(CABECERA),
+      .fields = {STORE_FIELD(CABECERA, IDCABECERA, FieldType::UShort, 0),
+                 STORE_FIELD(CABECERA, FECHA, FieldType::Long, 0),
+                 STORE_FIELD(CABECERA, TOTAL, FieldType::Decimal, 2)},
+      .keys = {{.name = "POR_IDCABECERA", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+               {.name = "POR_FECHA", .fields = {1}, .dup = true, .opt = true, .nocase = true}},
+      .create = true,
+      .threaded = true,
+  };
   return def;
 }
 
+void CABECERA_Table::relations(fw::RelationManager& self) {
+  if (!Relate_ITEMS) return;
+  self.AddRelation(*Relate_ITEMS, fw::RI_None, fw::RI_Cascade, ITE_POR_IDCABECERAYNORDEN);
+  self.AddRelationLink(CAB.IDCABECERA, ITE.IDCABECERA);
+}
+
 thread_local CABECERA CAB{};
+thread_local fw::FileManager* Access_CABECERA = nullptr;
+thread_local fw::RelationManager* Relate_CABECERA = nullptr;
+thread_local std::unique_ptr<Hide_Access_CABECERA> _Hide_Access_CABECERA;
+thread_local std::unique_ptr<Hide_Relate_CABECERA> _Hide_Relate_CABECERA;
 
-namespace {
-thread_local std::unique_ptr<store::File> instance;
+CABECERA& CABECERA_Table::buffer() { return CAB; }
+fw::TableRefs<CABECERA_Table> CABECERA_Table::refs() {
+  return {Access_CABECERA, Relate_CABECERA, _Hide_Access_CABECERA, _Hide_Relate_CABECERA};
 }
-
-store::File& CABECERA_File() {
-  if (!instance) instance = std::make_unique<store::File>(CABECERA_Def(), &CAB);
-  return *instance;
-}
-
-void CABECERA_Release() { instance.reset(); }
 
 }  // namespace quillet

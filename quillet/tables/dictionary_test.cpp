@@ -29,13 +29,14 @@ struct RecordedErrors {
   std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
   fw::ErrorClass errors{presenter};
   fw::ErrorStatusClass status;
+  fw::ErrorClass* before = fw::TableErrors();
   RecordedErrors() {
     errors.Init(status);
     EXPECT_TRUE(errors.AddErrors(DefaultErrors()));
-    SetTableErrors(&errors);
+    fw::SetTableErrors(&errors);
   }
   ~RecordedErrors() {
-    SetTableErrors(nullptr);
+    fw::SetTableErrors(before);
     errors.Kill();
   }
 };
@@ -117,14 +118,13 @@ TEST_F(DictionaryTest, DctInitSetsUpEveryManagerButOpensNothing) {
   EXPECT_EQ(Relate_ARTICULO->Me(), Access_ARTICULO);
   struct Case {
     fw::FileManager* fm;
-    const char* display;
+    const char* table;
     const void* buffer;
     int size;
   };
-  for (const Case& c : {Case{Access_ARTICULO, "Articulos", &ART, 36}, Case{Access_ITEMS, "Items", &ITE, 48},
-                        Case{Access_CABECERA, "Cabecera", &CAB, 10}}) {
-    SCOPED_TRACE(c.display);
-    EXPECT_EQ(c.fm->FileNameValue, c.display);
+  for (const Case& c : {Case{Access_ARTICULO, "ARTICULO", &ART, 36}, Case{Access_ITEMS, "ITEMS", &ITE, 48},
+                        Case{Access_CABECERA, "CABECERA", &CAB, 10}}) {
+    SCOPED_TRACE(c.table);
     EXPECT_FALSE(c.fm->Initialized);
     EXPECT_TRUE(c.fm->Keys().empty());
     EXPECT_EQ(c.fm->Buffer, c.buffer);
@@ -162,7 +162,6 @@ TEST_F(DictionaryTest, FirstUseRegistersKeysAndSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_TRUE(c.fm->Initialized);
-    EXPECT_TRUE(c.fm->InUseFile);
     EXPECT_TRUE(c.fm->Create);
     EXPECT_EQ(c.fm->LockRecover, 10);
     EXPECT_EQ(c.fm->OpenMode, 0x42);

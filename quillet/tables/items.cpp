@@ -1,45 +1,47 @@
 #include "quillet/tables/items.h"
 
-#include <memory>
+#include "quillet/tables/articulo.h"
+#include "quillet/tables/cabecera.h"
 
 namespace quillet {
 
-const store::TableDef& ITEMS_Def() {
-  static const store::TableDef def = [] {
-    store::TableDef d;
-    d.label = "ITEMS";
-    d.prefix = "ITE";
-    d.record_size = sizeof(ITEMS);
-    d.fields = {
-        {"IDCABECERA", store::FieldType::UShort, offsetof(ITEMS, IDCABECERA), 2, 0},
-        {"NORDEN", store::FieldType::UShort, offsetof(ITEMS, NORDEN), 2, 0},
-        {"CANTIDAD", store::FieldType::Decimal, offsetof(ITEMS, CANTIDAD), 4, 2},
-        {"IDARTICULO", store::FieldType::UShort, offsetof(ITEMS, IDARTICULO), 2, 0},
-        {"DESCRIPCION", store::FieldType::String, offsetof(ITEMS, DESCRIPCION), 30, 0},
-        {"UNITARIO", store::FieldType::Decimal, offsetof(ITEMS, UNITARIO), 4, 2},
-        {"TOTAL", store::FieldType::Decimal, offsetof(ITEMS, TOTAL), 4, 2},
-    };
-    d.keys = {
-        store::KeyDef{"POR_IDCABECERAYNORDEN", {0, 1}, /*primary*/ true, /*dup*/ false, /*opt*/ true, /*nocase*/ true},
-    };
-    d.create = true;
-    d.threaded = true;
-    return d;
-  }();
+const store::TableDef& ITEMS_Table::def() {
+  using store::FieldType;
+  static const store::TableDef def{
+      .label = "ITEMS",
+      .prefix = "ITE",
+      .record_size = sizeof(ITEMS),
+      .fields = {STORE_FIELD(ITEMS, IDCABECERA, FieldType::UShort, 0),
+                 STORE_FIELD(ITEMS, NORDEN, FieldType::UShort, 0),
+                 STORE_FIELD(ITEMS, CANTIDAD, FieldType::Decimal, 2),
+                 STORE_FIELD(ITEMS, IDARTICULO, FieldType::UShort, 0),
+                 STORE_FIELD(ITEMS, DESCRIPCION, FieldType::String, 0),
+                 STORE_FIELD(ITEMS, UNITARIO, FieldType::Decimal, 2),
+                 STORE_FIELD(ITEMS, TOTAL, FieldType::Decimal, 2)},
+      .keys = {{.name = "POR_IDCABECERAYNORDEN", .fields = {0, 1}, .primary = true, .opt = true, .nocase = true}},
+      .create = true,
+      .threaded = true,
+  };
   return def;
 }
 
+void ITEMS_Table::relations(fw::RelationManager& self) {
+  if (Relate_CABECERA) self.AddRelation(*Relate_CABECERA);
+  if (Relate_ARTICULO) {
+    self.AddRelation(*Relate_ARTICULO, fw::RI_None, fw::RI_None, ART_POR_IDARTICULO);
+    self.AddRelationLink(ITE.IDARTICULO, ART.IDARTICULO);
+  }
+}
+
 thread_local ITEMS ITE{};
+thread_local fw::FileManager* Access_ITEMS = nullptr;
+thread_local fw::RelationManager* Relate_ITEMS = nullptr;
+thread_local std::unique_ptr<Hide_Access_ITEMS> _Hide_Access_ITEMS;
+thread_local std::unique_ptr<Hide_Relate_ITEMS> _Hide_Relate_ITEMS;
 
-namespace {
-thread_local std::unique_ptr<store::File> instance;
+ITEMS& ITEMS_Table::buffer() { return ITE; }
+fw::TableRefs<ITEMS_Table> ITEMS_Table::refs() {
+  return {Access_ITEMS, Relate_ITEMS, _Hide_Access_ITEMS, _Hide_Relate_ITEMS};
 }
-
-store::File& ITEMS_File() {
-  if (!instance) instance = std::make_unique<store::File>(ITEMS_Def(), &ITE);
-  return *instance;
-}
-
-void ITEMS_Release() { instance.reset(); }
 
 }  // namespace quillet

@@ -7,7 +7,6 @@
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
 #include "framework/window_resize_class.h"
-#include "quillet/app/globals.h"
 #include "quillet/app/keynav.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/dictionary.h"
@@ -83,15 +82,7 @@ class ThisWindowClass : public fw::WindowManager {
   explicit ThisWindowClass(rt::Window& window) : fw::WindowManager(window), KeyNav(window) {}
 
   int Init() override {
-    GlobalErrors.SetProcedureName("Actualiza:Articulos");
-    Request = GlobalRequest;
-    if (int r = fw::WindowManager::Init(); r != fw::Level_Benign) return r;
-    FirstField = ART_IDARTICULO_PROMPT;
-    VCRRequest = &quillet::VCRRequest;
-    Errors = &GlobalErrors;
-    AddItem(Toolbar);
-    GlobalRequest = 0;
-    GlobalResponse = 0;
+    if (int r = InitProcedure("Actualiza:Articulos", ART_IDARTICULO_PROMPT, &Toolbar); r != fw::Level_Benign) return r;
     // History: Ctrl+H in the description or the price puts back that field of the article last
     // accepted on this thread. The code is left out: it is the article's key, and putting back
     // another article's code would write this form's values over that article.
@@ -128,8 +119,7 @@ class ThisWindowClass : public fw::WindowManager {
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
     if (FilesOpened) Relate_ARTICULO->Close();
-    GlobalErrors.SetProcedureName();
-    return fw::Level_Benign;
+    return KillProcedure();
   }
 
   void Ask() override {
@@ -171,13 +161,6 @@ class ThisWindowClass : public fw::WindowManager {
 
 }  // namespace
 
-void Actualiza_Articulos() {
-  rt::Window window;
-  {
-    ThisWindowClass ThisWindow(window);
-    GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
-  }
-  window.close();
-}
+void Actualiza_Articulos() { fw::RunProcedure<ThisWindowClass>(); }
 
 }  // namespace quillet

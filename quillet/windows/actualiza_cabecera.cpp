@@ -142,15 +142,7 @@ class ThisWindowClass : public fw::WindowManager {
   explicit ThisWindowClass(rt::Window& window) : fw::WindowManager(window), KeyNav(window) {}
 
   int Init() override {
-    GlobalErrors.SetProcedureName("Actualiza:Cabecera");
-    Request = GlobalRequest;
-    if (int r = fw::WindowManager::Init(); r != fw::Level_Benign) return r;
-    FirstField = CAB_IDCABECERA_PROMPT;
-    VCRRequest = &quillet::VCRRequest;
-    Errors = &GlobalErrors;
-    AddItem(Toolbar);
-    GlobalRequest = 0;
-    GlobalResponse = 0;
+    if (int r = InitProcedure("Actualiza:Cabecera", CAB_IDCABECERA_PROMPT, &Toolbar); r != fw::Level_Benign) return r;
     // History: Ctrl+H in the date puts back the date of the header last accepted on this thread.
     // The number and the total are read-only and are not put back: an old number would re-key
     // this header away from its lines, an old total would disagree with them.
@@ -230,8 +222,7 @@ class ThisWindowClass : public fw::WindowManager {
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
     if (FilesOpened) Relate_CABECERA->Close();
-    GlobalErrors.SetProcedureName();
-    return fw::Level_Benign;
+    return KillProcedure();
   }
 
   void Ask() override {
@@ -323,14 +314,6 @@ class ThisWindowClass : public fw::WindowManager {
 
 }  // namespace
 
-void Actualiza_Cabecera() {
-  rt::Window window;
-  {
-    ThisWindowClass ThisWindow(window);
-    ThisWindow.Request = GlobalRequest;
-    GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
-  }
-  window.close();
-}
+void Actualiza_Cabecera() { fw::RunProcedure<ThisWindowClass>(); }
 
 }  // namespace quillet

@@ -11,7 +11,6 @@
 #include "framework/view_manager.h"
 #include "framework/window_manager.h"
 #include "framework/window_resize_class.h"
-#include "quillet/app/globals.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/dictionary.h"
 #include "quillet/windows/actualiza_articulos.h"
@@ -105,15 +104,7 @@ class ThisWindowClass : public fw::WindowManager {
   explicit ThisWindowClass(rt::Window& window) : fw::WindowManager(window) {}
 
   int Init() override {
-    GlobalErrors.SetProcedureName("Browse:Articulos");
-    Request = GlobalRequest;
-    if (int r = fw::WindowManager::Init(); r != fw::Level_Benign) return r;
-    FirstField = BROWSE_1;
-    VCRRequest = &quillet::VCRRequest;
-    Errors = &GlobalErrors;
-    AddItem(Toolbar);
-    GlobalRequest = 0;
-    GlobalResponse = 0;
+    if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign) return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
     if (int r = Relate_ARTICULO->Open(); r != fw::Level_Benign) return r;
     FilesOpened = true;
@@ -162,8 +153,7 @@ class ThisWindowClass : public fw::WindowManager {
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
     if (FilesOpened) Relate_ARTICULO->Close();
-    GlobalErrors.SetProcedureName();
-    return fw::Level_Benign;
+    return KillProcedure();
   }
 
   using fw::WindowManager::Run;
@@ -173,9 +163,7 @@ class ThisWindowClass : public fw::WindowManager {
   int Run(int number, int request) override {
     (void)fw::WindowManager::Run(number, request);
     if (Request == fw::ViewRecord) return fw::RequestCancelled;
-    GlobalRequest = static_cast<std::uint8_t>(request);
-    Actualiza_Articulos();
-    return GlobalResponse;
+    return fw::CallProcedure(Actualiza_Articulos, request);
   }
 
  private:
@@ -193,13 +181,6 @@ class ThisWindowClass : public fw::WindowManager {
 
 }  // namespace
 
-void Browse_Articulos() {
-  rt::Window window;
-  {
-    ThisWindowClass ThisWindow(window);
-    GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
-  }
-  window.close();
-}
+void Browse_Articulos() { fw::RunProcedure<ThisWindowClass>(); }
 
 }  // namespace quillet

@@ -12,7 +12,6 @@
 #include "framework/view_manager.h"
 #include "framework/window_manager.h"
 #include "framework/window_resize_class.h"
-#include "quillet/app/globals.h"
 #include "quillet/tables/cabecera.h"
 #include "quillet/tables/dictionary.h"
 #include "quillet/windows/actualiza_cabecera.h"
@@ -93,15 +92,7 @@ class ThisWindowClass : public fw::WindowManager {
   explicit ThisWindowClass(rt::Window& window) : fw::WindowManager(window) {}
 
   int Init() override {
-    GlobalErrors.SetProcedureName("Browse:Cabecera");
-    Request = GlobalRequest;
-    if (int r = fw::WindowManager::Init(); r != fw::Level_Benign) return r;
-    FirstField = BROWSE_1;
-    VCRRequest = &quillet::VCRRequest;
-    Errors = &GlobalErrors;
-    AddItem(Toolbar);
-    GlobalRequest = 0;
-    GlobalResponse = 0;
+    if (int r = InitProcedure("Browse:Cabecera", BROWSE_1, &Toolbar); r != fw::Level_Benign) return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
     if (int r = Relate_CABECERA->Open(); r != fw::Level_Benign) return r;
     FilesOpened = true;
@@ -139,19 +130,16 @@ class ThisWindowClass : public fw::WindowManager {
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
     if (FilesOpened) Relate_CABECERA->Close();
-    GlobalErrors.SetProcedureName();
-    return fw::Level_Benign;
+    return KillProcedure();
   }
 
-  int Run() override { return fw::WindowManager::Run(); }
+  using fw::WindowManager::Run;
 
   // The update procedure of the list: the invoice form with the browse's request.
   int Run(int number, int request) override {
     (void)fw::WindowManager::Run(number, request);
     if (Request == fw::ViewRecord) return fw::RequestCancelled;
-    GlobalRequest = static_cast<std::uint8_t>(request);
-    Actualiza_Cabecera();
-    return GlobalResponse;
+    return fw::CallProcedure(Actualiza_Cabecera, request);
   }
 
  private:
@@ -168,13 +156,6 @@ class ThisWindowClass : public fw::WindowManager {
 
 }  // namespace
 
-void Browse_Cabecera() {
-  rt::Window window;
-  {
-    ThisWindowClass ThisWindow(window);
-    GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
-  }
-  window.close();
-}
+void Browse_Cabecera() { fw::RunProcedure<ThisWindowClass>(); }
 
 }  // namespace quillet

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/eip_actions.h"
+#include "framework/program_globals.h"
 #include "framework/request_codes.h"
-#include "quillet/app/globals.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/dictionary.h"
 #include "quillet/windows/browse_articulos.h"
@@ -74,14 +74,11 @@ int QuantityEditClass::TakeAccepted(int action) {
 }
 
 int ArticleEditClass::CreateControl() {
-  rt::ControlDecl decl = rt::ControlDecl::dropCombo(0, ColumnPicture());
-  decl.dropButtonOnly().icon("...");
-  return MakeCellControl(decl);
+  return MakeLookupCellControl(rt::ICON_Ellipsis);
 }
 
 bool ArticleEditClass::pick() {
-  GlobalRequest = static_cast<std::uint8_t>(fw::SelectRecord);
-  Browse_Articulos();
+  (void)fw::CallProcedure(Browse_Articulos, fw::SelectRecord);
   return ART.IDARTICULO != 0;
 }
 

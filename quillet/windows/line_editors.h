@@ -8,9 +8,10 @@
 //                       the cell open; otherwise refills the row from its article (FillLine). The
 //                       same check runs when the row is completed in any other way (TakeAccepted
 //                       returns Level_Notify), so a line is never saved with a zero quantity.
-//   ArticleEditClass    the article code: a drop-down control whose button shows "...". Leaving the
-//                       cell looks the code up in ARTICULO; a missing code opens the article picker
-//                       (Browse_Articulos, request 4); the button opens the picker directly.
+//   ArticleEditClass    the article code: an entry with a look-up button showing "..." beside it.
+//                       Leaving the cell looks the typed code up in ARTICULO; a missing code opens
+//                       the article picker (Browse_Articulos, request 4); the button opens the
+//                       picker directly.
 //
 // A line total that would not fit its DECIMAL(4,2) field is refused with a message naming the
 // limit: the quantity cell stays open, and the row cannot be completed (the quantity's completion
