@@ -3,40 +3,18 @@
 // test, an invoice-like pair of tables (lines keyed by header and number, articles) and helpers to
 // fill them. Header-only; used by framework tests only.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "runtime/temp_dir.h"
 #include "store/file.h"
 #include "store/table_def.h"
 
 namespace browse_test {
 
-// Makes an empty temporary directory the working directory for the test's life.
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/fw_browse_XXXXXX";
-    const char* p = mkdtemp(tmpl);
-    path_ = p ? p : "/tmp";
-    previous_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::current_path(previous_, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
- private:
-  std::string path_, previous_;
-};
+// A fresh temporary working directory for the test's life.
+using TempDir = rt::TempDir;
 
 #pragma pack(push, 1)
 // A line: header number, line number, a name, an amount (signed), an article number.

@@ -24,6 +24,7 @@
 #include "runtime/window.h"
 #include "runtime/window_decl.h"
 #include "store/file.h"
+#include "store/status_assert.h"
 #include "store/table_def.h"
 #include "ui/scripted/program_driver.h"
 
@@ -593,11 +594,11 @@ TEST_F(FormTest, AChangeDoesNotOverwriteARecordAnotherStationChangedMeanwhile) {
   {
     Item other{};
     store::File f(itemDef(), &other);
-    ASSERT_TRUE(f.open().ok());
+    ASSERT_OK(f.open());
     other.ID = 1;
-    ASSERT_TRUE(f.fetch(ITM_BY_ID).ok());
+    ASSERT_OK(f.fetch(ITM_BY_ID));
     other.PRICE = 999;
-    ASSERT_TRUE(f.put().ok());
+    ASSERT_OK(f.put());
     f.close();
   }
   ASSERT_TRUE(p.typeText(kTitle, kDesc, "Apricot"));

@@ -1,11 +1,6 @@
 #include "store/test_support.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
-#include <filesystem>
 
 namespace store_test {
 
@@ -13,26 +8,6 @@ using store::FieldDef;
 using store::FieldType;
 using store::KeyDef;
 using store::TableDef;
-
-TempDir::TempDir() {
-  char cwd[4096];
-  if (getcwd(cwd, sizeof cwd)) previous_ = cwd;
-  std::string tmpl = (std::filesystem::temp_directory_path() / "store_test_XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) abort();
-  path_ = tmpl;
-  if (chdir(path_.c_str()) != 0) abort();
-}
-
-TempDir::~TempDir() {
-  if (!previous_.empty() && chdir(previous_.c_str()) != 0) abort();
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-bool TempDir::exists(const std::string& name) const {
-  struct stat sb;
-  return stat(file(name).c_str(), &sb) == 0;
-}
 
 #define FIELD STORE_FIELD
 
