@@ -19,8 +19,8 @@ const TableDef& articuloDef() {
     d.record_size = sizeof(Articulo);
     d.fields = {FIELD(Articulo, IDARTICULO, FieldType::UShort, 0), FIELD(Articulo, DESCRIPCION, FieldType::String, 0),
                 FIELD(Articulo, IMPORTE, FieldType::Decimal, 2)};
-    d.keys = {KeyDef{"POR_IDARTICULO", {0}, true, false, true, true},
-              KeyDef{"POR_DESCRIPCION", {1}, false, true, true, true}};
+    d.keys = {KeyDef{.name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+              KeyDef{.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -36,7 +36,7 @@ const TableDef& itemsDef() {
                 FIELD(Items, CANTIDAD, FieldType::Decimal, 2),  FIELD(Items, IDARTICULO, FieldType::UShort, 0),
                 FIELD(Items, DESCRIPCION, FieldType::String, 0), FIELD(Items, UNITARIO, FieldType::Decimal, 2),
                 FIELD(Items, TOTAL, FieldType::Decimal, 2)};
-    d.keys = {KeyDef{"POR_IDCABECERAYNORDEN", {0, 1}, true, false, true, true}};
+    d.keys = {KeyDef{.name = "POR_IDCABECERAYNORDEN", .fields = {0, 1}, .primary = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -50,8 +50,8 @@ const TableDef& cabeceraDef() {
     d.record_size = sizeof(Cabecera);
     d.fields = {FIELD(Cabecera, IDCABECERA, FieldType::UShort, 0), FIELD(Cabecera, FECHA, FieldType::Long, 0),
                 FIELD(Cabecera, TOTAL, FieldType::Decimal, 2)};
-    d.keys = {KeyDef{"POR_IDCABECERA", {0}, true, false, true, true},
-              KeyDef{"POR_FECHA", {1}, false, true, true, true}};
+    d.keys = {KeyDef{.name = "POR_IDCABECERA", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+              KeyDef{.name = "POR_FECHA", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -65,7 +65,7 @@ const TableDef& marcasDef() {
     d.record_size = sizeof(Marcas);
     d.oem = true;
     d.fields = {FIELD(Marcas, MARCAS, FieldType::String, 0)};
-    d.keys = {KeyDef{"MarcaKey", {0}, true, false, true, true}};
+    d.keys = {KeyDef{.name = "MarcaKey", .fields = {0}, .primary = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -84,8 +84,8 @@ const TableDef& productosDef() {
                 FIELD(Productos, PECIO_UNITARIOS, FieldType::Decimal, 2),
                 FIELD(Productos, EXISTENCIA, FieldType::Decimal, 0),
                 FIELD(Productos, REODEN, FieldType::Long, 0)};
-    d.keys = {KeyDef{"IdproKey", {0}, true, false, true, false},
-              KeyDef{"descripKey", {2}, false, true, true, true}};
+    d.keys = {KeyDef{.name = "IdproKey", .fields = {0}, .primary = true, .opt = true},
+              KeyDef{.name = "descripKey", .fields = {2}, .dup = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
