@@ -96,12 +96,21 @@ class LastBox final : public fw::MessagePresenter {
   bool ended_ = false;
 };
 
-TEST(QuilletMessages, SpanishTextsReplaceTheEnglishOnesInTheErrorManager) {
-  auto box = std::make_shared<LastBox>();
-  fw::ErrorClass errors(box);
+// An error manager with Quillet's messages, showing them in a LastBox.
+struct SpanishErrors {
+  std::shared_ptr<LastBox> box = std::make_shared<LastBox>();
+  fw::ErrorClass errors{box};
   fw::ErrorStatusClass status;
-  errors.Init(status);
-  ASSERT_TRUE(errors.AddErrors(quillet::DefaultErrors()));
+  SpanishErrors() {
+    errors.Init(status);
+    EXPECT_TRUE(errors.AddErrors(quillet::DefaultErrors()));
+  }
+};
+
+TEST(QuilletMessages, SpanishTextsReplaceTheEnglishOnesInTheErrorManager) {
+  SpanishErrors spanish;
+  auto& box = spanish.box;
+  fw::ErrorClass& errors = spanish.errors;
 
   struct Case {
     int code;
@@ -136,11 +145,9 @@ TEST(QuilletMessages, SpanishTextsReplaceTheEnglishOnesInTheErrorManager) {
 // text with the values filled in, a Yes/No question or an OK notice, and for a fatal message the
 // closing line and the end of the program.
 TEST(QuilletMessages, RaisedMessagesShowTheirSpanishTexts) {
-  auto box = std::make_shared<LastBox>();
-  fw::ErrorClass errors(box);
-  fw::ErrorStatusClass status;
-  errors.Init(status);
-  ASSERT_TRUE(errors.AddErrors(quillet::DefaultErrors()));
+  SpanishErrors spanish;
+  auto& box = spanish.box;
+  fw::ErrorClass& errors = spanish.errors;
   errors.SetFile("ITEMS.TPS");
   errors.SetErrors(5, "Access Denied", 0, "");
   errors.SetMessage("Por Fecha");
