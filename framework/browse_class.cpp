@@ -625,23 +625,39 @@ bool BrowseClass::moveVCR(std::int32_t vcr) {
 
 // ----- Buttons, keys and the menu ------------------------------------------------------------
 
-std::vector<std::string> BrowseClass::PopupEntries() const {
-  std::vector<std::string> out;
-  const BrowsePopupTexts t = GetBrowsePopupTexts();
-  if (InsertControl) out.push_back(t.Insert);
-  if (ChangeControl) out.push_back(t.Change);
-  if (DeleteControl) out.push_back(t.Delete);
-  if (ViewControl) out.push_back(t.View);
-  if (SelectControl && Selecting) out.push_back(t.Select);
-  return out;
-}
-
-void BrowseClass::TakePopupChoice(int entry) {
+std::vector<int> BrowseClass::popupButtons() const {
   std::vector<int> feqs;
   for (int feq : {InsertControl, ChangeControl, DeleteControl, ViewControl})
     if (feq) feqs.push_back(feq);
   if (SelectControl && Selecting) feqs.push_back(SelectControl);
+  return feqs;
+}
+
+std::vector<std::string> BrowseClass::PopupEntries() const {
+  std::vector<std::string> out;
+  const BrowsePopupTexts t = GetBrowsePopupTexts();
+  for (int feq : popupButtons()) {
+    if (feq == InsertControl) out.push_back(t.Insert);
+    else if (feq == ChangeControl) out.push_back(t.Change);
+    else if (feq == DeleteControl) out.push_back(t.Delete);
+    else if (feq == ViewControl) out.push_back(t.View);
+    else out.push_back(t.Select);
+  }
+  return out;
+}
+
+void BrowseClass::TakePopupChoice(int entry) {
+  const std::vector<int> feqs = popupButtons();
   if (entry >= 1 && entry <= static_cast<int>(feqs.size())) pressButton(feqs[entry - 1]);
+}
+
+void BrowseClass::showPopup() {
+  // An entry whose button is disabled (nothing to change, delete or view in an empty list) is
+  // offered greyed.
+  std::vector<bool> disabled;
+  const rt::Window& w = window_->Window();
+  for (int feq : popupButtons()) disabled.push_back(w.exists(feq) && w.flag(feq, rt::ControlFlag::Disabled));
+  TakePopupChoice(ShowBrowsePopup(PopupEntries(), disabled));
 }
 
 void BrowseClass::syncChoice() {
@@ -687,7 +703,7 @@ int BrowseClass::handleKey(int keycode) {
       pressButton(Selecting && SelectControl ? SelectControl : ChangeControl);
       return Level_Handled;
     case rt::MouseRight:
-      if (UsePopup && EditViaPopup && window_) TakePopupChoice(ShowBrowsePopup(PopupEntries()));
+      if (UsePopup && EditViaPopup && window_) showPopup();
       return Level_Handled;
     default: return Level_Benign;
   }

@@ -232,6 +232,9 @@ class BrowseClass : public WindowComponent {
   // Takes the row the user highlighted in the list as the current one.
   void syncChoice();
   int handleKey(int keycode);
+  // The buttons behind the right-click menu's entries, in entry order.
+  std::vector<int> popupButtons() const;
+  void showPopup();
   void pressButton(int feq);
 
   int list_ = 0;

@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "framework/browse_class.h"
+#include "framework/edit_entry_class.h"
+#include "framework/eip_actions.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
+#include "framework/record_field.h"
 #include "framework/relation_manager.h"
 #include "framework/request_codes.h"
 #include "framework/window_manager.h"
@@ -34,6 +37,9 @@ BrowseEIPManager::~BrowseEIPManager() = default;
 
 // Posted to the list after a click on another row completed the edited one.
 constexpr int kReselectEvent = rt::EVENT_User + 0x1E1;
+// Posted to a control that took the focus from the edited row, once the row is completed (the
+// browse's refresh gives the focus to the list).
+constexpr int kRefocusEvent = rt::EVENT_User + 0x1E2;
 
 void BrowseEIPManager::Init(BrowseClass& browse) {
   browse_ = &browse;
@@ -41,7 +47,12 @@ void BrowseEIPManager::Init(BrowseClass& browse) {
 }
 
 int BrowseEIPManager::TakeEvent() {
-  if (!browse_ || rt::event() != kReselectEvent || rt::field() != browse_->ListControl()) return Level_Benign;
+  if (!browse_) return Level_Benign;
+  if (rt::event() == kRefocusEvent && rt::field() != 0) {
+    browse_->Window()->Window().select(rt::field());
+    return Level_Handled;
+  }
+  if (rt::event() != kReselectEvent || rt::field() != browse_->ListControl()) return Level_Benign;
   const std::string wanted = std::move(reselect_);
   reselect_.clear();
   BrowseQueue* q = browse_->ListQueue();
@@ -108,6 +119,7 @@ int BrowseEIPManager::AskRecord(int request) {
   keep_column_ = 0;
 
   if (request == DeleteRecord) return deleteRow();
+  if (request == ViewRecord) return viewRow();
   if (request != InsertRecord && request != ChangeRecord) return RequestCancelled;
   const std::vector<bool> editable = editableColumns();
   const int first = NextColumn(1, 1, editable);
@@ -130,6 +142,11 @@ int BrowseEIPManager::AskRecord(int request) {
     const ViewRow primed = view.Current();
     // Priming added the record when it numbered it; otherwise saving adds it.
     const bool reserved = !primed.position.empty() && primed.position != before;
+    // A row that priming numbered or filled (a range value) is a record the user asked for even
+    // if nothing is typed into it; a blank one is not.
+    std::string blank(static_cast<std::size_t>(view.DefOf(0).record_size), '\0');
+    clearRecord(view.DefOf(0), reinterpret_cast<unsigned char*>(blank.data()));
+    primed_filled_ = reserved || std::memcmp(view.BufferOf(0), blank.data(), blank.size()) != 0;
     browse_->SetQueueRecord(primed);
     int at = browse_->CurrentChoice() + 1;
     q.Insert(at, primed);
@@ -155,6 +172,7 @@ int BrowseEIPManager::AskRecord(int request) {
     q.Put(row_);
     q.SetRow(row_, current);
     new_row_ = false;
+    primed_filled_ = false;
     position_ = current.position;
   }
   BrowseAccess::setChoice(*browse_, row_);
@@ -174,9 +192,9 @@ int BrowseEIPManager::AskRecord(int request) {
 
 int BrowseEIPManager::deleteRow() {
   const std::uint8_t action = browse_->DeleteAction;
-  if (action == 2) return RequestCancelled;
+  if (action == RowDelete_Never) return RequestCancelled;
   if (browse_->CurrentChoice() < 1) return RequestCancelled;
-  const bool ask = action != 1;
+  const bool ask = action != RowDelete_AtOnce;
   if (RelationManager* rm = browse_->PrimaryRelation()) return rm->Delete(ask) == Level_Benign ? RequestCompleted : RequestCancelled;
   // A browse without relation manager deletes through its view's table.
   if (ask) {
@@ -197,6 +215,9 @@ void BrowseEIPManager::startRow(int column) {
   mouse_alerts_ = w.flag(list, rt::ControlFlag::MouseAlerts);
   w.setMouseAlerts(list, false);
   greyed_.clear();
+  tabs_.clear();
+  for (int feq : w.controls())
+    if (w.type(feq) == rt::CONTROL_Sheet) tabs_.emplace_back(feq, w.currentTab(feq));
   const int columns = w.columnCount(list);
   for (int c = 1; c <= columns; ++c)
     if (!editorOf(c)) {
@@ -214,6 +235,10 @@ void BrowseEIPManager::endEditing() {
   for (int c : greyed_) w.setColumnGrey(list, c, false);
   greyed_.clear();
   w.setMouseAlerts(list, mouse_alerts_);
+  if (closedown_pending_) {
+    closedown_pending_ = false;
+    rt::post(rt::EVENT_CloseDown);
+  }
 }
 
 void BrowseEIPManager::openEditor(int column) {
@@ -293,6 +318,18 @@ void BrowseEIPManager::handleEvent() {
       default: return;
     }
   }
+  if (f != 0 && ev == rt::EVENT_NewSelection && w.type(f) == rt::CONTROL_Sheet) {
+    // Another tab: the row is left as for another control, and the tab's reset (a browse that
+    // sorts by tab re-sorts) follows once the row is done. A row that stays open keeps the tab
+    // it was edited under.
+    if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) {
+      rt::post(rt::EVENT_NewSelection, f);
+    } else {
+      for (const auto& [sheet, tab] : tabs_) w.setCurrentTab(sheet, tab);
+      focusEditor();
+    }
+    return;
+  }
   if (f != 0) {
     // Another control: the row is left.
     if (ev != rt::EVENT_Selected && ev != rt::EVENT_Accepted) return;
@@ -303,7 +340,7 @@ void BrowseEIPManager::handleEvent() {
     }
     const bool button = ev == rt::EVENT_Accepted;
     if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) {
-      if (button) rt::post(rt::EVENT_Accepted, f);
+      rt::post(button ? rt::EVENT_Accepted : kRefocusEvent, f);
     } else if (!button) {
       refused_feq_ = f;
     }
@@ -313,6 +350,9 @@ void BrowseEIPManager::handleEvent() {
     case rt::EVENT_CloseWindow:
     case rt::EVENT_CloseDown:
       if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) rt::post(ev);
+      // The program's end waits for the row: the user has been told why it cannot be saved,
+      // and once it is saved or dropped the close-down goes on (endEditing).
+      else if (ev == rt::EVENT_CloseDown) closedown_pending_ = true;
       return;
     default:
       // Size, maximize, minimize and the rest wait until the row is done.
@@ -322,15 +362,16 @@ void BrowseEIPManager::handleEvent() {
 
 void BrowseEIPManager::perform(int action) {
   EditClass* e = editorOf(column_);
-  if (action == 4) {
+  if (action == EditAction_Cancel) {
     if (discard()) endEditing();
     return;
   }
-  if (action < 1 || action > 6) return;  // 0, 7 and refusals: the cell stays open
+  // Nothing, a lookup done and refusals: the cell stays open.
+  if (action < EditAction_Next || action > EditAction_Up) return;
   action = e ? e->TakeAccepted(action) : action;
   const std::vector<bool> editable = editableColumns();
   switch (action) {
-    case 1: {
+    case EditAction_Next: {
       int next = 0;
       for (int c = column_ + 1; c <= static_cast<int>(editable.size()); ++c)
         if (editable[c - 1]) {
@@ -341,69 +382,80 @@ void BrowseEIPManager::perform(int action) {
       else completeBy(browse_->TabAction, Trigger::Tab, 1);
       return;
     }
-    case 2:
+    case EditAction_Previous:
       for (int c = column_ - 1; c >= 1; --c)
         if (editable[c - 1]) {
           moveTo(c);
           return;
         }
       return;
-    case 3: completeBy(browse_->EnterAction, Trigger::Enter, 1); return;
-    case 5: completeBy(browse_->ArrowAction, Trigger::Arrow, 1); return;
-    case 6: completeBy(browse_->ArrowAction, Trigger::Arrow, -1); return;
-    default: return;  // a refused value (4 from TakeAccepted) or nothing
+    case EditAction_Complete: completeBy(browse_->EnterAction, Trigger::Enter, 1); return;
+    case EditAction_Down: completeBy(browse_->ArrowAction, Trigger::Arrow, 1); return;
+    case EditAction_Up: completeBy(browse_->ArrowAction, Trigger::Arrow, -1); return;
+    default: return;  // a refused value (Level_Notify from TakeAccepted) or nothing
   }
 }
 
 bool BrowseEIPManager::completeBy(std::uint8_t action_byte, Trigger trigger, int direction) {
-  int mode = action_byte & 7;
-  if (mode == 0) mode = trigger == Trigger::Tab ? 4 : 1;
+  int mode = action_byte & RowAction_HowMask;
+  if (mode == RowAction_Default) mode = trigger == Trigger::Tab ? RowAction_Ask : RowAction_Save;
   const int column = column_;
   const bool was_new = new_row_;
   const Outcome outcome = complete(mode);
   if (outcome == Outcome::Kept) return false;
+  // A row finished while the program is closing down starts no other one.
+  const bool closing = closedown_pending_;
   endEditing();
-  const bool carry = (action_byte & 8) && trigger != Trigger::FocusLoss && direction != 0 &&
-                     !(outcome == Outcome::Discarded && was_new);
+  const bool carry = (action_byte & RowAction_CarryOn) && trigger != Trigger::FocusLoss && direction != 0 &&
+                     !(outcome == Outcome::Discarded && was_new) && !closing;
   std::int32_t* vcr = browse_->Window()->VCRRequest;
   if (carry && vcr) {
     *vcr = direction > 0 ? VCRForward : VCRBackward;
     end_event_ = rt::event();
     end_field_ = rt::field();
     end_key_ = rt::keyCode();
-    keep_column_ = trigger == Trigger::Arrow && (action_byte & 16) ? column : 0;
+    keep_column_ = trigger == Trigger::Arrow && (action_byte & RowAction_SameColumn) ? column : 0;
   }
   return true;
 }
 
 BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
-  if (mode == 2) return discard() ? Outcome::Discarded : Outcome::Kept;
+  if (mode == RowAction_Discard) return discard() ? Outcome::Discarded : Outcome::Kept;
   rt::Window& w = browse_->Window()->Window();
   // Validation: every editable column in turn.
   if (EditClass* cur = editorOf(column_); cur && cur->Feq && !w.update(cur->Feq).ok) {
     focusEditor();
     return Outcome::Kept;
   }
+  BrowseQueue& q = *browse_->ListQueue();
+  if (new_row_ && !primed_filled_) {
+    // A new row that the user left as it was primed (blank) is dropped: there is nothing to check
+    // or to write, and a blank record would be stored for nothing.
+    storeRow();
+    if (q.Entry(row_) == original_) return discard() ? Outcome::Discarded : Outcome::Kept;
+  }
   for (int c = 1; c <= static_cast<int>(editors_.size()); ++c) {
     EditClass* e = editorOf(c);
     if (!e) continue;
-    if (e->TakeAccepted(1) == 4 || (e->Req && e->Empty())) {
+    if (e->TakeAccepted(EditAction_Next) == Level_Notify || (e->Req && e->Empty())) {
       if (c != column_) moveTo(c);
       else focusEditor();
       return Outcome::Kept;
     }
   }
   storeRow();
-  BrowseQueue& q = *browse_->ListQueue();
-  const bool changed = new_row_ || q.Entry(row_) != original_;
+  const bool changed = (new_row_ && primed_filled_) || q.Entry(row_) != original_;
   if (!changed) return Outcome::Unchanged;
-  if (mode == 4) {
+  if (mode == RowAction_Ask) {
     ErrorClass* errors = browse_->Window()->Errors;
-    const int answer = errors ? errors->AskMessage(38, rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL, rt::BUTTON_YES)
+    const int answer = errors ? errors->AskMessage(Msg_SaveRecord, rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL, rt::BUTTON_YES)
                               : rt::BUTTON_YES;
     if (answer == rt::BUTTON_NO) return discard() ? Outcome::Discarded : Outcome::Kept;
     if (answer != rt::BUTTON_YES) {
-      focusEditor();
+      // Cancel: the row stays open, from its first editable column.
+      const int first = NextColumn(1, 1, editableColumns());
+      if (first != 0 && first != column_) moveTo(first);
+      else focusEditor();
       return Outcome::Kept;
     }
   }
@@ -498,6 +550,117 @@ bool BrowseEIPManager::discard() {
   closeEditor();
   storeRow();
   return true;
+}
+
+// ----- Viewing a row ----------------------------------------------------------------------------
+
+int BrowseEIPManager::viewRow() {
+  rt::Window& w = browse_->Window()->Window();
+  BrowseQueue& q = *browse_->ListQueue();
+  const int row = browse_->CurrentChoice();
+  if (row < 1 || !viewable(1)) return RequestCancelled;
+  // The browse has re-read the row's record: show what is stored now.
+  const ViewRow current = browse_->View()->Current();
+  browse_->SetQueueRecord(current);
+  q.Put(row);
+  q.SetRow(row, current);
+  row_ = row;
+  browse_->UpdateWindow();
+  q.Get(row_);
+  if (!viewer_) viewer_ = std::make_unique<EditEntryClass>();
+  viewer_->ReadOnly = true;
+  const int list = browse_->ListControl();
+  mouse_alerts_ = w.flag(list, rt::ControlFlag::MouseAlerts);
+  w.setMouseAlerts(list, false);
+  viewing_ = true;
+  openViewer(1);
+  while (viewing_ && w.accept()) handleViewEvent();
+  if (viewing_) {
+    // The window went away under the viewer.
+    viewer_->Kill();
+    viewing_ = false;
+  }
+  return RequestCancelled;
+}
+
+bool BrowseEIPManager::viewable(int column) const {
+  const rt::Window& w = browse_->Window()->Window();
+  return column >= 1 && column <= w.columnCount(browse_->ListControl()) &&
+         BrowseAccess::queueField(*browse_, column) != nullptr;
+}
+
+void BrowseEIPManager::openViewer(int column) {
+  rt::Window& w = browse_->Window()->Window();
+  if (viewer_->Feq) viewer_->Kill();
+  view_column_ = column;
+  viewer_->Place(w, row_);
+  viewer_->Init(column, browse_->ListControl(), *BrowseAccess::queueField(*browse_, column));
+  if (viewer_->Feq) w.select(viewer_->Feq);
+}
+
+void BrowseEIPManager::endViewing() {
+  viewer_->Kill();
+  viewing_ = false;
+  browse_->Window()->Window().setMouseAlerts(browse_->ListControl(), mouse_alerts_);
+}
+
+void BrowseEIPManager::handleViewEvent() {
+  rt::Window& w = browse_->Window()->Window();
+  const int ev = rt::event();
+  const int f = rt::field();
+  const int list = browse_->ListControl();
+
+  if (f != 0 && f == viewer_->Feq) {
+    if (ev != rt::EVENT_AlertKey) return;
+    switch (viewer_->TakeEvent(ev)) {
+      case EditAction_Next:  // past the last cell the view ends
+        if (viewable(view_column_ + 1)) openViewer(view_column_ + 1);
+        else endViewing();
+        return;
+      case EditAction_Previous:  // nothing in the first cell
+        if (viewable(view_column_ - 1)) openViewer(view_column_ - 1);
+        return;
+      case EditAction_Complete:
+      case EditAction_Cancel:
+      case EditAction_Down:
+      case EditAction_Up: endViewing(); return;
+      default: return;
+    }
+  }
+  if (f != 0 && f == list) {
+    const bool click = ev == rt::EVENT_NewSelection || (ev == rt::EVENT_Accepted && rt::keyCode() == rt::MouseLeft2);
+    if (click) {
+      const int row = rt::mouseRow() ? rt::mouseRow() : w.selectedRow(list);
+      if (row == row_) {
+        w.setSelectedRow(list, row_);
+        if (viewable(rt::mouseCol()) && rt::mouseCol() != view_column_) openViewer(rt::mouseCol());
+        else if (viewer_->Feq) w.select(viewer_->Feq);
+        return;
+      }
+      endViewing();
+      // The clicked row stays highlighted when the browse refreshes.
+      if (row >= 1 && row <= browse_->Records()) browse_->SetCurrentChoice(row);
+      return;
+    }
+    switch (ev) {
+      case rt::EVENT_ScrollUp: case rt::EVENT_ScrollDown: case rt::EVENT_PageUp: case rt::EVENT_PageDown:
+      case rt::EVENT_ScrollTop: case rt::EVENT_ScrollBottom: case rt::EVENT_ScrollDrag:
+        endViewing();
+        return;
+      default: return;
+    }
+  }
+  if (f != 0) {
+    // Another control: the view ends; a button clicked is carried out afterwards.
+    if (ev != rt::EVENT_Selected && ev != rt::EVENT_Accepted) return;
+    endViewing();
+    if (ev == rt::EVENT_Accepted) rt::post(rt::EVENT_Accepted, f);
+    return;
+  }
+  if (ev == rt::EVENT_CloseWindow || ev == rt::EVENT_CloseDown) {
+    endViewing();
+    rt::post(ev);
+  }
 }
 
 }  // namespace fw

@@ -8,7 +8,8 @@
 //   EIP.AddEditControl(nullptr, 1);            // column 1: not editable
 //   EIP.AddEditControl(&QuantityEditor, 2);    // not owned: the procedure keeps it
 //   EIP.AddEditControl(std::make_unique<fw::EditEntryClass>(), 3);   // owned by the manager
-//   BRW1.DeleteAction = 1; BRW1.ArrowAction = 24;
+//   BRW1.DeleteAction = fw::RowDelete_AtOnce;
+//   BRW1.ArrowAction = fw::RowAction_CarryOn | fw::RowAction_SameColumn;   // save, go on
 //
 // and the browse hands its requests on (a browse without AskProcedure calls AskRecord):
 //
@@ -20,23 +21,38 @@
 //   row was the last) and edits it from the first editable column;
 // - change: edits the highlighted row (re-read by the browse) from the first editable column, or
 //   after a double click from the clicked column (the nearest editable one);
-// - delete: by the browse's DeleteAction: 1 at once, 4 (and 0) after message 11, 2 never.
+// - delete: by the browse's DeleteAction (RowDelete_ of framework/eip_actions.h): at once, never,
+//   or (any other value) after message 11;
+// - view: shows the highlighted row read-only in its own cells: a read-only entry over the first
+//   cell, which Tab, Shift+Tab and a click on another cell of the row move along the row. Enter,
+//   Esc, Down, Up, Tab past the last column, a click on another row or control, or closing the
+//   window end it (a button clicked is carried out afterwards, the close too; the clicked row
+//   becomes the highlighted one). Nothing is primed and nothing is written; the response is 2.
 // While a row is edited the manager runs the window's events itself: the editors' action codes
-// (see edit_class.h; each code but 0 and 4 first goes through the editor's TakeAccepted, whose 4
-// or 0 leaves the cell open) move between columns and complete the row by the browse's action bytes
-// (ArrowAction, EnterAction, TabAction, FocusLossAction: bits 0-2 1 save, 2 discard, 4 ask
-// message 38, 0 save, or ask for Tab past the last column; bit 3 carry on with the next or
-// previous row through VCRRequest 3009/3010; bit 4 with an arrow: in the same column). A click on
-// another cell of the row moves there; another row, another control or closing the window
-// completes the row by FocusLossAction (a button clicked is carried out afterwards, the close
-// too); size, maximize and minimize requests are ignored. The list's mouse alerts are off and the
-// columns without editor grey while a row is edited.
-// Completing: every editor's TakeAccepted(1) validates (4, or an empty column with Req, keeps
-// the row open on that column); an unchanged existing row writes nothing (response 2); a new row
-// always counts as changed; saving copies the queue fields into the record and writes it through
-// the browse's relation manager (a new row's reserved record in place); a failed write has been
-// reported and keeps the row open with the user's values. Discarding a new row removes it and
-// deletes its reserved record (CancelAutoInc); an existing row gets its values back.
+// (EditAction_ of framework/eip_actions.h; each code but None and Cancel first goes through the
+// editor's TakeAccepted, whose Level_Notify or None leaves the cell open) move between columns
+// and complete the row by the browse's action bytes (ArrowAction, EnterAction, TabAction,
+// FocusLossAction, RowAction_ bits: save, discard, ask message 38, or by default save, and ask
+// for Tab past the last column; CarryOn goes on with the next or previous row through VCRRequest
+// 3009/3010; SameColumn with an arrow: in the same column).
+// A click on another cell of the row moves there. Another row, another control or closing the
+// window completes the row by FocusLossAction: a button clicked is carried out afterwards, the
+// close too, and a control that took the focus has it again once the row is done. Choosing
+// another tab of a sheet completes the row the same way, and the window's reset for the tab (a
+// re-sort) follows once the row is done; a row that stays open keeps its tab. The program's
+// close-down completes the row the same way; when the row cannot be completed (the user has been
+// told why) it stays open, and the close-down is issued again as soon as the row is saved or
+// dropped, so the program still ends. Size, maximize and minimize requests are ignored. The
+// list's mouse alerts are off and the columns without editor grey while a row is edited.
+// Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req,
+// keeps the row open on that column); an unchanged existing row writes nothing (response 2); a
+// new row counts as changed when priming numbered it (reserving its record) or filled a value
+// (a range value), or when the user changed it; an untouched new row that priming left blank is
+// dropped without a question or a check, as a discard (nothing was written for it). Saving
+// copies the queue fields into the record and writes it through the browse's relation manager
+// (a new row's reserved record in place); a failed write has been reported and keeps the row
+// open with the user's values. Discarding a new row removes it and deletes its reserved record
+// (CancelAutoInc); an existing row gets its values back.
 // Responses: 1 a row was saved or deleted (the record left in the buffers), 2 otherwise.
 //
 // Thread rule: the manager belongs to its browse's window thread.
@@ -44,6 +60,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/edit_class.h"
@@ -84,6 +101,7 @@ class BrowseEIPManager : public WindowComponent {
 
   // ----- State (for window code while a row is edited) -----
   bool Editing() const { return editing_; }
+  bool Viewing() const { return viewing_; }
   int Column() const { return column_; }
   int EditRow() const { return row_; }
   bool NewRow() const { return new_row_; }
@@ -121,6 +139,7 @@ class BrowseEIPManager : public WindowComponent {
 
   bool editing_ = false;
   bool new_row_ = false;
+  bool primed_filled_ = false;  // the new row was numbered or filled by priming
   int row_ = 0;
   int column_ = 0;
   int response_ = 2;
@@ -130,13 +149,25 @@ class BrowseEIPManager : public WindowComponent {
   std::string dropped_entry_;
   ViewRow dropped_row_;
   std::vector<int> greyed_;    // columns drawn grey while editing
+  std::vector<std::pair<int, int>> tabs_;  // each sheet's tab when editing began (sheet, tab)
   bool mouse_alerts_ = false;  // the list's mouse alerts before editing
   int refused_feq_ = 0;        // a control whose focus could not complete the row
   std::string reselect_;       // the record of the row clicked to leave the edited one
+  bool closedown_pending_ = false;  // the program's close-down waits for the row to end
 
   // Carrying on with the next row: the event that ended the row and the column to keep.
   int end_event_ = 0, end_field_ = 0, end_key_ = 0;
   int keep_column_ = 0;
+
+  // Viewing a row: a read-only entry that walks the row's cells.
+  int viewRow();
+  void handleViewEvent();
+  bool viewable(int column) const;
+  void openViewer(int column);
+  void endViewing();
+  std::unique_ptr<EditClass> viewer_;
+  bool viewing_ = false;
+  int view_column_ = 0;
 };
 
 }  // namespace fw

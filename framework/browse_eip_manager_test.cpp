@@ -18,6 +18,7 @@
 #include "framework/browse_test_tables.h"
 #include "framework/edit_entry_class.h"
 #include "framework/edit_lookup_class.h"
+#include "framework/eip_actions.h"
 #include "framework/eip_test_window.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
@@ -27,6 +28,7 @@
 #include "runtime/event.h"
 #include "runtime/frontend.h"
 #include "runtime/program.h"
+#include "runtime/threads.h"
 #include "runtime/window.h"
 
 namespace {
@@ -39,10 +41,14 @@ constexpr int kPage = 4;
 enum class NameEditor { Entry, Refusing, Lookup };
 
 struct Config {
-  std::uint8_t arrow = 24, enter = 0, tab = 0, focus = 0, del = 1;
+  std::uint8_t arrow = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
+  std::uint8_t enter = fw::RowAction_Default, tab = fw::RowAction_Default, focus = fw::RowAction_Default;
+  std::uint8_t del = fw::RowDelete_AtOnce;
   bool name_required = false;
   NameEditor name_editor = NameEditor::Entry;
   bool auto_number = true;  // the line number is numbered (and reserved) by priming
+  bool ranged = true;       // the list shows header 1 only (priming puts 1 into a new row)
+  bool other_views = false;  // "&Other" is the browse's view button
 };
 
 struct Shared {
@@ -79,7 +85,7 @@ class RefusingEditor : public fw::EditEntryClass {
  public:
   int TakeAccepted(int action) override {
     const int a = fw::EditEntryClass::TakeAccepted(action);
-    return UseVar && UseVar->rawText() == "bad" ? 4 : a;
+    return UseVar && UseVar->rawText() == "bad" ? fw::Level_Notify : a;
   }
 };
 
@@ -90,10 +96,10 @@ class NameLookup : public fw::EditLookupClass {
     fw::EditLookupClass::AskLookup(pForce);
     const std::string name = UseVar->rawText();
     logLine("lookup " + std::to_string(pForce ? 1 : 0) + " " + name);
-    if (!pForce && (name == "ok" || name == "fine")) return 7;
-    if (!pForce && name == "nothing") return 0;  // the user cancels the pick
+    if (!pForce && (name == "ok" || name == "fine")) return fw::EditAction_LookupDone;
+    if (!pForce && name == "nothing") return fw::EditAction_None;  // the user cancels the pick
     UseVar->store(nullptr, "picked");
-    return 7;
+    return fw::EditAction_LookupDone;
   }
 };
 
@@ -134,7 +140,24 @@ void browseProcedure() {
   s.name_editor = makeNameEditor;
   s.name_required = g_config.name_required;
   s.auto_number = g_config.auto_number;
+  s.ranged = g_config.ranged;
+  s.other_views = g_config.other_views;
   EXPECT_TRUE((RunEipProcedure<TestWindow, CountingFileManager>(s)));
+}
+
+constexpr const char* kFrameTitle = "Frame";
+
+// The programs' arrangement: an application frame on the first thread, the browse on a thread of
+// its own; closing the frame closes the program down.
+void frameProcedure() {
+  rt::Window frame;
+  rt::WindowDecl d(kFrameTitle);
+  d.appFrame().size(400, 300);
+  if (frame.open(d) != rt::OpenResult::Ok) return;
+  rt::start(browseProcedure);
+  while (frame.accept())
+    if (rt::event() == rt::EVENT_CloseWindow) break;
+  frame.close();
 }
 
 class EipTest : public ::testing::Test {
@@ -173,9 +196,28 @@ class EipTest : public ::testing::Test {
     f.close();
     return out;
   }
+  // Every stored line, of any header, as "HDR:NUM:NAME:AMOUNT".
+  std::multiset<std::string> storedAll() {
+    std::multiset<std::string> out;
+    Line l{};
+    store::File f(linesDef(), &l);
+    if (!f.open().ok()) return out;
+    if (f.set(K_HDRNUM).ok())
+      while (f.next().ok())
+        out.insert(std::to_string(l.HDR) + ":" + std::to_string(l.NUM) + ":" + text(l.NAME, 10) + ":" +
+                   std::to_string(l.AMOUNT));
+    f.close();
+    return out;
+  }
+  int storedCount() { return static_cast<int>(storedAll().size()); }
   void start() {
     ASSERT_EQ(rt::startProgram(rt::ProgramDecl{browseProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
     idle();
+  }
+  void startWithFrame() {
+    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{frameProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
+    idle();
+    ASSERT_NE(win(), 0u) << rt::dumpModel();
   }
   void idle() { ASSERT_TRUE(rt::waitProgramIdle(20s)) << rt::dumpModel(); }
   rt::WindowId win() { return windowTitled("Lines"); }
@@ -360,6 +402,92 @@ TEST_F(EipTest, ANewRowOfATableWithoutNumberingIsAddedWhenSavedAndLeavesNothingW
   EXPECT_EQ(rows(), stored());
 }
 
+TEST_F(EipTest, AnUntouchedNewRowThatPrimingLeftBlankIsDroppedWithoutAQuestion) {
+  // A table that numbers nothing, listed without a range: priming leaves a new row blank.
+  enum Leave { Enter, Down, Up, TabPastLast, ClickRow, ClickButton };
+  const std::vector<std::pair<Leave, std::string>> cases = {
+      {Enter, "Enter"}, {Down, "Down"}, {Up, "Up"}, {TabPastLast, "Tab past the last column"},
+      {ClickRow, "a click on another row"}, {ClickButton, "a click on a button"},
+  };
+  for (const auto& [leave, what] : cases) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    g_presenter->clear();
+    {
+      std::lock_guard<std::mutex> lk(g_shared.mu);
+      g_shared.log.clear();
+    }
+    g_config.auto_number = false;
+    g_config.ranged = false;
+    seed(numbered(3));
+    start();
+    selectRow(2);
+    const auto before = rows();
+    press(kInsert);
+    ASSERT_EQ(rows().size(), 4u);
+    switch (leave) {
+      case Enter: key(rt::EnterKey); break;
+      case Down: key(rt::DownKey); break;
+      case Up: key(rt::UpKey); break;
+      case TabPastLast: key(rt::TabKey); key(rt::TabKey); key(rt::TabKey); break;
+      case ClickRow: clickCell(1, kNameCol); break;
+      case ClickButton: press(kOther); break;
+    }
+    EXPECT_EQ(cell(), (std::pair{0, 0})) << "no other row is started";
+    EXPECT_TRUE(captions().empty());
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "3:n3:30"}));
+    EXPECT_EQ(storedCount(), 3) << "no blank record";
+    if (leave == ClickButton) EXPECT_EQ(log(), std::vector<std::string>{"other pressed, editing no"});
+    rt::stopProgram(0);
+    rt::waitProgram();
+  }
+}
+
+TEST_F(EipTest, AnUntouchedNewRowThatPrimingNumberedOrFilledIsSavedByEnter) {
+  struct Case {
+    std::string what;
+    bool auto_number, ranged;
+    std::string added;  // the new record as stored, "HDR:NUM:NAME:AMOUNT"
+  };
+  const std::vector<Case> cases = {
+      {"numbered", true, false, "0:1::0"},  // numbered within header 0
+      {"a range value", false, true, "1:0::0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    g_presenter->clear();
+    g_config.auto_number = c.auto_number;
+    g_config.ranged = c.ranged;
+    seed(numbered(3));
+    start();
+    selectRow(3);
+    press(kInsert);
+    key(rt::EnterKey);
+    EXPECT_EQ(cell(), (std::pair{0, 0}));
+    EXPECT_TRUE(captions().empty());
+    EXPECT_EQ(storedCount(), 4);
+    EXPECT_TRUE(storedAll().count(c.added)) << "stored as primed";
+    rt::stopProgram(0);
+    rt::waitProgram();
+  }
+}
+
+TEST_F(EipTest, ANewRowTheUserTypedIntoIsSavedEvenWhenPrimingLeftItBlank) {
+  g_config.auto_number = false;
+  g_config.ranged = false;
+  seed(numbered(2));
+  start();
+  press(kInsert);
+  key(rt::TabKey);
+  type("typed");
+  key(rt::DownKey);
+  EXPECT_EQ(storedCount(), 3);
+  EXPECT_TRUE(storedAll().count("0:0:typed:0"));
+  EXPECT_TRUE(captions().empty());
+}
+
 // ----- Esc --------------------------------------------------------------------------------------
 
 TEST_F(EipTest, EscInANewRowLeavesTheTableAndTheListAsBefore) {
@@ -456,7 +584,7 @@ TEST_F(EipTest, DownAfterANewRowStartsAnotherNewRow) {
 }
 
 TEST_F(EipTest, ArrowWithoutCarryOnEndsEditingAfterSaving) {
-  g_config.arrow = 1;
+  g_config.arrow = fw::RowAction_Save;
   seed(numbered(3));
   start();
   selectRow(1);
@@ -526,14 +654,61 @@ TEST_F(EipTest, TabPastTheLastColumnAsksToSave) {
     EXPECT_EQ(stored()[1], c.table_row);
     EXPECT_EQ(rows()[1], c.shown_row);
     if (c.still_editing) {
-      EXPECT_EQ(cell(), (std::pair{2, kAmountCol}));
-      EXPECT_EQ(editor()->text, "99") << "the user's value stays in the cell";
+      // Cancel: the row stays open from its first editable column, with the user's value.
+      EXPECT_EQ(cell(), (std::pair{2, kNumCol}));
+      EXPECT_EQ(rows()[1], "2:n2:99");
     } else {
       EXPECT_EQ(cell(), (std::pair{0, 0}));
     }
     rt::stopProgram(0);
     rt::waitProgram();
   }
+}
+
+TEST_F(EipTest, AViewShowsTheRowReadOnlyInItsCellsUntilAnyCompletingKeyOrClick) {
+  g_config.other_views = true;
+  g_config.name_editor = NameEditor::Lookup;  // a view never runs a column's lookup
+  seed(numbered(3));
+  start();
+  const auto before = stored();
+  enum Ending { Enter, Esc, Down, Up, TabPastTheEnd, OtherRow, Button };
+  for (Ending ending : {Enter, Esc, Down, Up, TabPastTheEnd, OtherRow, Button}) {
+    SCOPED_TRACE(ending);
+    selectRow(2);
+    press(kOther);
+    ASSERT_EQ(cell(), (std::pair{2, 1})) << rt::dumpModel();
+    EXPECT_TRUE(editor()->read_only);
+    key(rt::TabKey);
+    key(rt::TabKey);
+    EXPECT_EQ(cell(), (std::pair{2, kNameCol}));
+    EXPECT_EQ(editor()->text, "n2");
+    type("changed");
+    key(rt::ShiftTab);
+    EXPECT_EQ(cell(), (std::pair{2, kNumCol}));
+    switch (ending) {
+      case Enter: key(rt::EnterKey); break;
+      case Esc: key(rt::EscKey); break;
+      case Down: key(rt::DownKey); break;
+      case Up: key(rt::UpKey); break;
+      case TabPastTheEnd:
+        for (int c = kNumCol; c <= kAmountCol; ++c) key(rt::TabKey);
+        break;
+      case OtherRow: clickCell(3, kNameCol); break;
+      case Button: press(kInsert); break;
+    }
+    if (ending == Button) {
+      // The button is carried out once the view has ended: a new row is edited.
+      EXPECT_EQ(cell().second, kNumCol);
+      key(rt::EscKey);
+    }
+    EXPECT_EQ(cell(), (std::pair{0, 0}));
+    EXPECT_EQ(selected(), ending == OtherRow ? 3 : 2);
+    EXPECT_EQ(rows()[1], "2:n2:20");
+  }
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(updates(), 0);
+  EXPECT_TRUE(log().empty());
+  EXPECT_TRUE(captions().empty());
 }
 
 TEST_F(EipTest, TabPastTheLastColumnOfAnUnchangedRowEndsWithoutAQuestion) {
@@ -572,14 +747,14 @@ TEST_F(EipTest, EachWayOfLeavingARowFollowsItsActionByte) {
     std::pair<int, int> cell_after;
   };
   Config enter9, enter2, tab1, tab9, arrow8, arrow2, focus2, focus4;
-  enter9.enter = 9;
-  enter2.enter = 2;
-  tab1.tab = 1;
-  tab9.tab = 9;
-  arrow8.arrow = 8;
-  arrow2.arrow = 2;
-  focus2.focus = 2;
-  focus4.focus = 4;
+  enter9.enter = fw::RowAction_Save | fw::RowAction_CarryOn;
+  enter2.enter = fw::RowAction_Discard;
+  tab1.tab = fw::RowAction_Save;
+  tab9.tab = fw::RowAction_Save | fw::RowAction_CarryOn;
+  arrow8.arrow = fw::RowAction_CarryOn;
+  arrow2.arrow = fw::RowAction_Discard;
+  focus2.focus = fw::RowAction_Discard;
+  focus4.focus = fw::RowAction_Ask;
   const std::vector<Case> cases = {
       {"Enter 9: save and go on", enter9, Enter, "1:x:10", {2, kNumCol}},
       {"Enter 2: discard", enter2, Enter, "1:n1:10", {0, 0}},
@@ -681,6 +856,85 @@ TEST_F(EipTest, ADuplicateKeyOnSaveLeavesTheRowOpenWithTheUsersValues) {
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "7:dup:30"}));
 }
 
+TEST_F(EipTest, ClosingTheProgramWaitsForARowThatCannotBeSavedAndEndsOnceItIsFixedOrDropped) {
+  for (const bool fix : {true, false}) {
+    SCOPED_TRACE(fix ? "fixed" : "dropped");
+    TempDir dir;
+    g_presenter->clear();
+    seed(numbered(3));
+    startWithFrame();
+    selectRow(3);
+    press(kChange);
+    type("1");  // the number of row 1
+    key(rt::TabKey);
+    type("dup");
+    rt::input::close(windowTitled(kFrameTitle));
+    idle();
+    EXPECT_EQ(captions(), std::vector<std::string>{"Duplicate Key Error"});
+    ASSERT_TRUE(rt::programRunning());
+    EXPECT_EQ(cell().first, 3) << "the row stays open with the user's values";
+    EXPECT_EQ(rows()[2], "1:dup:30");
+    EXPECT_NE(windowTitled(kFrameTitle), 0u) << "the frame the browse lives in stays";
+    if (fix) {
+      key(rt::ShiftTab);
+      type("7");
+      key(rt::EnterKey);
+    } else {
+      key(rt::EscKey);
+    }
+    EXPECT_TRUE(rt::waitProgramFor(20s)) << rt::dumpModel();
+    EXPECT_EQ(stored(), fix ? (std::vector<std::string>{"1:n1:10", "2:n2:20", "7:dup:30"})
+                            : (std::vector<std::string>{"1:n1:10", "2:n2:20", "3:n3:30"}));
+    EXPECT_EQ(captions().size(), 1u);
+    if (rt::programRunning()) {
+      rt::stopProgram(0);
+      rt::waitProgram();
+    }
+  }
+}
+
+TEST_F(EipTest, ATabChangeCompletesTheRowAsLeavingItForAnotherControlThenReSorts) {
+  struct Case {
+    std::string what;
+    std::string name;  // typed into the name cell ("bad" is refused by its editor)
+    bool completed;
+  };
+  const std::vector<Case> cases = {
+      {"saved, then in the tab's order", "moved", true},
+      {"refused: the row stays open and so does its tab", "bad", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    g_presenter->clear();
+    g_config.name_editor = NameEditor::Refusing;
+    // By amount the rows go the other way round.
+    seed({line(1, 1, "n1", 30), line(1, 2, "n2", 20), line(1, 3, "n3", 10)});
+    start();
+    selectRow(1);
+    press(kChange);
+    key(rt::TabKey);
+    type(c.name);
+    rt::input::selectTab(win(), kSheet, kTabByAmount);
+    idle();
+    EXPECT_TRUE(captions().empty()) << "focus-loss action 0 saves without asking";
+    if (c.completed) {
+      EXPECT_EQ(cell(), (std::pair{0, 0}));
+      EXPECT_EQ(stored()[0], "1:moved:30");
+      EXPECT_EQ(rows(), (std::vector<std::string>{"3:n3:10", "2:n2:20", "1:moved:30"}));
+      EXPECT_EQ(ctl(kSheet)->current_tab, kTabByAmount);
+    } else {
+      EXPECT_EQ(cell(), (std::pair{1, kNameCol}));
+      EXPECT_EQ(stored()[0], "1:n1:30");
+      EXPECT_EQ(ctl(kSheet)->current_tab, kTabByNumber) << "the order shown is still the row's";
+      key(rt::EscKey);
+      EXPECT_EQ(rows(), (std::vector<std::string>{"1:n1:30", "2:n2:20", "3:n3:10"}));
+    }
+    rt::stopProgram(0);
+    rt::waitProgram();
+  }
+}
+
 // ----- Deleting ---------------------------------------------------------------------------------
 
 TEST_F(EipTest, DeleteFollowsTheDeleteAction) {
@@ -690,10 +944,10 @@ TEST_F(EipTest, DeleteFollowsTheDeleteAction) {
     std::vector<std::string> captions, table;
   };
   const std::vector<Case> cases = {
-      {1, 0, {}, {"1:n1:10", "3:n3:30"}},
-      {4, rt::BUTTON_YES, {"Confirm Delete"}, {"1:n1:10", "3:n3:30"}},
-      {4, rt::BUTTON_NO, {"Confirm Delete"}, {"1:n1:10", "2:n2:20", "3:n3:30"}},
-      {2, 0, {}, {"1:n1:10", "2:n2:20", "3:n3:30"}},
+      {fw::RowDelete_AtOnce, 0, {}, {"1:n1:10", "3:n3:30"}},
+      {fw::RowDelete_Ask, rt::BUTTON_YES, {"Confirm Delete"}, {"1:n1:10", "3:n3:30"}},
+      {fw::RowDelete_Ask, rt::BUTTON_NO, {"Confirm Delete"}, {"1:n1:10", "2:n2:20", "3:n3:30"}},
+      {fw::RowDelete_Never, 0, {}, {"1:n1:10", "2:n2:20", "3:n3:30"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.action));
@@ -758,6 +1012,21 @@ TEST_F(EipTest, AButtonClickedWhileEditingIsCarriedOutAfterTheRowIsCompleted) {
   EXPECT_EQ(log(), std::vector<std::string>{"other pressed, editing no"});
 }
 
+TEST_F(EipTest, AControlThatTookTheFocusFromTheRowHasItOnceTheRowIsSaved) {
+  seed(numbered(3));
+  start();
+  selectRow(2);
+  press(kChange);
+  key(rt::TabKey);
+  type("left");
+  rt::input::focus(win(), kOther);
+  idle();
+  EXPECT_EQ(cell(), (std::pair{0, 0}));
+  EXPECT_EQ(stored()[1], "2:left:20");
+  EXPECT_EQ(rt::viewOf(win())->focus, kOther) << "not the list";
+  EXPECT_TRUE(log().empty()) << "taking the focus does not press the button";
+}
+
 TEST_F(EipTest, ClosingTheWindowCompletesTheRowAndCloses) {
   seed(numbered(3));
   start();
@@ -794,7 +1063,7 @@ TEST_F(EipTest, TheLookupEditorChecksTheCellWhenItIsLeftAndOnItsDropButton) {
   auto e = editor();
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, rt::CONTROL_DropCombo);
-  EXPECT_TRUE(e->drop_button_only);
+  EXPECT_FALSE(e->drop_button_only) << "a look-up cell is an entry with its button beside it";
 
   // A known name lets Tab act at once.
   type("ok");

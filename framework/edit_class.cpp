@@ -1,5 +1,6 @@
 #include "framework/edit_class.h"
 
+#include "framework/eip_actions.h"
 #include "runtime/event.h"
 #include "runtime/list_format.h"
 #include "runtime/vocabulary.h"
@@ -39,20 +40,20 @@ void EditClass::SetReadOnly(bool state) {
 int EditClass::TakeAccepted(int action) {
   // Without a control (the column is not the current one) there is nothing to copy.
   if (!window_ || !Feq) return action;
-  if (!window_->update(Feq).ok) return 0;
+  if (!window_->update(Feq).ok) return EditAction_None;
   return action;
 }
 
 int EditClass::TakeEvent(int event) {
-  if (event != rt::EVENT_AlertKey) return 0;
+  if (event != rt::EVENT_AlertKey) return EditAction_None;
   switch (rt::keyCode()) {
-    case rt::TabKey: return 1;
-    case rt::ShiftTab: return 2;
-    case rt::EnterKey: return 3;
-    case rt::EscKey: return 4;
-    case rt::DownKey: return 5;
-    case rt::UpKey: return 6;
-    default: return 0;
+    case rt::TabKey: return EditAction_Next;
+    case rt::ShiftTab: return EditAction_Previous;
+    case rt::EnterKey: return EditAction_Complete;
+    case rt::EscKey: return EditAction_Cancel;
+    case rt::DownKey: return EditAction_Down;
+    case rt::UpKey: return EditAction_Up;
+    default: return EditAction_None;
   }
 }
 
@@ -80,6 +81,11 @@ int EditClass::MakeCellControl(rt::ControlDecl control) {
   if (UseVar) control.use(*UseVar);
   Feq = window_->createControl(control);
   return Feq;
+}
+
+int EditClass::MakeLookupCellControl(const std::string& icon) {
+  // A drop combo without a drop list: its drop button is the look-up button.
+  return MakeCellControl(rt::ControlDecl::dropCombo(0, ColumnPicture()).icon(icon));
 }
 
 }  // namespace fw

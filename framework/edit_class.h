@@ -6,21 +6,23 @@
 // the editing control over the list cell (CreateControl), declares the editor's alert keys
 // (SetAlerts) and shows the cell's value (ResetControl). Leaving the column calls Kill, which
 // removes the control again. Every event of the editing control goes to TakeEvent, which returns
-// an action code of the in-list editor:
-//   0 nothing, 1 next column (Tab), 2 previous column (Shift+Tab), 3 complete the row (Enter),
-//   4 discard the row (Esc), 5 complete and go down (Down), 6 complete and go up (Up),
-//   7 a lookup was done (the cell stays open), anything else: nothing, the cell stays open.
+// an action code of the in-list editor (EditAction_ in framework/eip_actions.h): nothing, next
+// or previous column (Tab, Shift+Tab), complete the row (Enter), discard it (Esc), complete and
+// go down or up (Down, Up), a lookup was done; any other code (EditAction_Refused) does nothing
+// and leaves the cell open.
 // TakeAccepted copies the control into UseVar (only when the user edited it since it was last
-// shown) and returns the action it was given; a text that the control's picture refuses gives 0
-// (the cell stays open), and an editor may return 4 to refuse the value.
+// shown) and returns the action it was given; a text that the control's picture refuses gives
+// EditAction_None (the cell stays open), and an editor may return Level_Notify to refuse the value.
 //
 // The framework's EditClass makes no control (a subclass does); its TakeEvent maps only alert
-// keys: Tab 1, Shift+Tab 2, Enter 3, Esc 4, Down 5, Up 6.
+// keys: Tab, Shift+Tab, Enter, Esc, Down and Up to their actions.
 //
 // Thread rule: an editor belongs to its window's thread.
 
 #include <optional>
+#include <string>
 
+#include "framework/eip_actions.h"
 #include "runtime/binding.h"
 #include "runtime/window.h"
 
@@ -71,6 +73,10 @@ class EditClass {
  protected:
   // Creates `control` over the editor's cell, bound to UseVar, and sets Feq; 0 on failure.
   int MakeCellControl(rt::ControlDecl control);
+  // A look-up cell: an entry over the cell, with the column's picture, and a look-up button
+  // beside it showing `icon` (one of the runtime's ICON_ names, or an icon file). The user types
+  // into the entry; the button raises EVENT_DroppingDown. Sets Feq; 0 on failure.
+  int MakeLookupCellControl(const std::string& icon);
 
   rt::Window* window_ = nullptr;
   int row_ = 0;

@@ -1,9 +1,10 @@
 #pragma once
 // The in-list editor's test window, shared by the framework's tests and the Qt front end's
-// (header only, test programs only): the lines table of browse_test_tables.h, limited to header
-// 1 and ordered by line number, in a list edited in place with four columns (1 H not editable,
-// 2 N, 3 Name, 4 Amt) and the buttons Insert, Change, Delete, Other and Close. RunEipProcedure
-// runs it as a window procedure over its own file and relation manager.
+// (header only, test programs only): the lines table of browse_test_tables.h in a list edited in
+// place with four columns (1 H not editable, 2 N, 3 Name, 4 Amt), the buttons Insert, Change,
+// Delete, Other and Close, and a sheet whose tabs choose the order (1 by header and number,
+// limited to header 1 unless told otherwise; 2 by amount). RunEipProcedure runs it as a window
+// procedure over its own file and relation manager.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "framework/browse_test_tables.h"
 #include "framework/edit_class.h"
 #include "framework/edit_entry_class.h"
+#include "framework/eip_actions.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
 #include "framework/relation_manager.h"
@@ -36,6 +38,7 @@ struct EipQueueRec {
 
 // Controls, and the list's editable columns.
 constexpr int kList = 1, kInsert = 2, kChange = 3, kDelete = 4, kOther = 5, kClose = 6;
+constexpr int kSheet = 7, kTabByNumber = 8, kTabByAmount = 9;
 constexpr int kNumCol = 2, kNameCol = 3, kAmountCol = 4;
 
 inline rt::WindowDecl eipDecl() {
@@ -49,7 +52,10 @@ inline rt::WindowDecl eipDecl() {
       .control(rt::ControlDecl::button(kChange, "&Change").at(48, 70, 40, 14))
       .control(rt::ControlDecl::button(kDelete, "&Delete").at(92, 70, 40, 14))
       .control(rt::ControlDecl::button(kOther, "&Other").at(136, 70, 40, 14))
-      .control(rt::ControlDecl::button(kClose, "C&lose").at(180, 70, 40, 14));
+      .control(rt::ControlDecl::button(kClose, "C&lose").at(180, 70, 40, 14))
+      .control(rt::ControlDecl::sheet(kSheet).at(4, 90, 200, 30))
+      .control(rt::ControlDecl::tab(kTabByNumber, kSheet, "By &number"))
+      .control(rt::ControlDecl::tab(kTabByAmount, kSheet, "By &amount"));
   return s;
 }
 
@@ -57,16 +63,25 @@ inline rt::WindowDecl eipDecl() {
 struct EipSettings {
   fw::ErrorClass* errors = nullptr;
   std::int32_t* vcr_request = nullptr;
-  std::uint8_t arrow = 24, enter = 0, tab = 0, focus = 0, del = 1;  // the browse's action bytes
+  // The browse's action bytes and in-list DeleteAction.
+  std::uint8_t arrow = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
+  std::uint8_t enter = fw::RowAction_Default, tab = fw::RowAction_Default, focus = fw::RowAction_Default;
+  std::uint8_t del = fw::RowDelete_AtOnce;
   std::unique_ptr<fw::EditClass> (*name_editor)() = nullptr;  // null: a plain entry
   bool name_required = false;
-  bool auto_number = true;  // the line number is numbered (and reserved) by priming
+  bool auto_number = true;   // the line number is numbered (and reserved) by priming
+  bool ranged = true;        // the list shows header 1 only (priming puts 1 into a new row)
+  bool other_views = false;  // "&Other" is the browse's view button
 };
 
 class EipBrowse : public fw::BrowseClass {
  public:
   fw::BrowseEIPManager EIP;
   int AskRecord(int request) override { return EIP.AskRecord(request); }
+  int ResetSort(bool force) override {
+    const bool by_amount = Window() && Window()->Window().currentTab(kSheet) == kTabByAmount;
+    return SetSort(by_amount ? 2 : 1, force);
+  }
 };
 
 class EipWindow : public fw::WindowManager {
@@ -86,8 +101,10 @@ class EipWindow : public fw::WindowManager {
     brw_.InsertControl = kInsert;
     brw_.ChangeControl = kChange;
     brw_.DeleteControl = kDelete;
+    if (s_.other_views) brw_.ViewControl = kOther;
     brw_.AddSortOrder(K_HDRNUM);
-    brw_.AddRange(&lin_.HDR, &header_);
+    if (s_.ranged) brw_.AddRange(&lin_.HDR, &header_);
+    brw_.AddSortOrder(K_AMOUNT);
     // Editors are registered before the field pairs, as the programs do.
     brw_.EIP.Init(brw_);
     brw_.EIP.AddEditControl(nullptr, 1);

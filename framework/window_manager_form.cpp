@@ -18,10 +18,6 @@
 namespace fw {
 namespace {
 
-constexpr std::uint16_t Msg_ConfirmCancel = 10;
-constexpr std::uint16_t Msg_RetryUpdate = 37;
-constexpr std::uint16_t Msg_SaveRecord = 38;
-
 // Failures that may pass if the write is tried again: another station held the file or kept the
 // transaction from beginning.
 bool mayRetry(int code) { return code == store::RecordHeld || code == store::TransactionNotBegun; }
@@ -140,7 +136,7 @@ int WindowManager::TakeCompleted() {
     ErrorClass* e = errors();
     if (e && mayRetry(Primary->Me()->LastStatus().code)) {
       const int a = e->AskMessage(Msg_RetryUpdate, rt::BUTTON_YES + rt::BUTTON_NO + rt::BUTTON_CANCEL,
-                                  rt::BUTTON_YES);
+                                  rt::BUTTON_CANCEL);
       if (a == rt::BUTTON_YES) continue;
       if (a == rt::BUTTON_NO) {
         cancel_decided_ = true;
@@ -178,16 +174,22 @@ int WindowManager::ConfirmCancel() {
         }
         if (a != rt::BUTTON_NO) return Level_User;
       } else if (CancelAction & Cancel_Confirm) {
-        const int a = e->AskMessage(Msg_ConfirmCancel, rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_NO);
+        const int a = e->AskMessage(Msg_ConfirmCancel, rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_YES);
         if (a != rt::BUTTON_YES) return Level_User;
       }
     }
   }
   cancel_decided_ = false;
+  // If the reserved record cannot go, the form stays open rather than leave a half-made record
+  // behind.
+  return GiveBackReservation();
+}
+
+int WindowManager::GiveBackReservation() {
   // A new record was reserved when it was numbered: it goes again, with its relations' delete
-  // rules. If it cannot, the form stays open rather than leave a half-made record behind.
-  if (OriginalRequest == InsertRecord && Primary->CancelAutoInc() != Level_Benign) return Level_Notify;
-  return Level_Benign;
+  // rules (one transaction), and without a question.
+  if (OriginalRequest != InsertRecord || !Primary || !Primary->Me()) return Level_Benign;
+  return Primary->CancelAutoInc() == Level_Benign ? Level_Benign : Level_Notify;
 }
 
 bool WindowManager::AddHistoryFile(void* record, void* history, std::size_t size, const store::TableDef& layout) {

@@ -100,7 +100,7 @@ void changed(WindowModel& w) {
 bool takesInput(const WindowModel& w) {
   const ThreadRecord* t = threadOf(w);
   if (!t || t->stack.empty() || t->stack.back() != w.v.id) return false;
-  return t->wait != ThreadRecord::Wait::Message;
+  return t->wait != ThreadRecord::Wait::Message && t->wait != ThreadRecord::Wait::OtherThreads;
 }
 
 // ---- Focus -----------------------------------------------------------------------------------
@@ -159,13 +159,25 @@ void push(WindowModel& w, int event, int feq, int key) {
   w.ready.push_back(e);
 }
 
-void setFocus(WindowModel& w, int feq, bool selected_event, int key) {
+void setFocus(WindowModel& w, int feq, bool selected_event, int key, bool select_text) {
   if (w.v.focus != feq) {
+    if (ControlModel* left = findControl(w, w.v.focus)) left->text_selected = false;
     w.v.focus = feq;
+    if (ControlModel* c = findControl(w, feq); c && select_text && !isMouseKey(key)) {
+      c->v.select_text = ++w.select_serial;
+      c->text_selected = true;
+    }
     changed(w);
   }
   if (selected_event && feq != 0) push(w, EVENT_Selected, feq, key);
   refreshStatus(w);
+}
+
+void activate(WindowModel& w) {
+  Runtime& R = runtime();
+  R.active = w.v.id;
+  w.v.activated = ++R.activation;
+  changed(w);
 }
 
 namespace {

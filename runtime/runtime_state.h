@@ -47,6 +47,8 @@ struct ControlModel {
   bool cancel = false;              // Esc presses it
   bool mouse_alerts = true;
   StdAction action = StdAction::None;
+  bool text_selected = false;       // its whole text is selected since the focus came (not by a
+                                    // click): the first character typed replaces it
 };
 
 struct WindowModel {
@@ -59,13 +61,14 @@ struct WindowModel {
   std::chrono::steady_clock::time_point next_timer;
   bool closedown_delivered = false;
   int highlighted_menu = 0;
+  std::uint64_t select_serial = 0;  // last value given to a ControlView::select_text
   std::string help_id;
   Event saved_event;                // the thread's current event when this window opened
 };
 
 struct QueueItem {
   enum class Kind { Key, Char, Edit, Focus, Click, Menu, MenuHighlight, Scroll, SelectTab, Close,
-                    Moved, Maximize, Iconize, DropDown, Posted, WindowEvent };
+                    Moved, Maximize, Iconize, Restore, DropDown, Posted, WindowEvent };
   Kind kind = Kind::Posted;
   WindowId win = 0;
   int feq = 0, code = 0, row = 0, col = 0, event = 0;
@@ -80,7 +83,9 @@ struct ThreadRecord {
   std::deque<QueueItem> queue;
   std::condition_variable cv;
   std::vector<WindowId> stack;      // open windows, the top one last
-  enum class Wait { None, Input, Message } wait = Wait::None;
+  // Input: in accept(); Message: for a message box or pop-up menu; OtherThreads: its frame is
+  // closing and waits for the other threads to end (it takes no input meanwhile).
+  enum class Wait { None, Input, Message, OtherThreads } wait = Wait::None;
   bool closing_down = false;
   std::uint64_t box = 0;            // the message box or pop-up menu it waits for
   int box_answer = 0;
@@ -111,7 +116,8 @@ struct Runtime {
   WindowId next_window = 1;
   std::uint64_t next_box = 1;
   WindowId frame = 0;
-  WindowId active = 0;
+  WindowId active = 0;               // the window the user works in
+  std::uint64_t activation = 0;     // last value given to a WindowView::activated
   Procedure thread_start = nullptr, thread_end = nullptr;
   std::map<std::uint64_t, MessageBoxView> boxes;
   std::map<std::uint64_t, PopupView> popups;
@@ -142,8 +148,12 @@ bool takesInput(const WindowModel& w);
 bool canFocus(const WindowModel& w, const ControlModel& c);
 bool isTabStop(const WindowModel& w, const ControlModel& c);
 int nextTabStop(const WindowModel& w, int from, int dir);
-// Moves the focus (no checks); queues EVENT_Selected when `selected_event`.
-void setFocus(WindowModel& w, int feq, bool selected_event, int key = 0);
+// Moves the focus (no checks); queues EVENT_Selected when `selected_event`. A control that gets
+// the focus other than by a mouse `key` has its whole text selected, unless `select_text` is
+// false (the user clicked into it, or is typing into it).
+void setFocus(WindowModel& w, int feq, bool selected_event, int key = 0, bool select_text = true);
+// Makes `w` the window the user works in, as the runtime's own doing (ControlView::activated).
+void activate(WindowModel& w);
 void refreshStatus(WindowModel& w);
 void showStatus(WindowModel& w, const std::string& text);
 
@@ -156,6 +166,12 @@ void refuse(WindowModel& w, ControlModel& c, const std::string& error);
 
 // Input interpretation on the owning thread (the lock held; may unlock to show a message box).
 void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem& item);
+// Whether the item reports where the window is or how it shows (moved, resized, maximized,
+// minimized, restored): facts about the window rather than input for its procedure.
+bool isPlacement(const QueueItem& item);
+// Takes such a report into the model; the events it means are queued only `with_events` (a
+// window that takes no input at the moment still has its placement kept, without events).
+void place(WindowModel& w, const QueueItem& item, bool with_events);
 void push(WindowModel& w, int event, int feq = 0, int key = 0);
 
 // Lists (formats: runtime/list_format.h).

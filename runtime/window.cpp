@@ -127,8 +127,8 @@ OpenResult Window::open(const WindowDecl& decl) {
     if (WindowModel* below = findWindow(t->stack.back())) changed(*below);  // stops taking input
   t->stack.push_back(id_);
   if (decl.kind == WindowKind::AppFrame) R.frame = id_;
-  R.active = id_;
   R.windows[id_] = std::move(w);
+  activate(win);
   if (t->closing_down) win.closedown_delivered = false;
 
   for (auto& [feq, c] : win.controls) displayControl(win, c);
@@ -151,9 +151,34 @@ void Window::close() {
   Runtime& R = runtime();
   WindowModel* w = own(id_);
   WindowId id = id_;
-  id_ = 0;
-  if (!w) return;
+  if (!w) {
+    id_ = 0;
+    return;
+  }
   ThreadRecord* t = tl_thread;
+  if (R.frame == id) {
+    // The frame stays, taking no input, until every other thread has ended: their windows live
+    // inside it, and one that cannot close at once (a row that cannot be saved yet) must stay
+    // where the user can finish it. The program ends when the last of them has closed.
+    closeDownOthers(t->number);
+    t->wait = ThreadRecord::Wait::OtherThreads;
+    changed(*w);
+    flushNotes(L.lk);
+    R.state_cv.notify_all();
+    R.state_cv.wait(L.lk, [&] {
+      if (R.halting) return true;
+      for (const auto& [n, other] : R.threads)
+        if (n != t->number) return false;
+      return true;
+    });
+    t->wait = ThreadRecord::Wait::None;
+    w = own(id);
+    if (!w) {
+      id_ = 0;
+      return;
+    }
+  }
+  id_ = 0;
   tl_event = w->saved_event;
   t->stack.erase(std::remove(t->stack.begin(), t->stack.end(), id), t->stack.end());
   bool was_frame = R.frame == id;
@@ -162,9 +187,16 @@ void Window::close() {
     R.frame = 0;
     closeDownOthers(t->number);
   }
-  if (R.active == id) R.active = t->stack.empty() ? R.frame : t->stack.back();
-  if (!t->stack.empty())
-    if (WindowModel* below = findWindow(t->stack.back())) changed(*below);
+  WindowModel* below = t->stack.empty() ? nullptr : findWindow(t->stack.back());
+  if (below) changed(*below);  // takes input again
+  if (R.active == id) {
+    // The user was in this window: the window it was called from comes back, with the status
+    // bar showing that window's focused control (or nothing, when no window of its thread is
+    // left).
+    R.active = R.frame;
+    if (below) activate(*below);
+    if (WindowModel* now = findWindow(R.active)) refreshStatus(*now);
+  }
   Note n(Note::Kind::Closed);
   n.win = id;
   R.notes.push_back(std::move(n));
@@ -609,6 +641,17 @@ bool Window::setIcon(int feq, const std::string& icon) {
   changed(*w);
   return true;
 }
+
+bool Window::setTextColor(int feq, std::int32_t color) {
+  RT_CONTROL(feq, false)
+  if (c->v.text_color != color) {
+    c->v.text_color = color;
+    changed(*w);
+  }
+  return true;
+}
+
+std::int32_t Window::textColor(int feq) const { RT_CONTROL(feq, -1) return c->v.text_color; }
 
 Rect Window::controlPosition(int feq) const { RT_CONTROL(feq, Rect{}) return c->v.pos; }
 

@@ -218,6 +218,37 @@ TEST_F(Cabecera, CancellingANewInvoiceRemovesItWithEveryLineWrittenForIt) {
   EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0), (std::vector<std::string>{"1"}));
 }
 
+TEST_F(Cabecera, ExitWithANewInvoiceOpenRemovesItWithItsLinesAsACancelDoes) {
+  ASSERT_TRUE(p.waitIdle());
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "0")});
+  addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(1, 1, "5.00")});
+  ASSERT_TRUE(openBrowse());
+  ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
+  ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
+  // One line saved by leaving its row, a second one still being edited when the program closes.
+  ASSERT_TRUE(p.click(kInsertTitle, ac::INSERT));
+  int cell = p.cellEditor(kInsertTitle, ac::LIST);
+  ASSERT_NE(cell, 0) << p.dump();
+  ASSERT_TRUE(p.typeText(kInsertTitle, cell, "2"));
+  ASSERT_TRUE(p.focus(kInsertTitle, ac::CAB_FECHA));
+  ASSERT_EQ(p.cellEditor(kInsertTitle, ac::LIST), 0) << p.dump();
+  ASSERT_TRUE(p.click(kInsertTitle, ac::INSERT));
+  cell = p.cellEditor(kInsertTitle, ac::LIST);
+  ASSERT_NE(cell, 0) << p.dump();
+  ASSERT_TRUE(p.typeText(kInsertTitle, cell, "3"));
+  ASSERT_EQ(linesOf(2), 2) << "the second line's number is reserved";
+  ASSERT_TRUE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2).has_value());
+  const std::size_t before = p.messages().size();
+
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Archivo", "&Salir"}));
+  ASSERT_TRUE(p.waitEnd()) << p.dump();
+  EXPECT_EQ(p.messages().size(), before) << "the program's end asks nothing";
+  EXPECT_FALSE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2).has_value());
+  EXPECT_EQ(linesOf(2), 0);
+  EXPECT_EQ(linesOf(1), 1);  // another header and its lines are untouched
+  EXPECT_TRUE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1).has_value());
+}
+
 TEST_F(Cabecera, ChangeShowsTheSumOfTheLinesAndACancelKeepsTheStoredTotal) {
   ASSERT_TRUE(p.waitIdle());
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "9.99"), header(2, 0, "0")});

@@ -118,10 +118,6 @@ class ThisWindowClass : public fw::WindowManager {
 
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    // A new article that was not accepted gives its reserved code back also when the program
-    // ended the form without a cancel (nothing is left to do after a cancel).
-    if (FilesOpened && OriginalRequest == fw::InsertRecord && Response != fw::RequestCompleted)
-      (void)Relate_ARTICULO->CancelAutoInc();
     if (FilesOpened) Relate_ARTICULO->Close();
     return KillProcedure();
   }

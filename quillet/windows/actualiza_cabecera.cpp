@@ -8,6 +8,7 @@
 #include "framework/browse_eip_manager.h"
 #include "framework/browse_queue.h"
 #include "framework/calendar_class.h"
+#include "framework/eip_actions.h"
 #include "framework/locator_class.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
@@ -175,8 +176,9 @@ class ThisWindowClass : public fw::WindowManager {
     LinesBrowse.EIPManager.AddEditControl(&DescriptionEditor, 4);
     LinesBrowse.EIPManager.AddEditControl(&PriceEditor, 5);
     LinesBrowse.EIPManager.AddEditControl(nullptr, 6);
-    LinesBrowse.DeleteAction = 1;  // at once, no question
-    LinesBrowse.ArrowAction = 24;  // save without asking, go on in the same column
+    LinesBrowse.DeleteAction = fw::RowDelete_AtOnce;
+    // Save without asking, go on in the same column.
+    LinesBrowse.ArrowAction = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
     if (Request != fw::ViewRecord) {
       LinesBrowse.InsertControl = INSERT;
       LinesBrowse.ChangeControl = CHANGE;

@@ -1,7 +1,9 @@
 #include "quillet/windows/line_editors.h"
 
 #include <cstring>
+#include <string>
 
+#include "framework/eip_actions.h"
 #include "framework/program_globals.h"
 #include "framework/request_codes.h"
 #include "quillet/tables/articulo.h"
@@ -26,9 +28,15 @@ bool totalFits(const LinesQueueRecord& row) {
 }  // namespace
 
 int ForwardEntryClass::TakeEvent(int event) {
-  if (event != rt::EVENT_AlertKey) return 0;
-  const int action = rt::keyCode() == rt::EnterKey ? 1 : fw::EditClass::TakeEvent(event);
-  if (window_ != nullptr && Feq != 0) (void)window_->update(Feq);
+  if (event != rt::EVENT_AlertKey) return fw::EditAction_None;
+  const int action = rt::keyCode() == rt::EnterKey ? fw::EditAction_Next : fw::EditClass::TakeEvent(event);
+  if (window_ == nullptr || Feq == 0) return action;
+  const rt::UpdateResult taken = window_->update(Feq);
+  // Esc leaves whatever was typed; any other key is refused with the reason, and the cell stays.
+  if (!taken.ok && action != fw::EditAction_None && action != fw::EditAction_Cancel) {
+    warn((std::string(kValueRefusedText) + "|" + taken.error).c_str());
+    return fw::EditAction_Refused;
+  }
   return action;
 }
 
@@ -40,35 +48,33 @@ bool ForwardEntryClass::fillLine(bool tell) {
 
 int QuantityEditClass::TakeEvent(int event) {
   const int result = ForwardEntryClass::TakeEvent(event);
-  if (result == 0 || result == 4) return result;
-  if (window_ != nullptr && Feq != 0) (void)window_->update(Feq);
+  if (result == fw::EditAction_None || result == fw::EditAction_Cancel || result == fw::EditAction_Refused)
+    return result;
   if (row_.ITE_CANTIDAD.value().isZero()) {
     warn(kQuantityMissingText);
-    return 8;
+    return fw::EditAction_Refused;
   }
-  if (!fillLine(true)) return 8;
+  if (!fillLine(true)) return fw::EditAction_Refused;
   if (window_ != nullptr) window_->display();
   return result;
 }
 
 int QuantityEditClass::TakeAccepted(int action) {
   const int r = ForwardEntryClass::TakeAccepted(action);
-  if (r == 0 || r == 4) return r;
+  if (r == fw::EditAction_None || r == fw::Level_Notify) return r;
   if (row_.ITE_CANTIDAD.value().isZero()) {
     warn(kQuantityMissingText);
-    return 4;
+    return fw::Level_Notify;
   }
   if (!totalFits(row_)) {
     warn(kLineTotalTooLargeText);
-    return 4;
+    return fw::Level_Notify;
   }
   return r;
 }
 
 int ArticleEditClass::CreateControl() {
-  rt::ControlDecl decl = rt::ControlDecl::dropCombo(0, ColumnPicture());
-  decl.dropButtonOnly().icon("...");
-  return MakeCellControl(decl);
+  return MakeLookupCellControl(rt::ICON_Ellipsis);
 }
 
 bool ArticleEditClass::pick() {
@@ -80,9 +86,9 @@ int ArticleEditClass::TakeEvent(int event) {
   const int result = ForwardEntryClass::TakeEvent(event);
   // A total that does not fit is told here when the user moves within the row; when the row is
   // being completed (Down, Up) the quantity's completion check tells it and keeps the row open.
-  const bool tell = result != 5 && result != 6;
-  if (result != 0 && result != 4) {
-    if (window_ != nullptr && Feq != 0) (void)window_->update(Feq);
+  const bool tell = result != fw::EditAction_Down && result != fw::EditAction_Up;
+  if (result == fw::EditAction_Refused) return result;
+  if (result != fw::EditAction_None && result != fw::EditAction_Cancel) {
     ART.IDARTICULO = row_.ITE_IDARTICULO;
     if (Access_ARTICULO->TryFetch(ART_POR_IDARTICULO) == fw::Level_Benign) {
       (void)fillLine(tell);
@@ -101,17 +107,18 @@ int ArticleEditClass::TakeEvent(int event) {
     if (window_ != nullptr) window_->display();
   }
   if (event == rt::EVENT_DroppingDown) {
-    // "...": the picker opens at the article in the buffer.
+    // "...": the picker opens at the article in the buffer. The Enter pressed for the user looks
+    // the chosen article up again and tells then what does not fit.
     if (pick()) {
       row_.ITE_IDARTICULO = ART.IDARTICULO;
-      (void)fillLine(true);
+      (void)fillLine(false);
       if (window_ != nullptr) window_->pressKey(rt::EnterKey);
     } else {
       row_.ITE_IDARTICULO = 0;
     }
     ResetControl();
     if (window_ != nullptr) window_->display();
-    return 0;
+    return fw::EditAction_None;
   }
   return result;
 }

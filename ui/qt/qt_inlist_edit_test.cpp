@@ -19,6 +19,7 @@
 #include "framework/browse_test_tables.h"
 #include "framework/eip_test_window.h"
 #include "framework/edit_entry_class.h"
+#include "framework/eip_actions.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
 #include "framework/manager_test_support.h"

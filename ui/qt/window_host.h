@@ -5,8 +5,10 @@
 //
 // Title, icon, frame kind and border buttons, maximized/minimized state, position and size follow
 // the snapshot when the snapshot changes them; between times the user may move and resize the
-// window, which is reported (in dialog units) together with the close box, maximize and minimize
-// and menu choices and highlights. A MDI child lives in a QMdiSubWindow of its frame's MDI area
+// window, which is reported (in dialog units) together with the close box, maximize, minimize
+// and the restore from either, the user turning to the window from another one (activation),
+// and menu choices and highlights. A top-level window is first shown on the visible screen area
+// (screen_fit.h); where that, or the system, chose its place, the place is reported once shown. A MDI child lives in a QMdiSubWindow of its frame's MDI area
 // (`subWindow()`), any other window is a top-level window. GUI thread only.
 
 #include <QMainWindow>
@@ -41,6 +43,12 @@ class WindowHost : public QMainWindow {
   void showFirst();
   // Closes the window because the runtime closed it (not reported as the user's close).
   void closeFromRuntime();
+  // True once after a snapshot in which the runtime made this window the one the user works in
+  // (opened, or handed back when a window called from it closed: WindowView::activated).
+  bool takeActivationRequest();
+  // Makes the window the active one (the active sub-window of its MDI area) with the keyboard
+  // focus on the model's focused control.
+  void bringToFront();
 
   rt::WindowId id() const { return id_; }
   bool isFrame() const { return frame_; }
@@ -74,6 +82,9 @@ class WindowHost : public QMainWindow {
   void updateEnabled();
   void geometryChangedByUser();
   void reportGeometry();
+  // Keeps a top-level window that is about to be shown on the screens; true when it moved it.
+  bool fitOnScreen();
+  void reportActivation();
   void arrangeIcons();
 
   rt::WindowId id_;
@@ -94,6 +105,7 @@ class WindowHost : public QMainWindow {
   bool closing_ = false;
   bool takes_input_ = true;
   bool blocked_ = false;
+  bool activation_wanted_ = false;
 };
 
 }  // namespace uiqt
