@@ -17,6 +17,7 @@
 #include "framework/browse_class.h"
 #include "framework/browse_eip_manager.h"
 #include "framework/browse_test_tables.h"
+#include "framework/eip_test_window.h"
 #include "framework/edit_entry_class.h"
 #include "framework/eip_actions.h"
 #include "framework/error_class.h"
@@ -27,6 +28,7 @@
 #include "runtime/event.h"
 #include "runtime/program.h"
 #include "runtime/window.h"
+#include "store/status_assert.h"
 #include "ui/qt/control_area.h"
 #include "ui/qt/list_control.h"
 #include "ui/qt/list_model.h"
@@ -41,111 +43,16 @@ namespace {
 using namespace uiqt::test;
 using namespace browse_test;
 
-#pragma pack(push, 1)
-struct QueueRec {
-  std::uint16_t HDR;
-  std::uint16_t NUM;
-  char NAME[10];
-  std::int32_t AMOUNT;
-  char VIEWPOSITION[1024];
-};
-#pragma pack(pop)
-
-constexpr int kList = 1, kInsert = 2, kChange = 3, kDelete = 4, kClose = 5;
-// List columns: 1 HDR (not editable), 2 NUM, 3 NAME, 4 AMOUNT.
-constexpr int kNumCol = 2, kNameCol = 3, kAmountCol = 4;
-
 // Set up by the fixture before the program starts, used by the program thread.
 std::shared_ptr<fw_test::RecordingPresenter> g_presenter;
 std::unique_ptr<fw::ErrorClass> g_errors;
 std::int32_t g_vcr = 0;
 
-rt::WindowDecl decl() {
-  rt::WindowDecl s("Lines");
-  s.size(300, 140)
-      .control(rt::ControlDecl::list(kList, "20R|~H~@n3@20R|~N~@n5@40L|~Name~@s10@30R|~Amt~@n-7@")
-                   .at(4, 4, 200, 50)
-                   .rowHeight(10)
-                   .pageLoaded())
-      .control(rt::ControlDecl::button(kInsert, "&Insert").at(4, 70, 40, 14))
-      .control(rt::ControlDecl::button(kChange, "&Change").at(48, 70, 40, 14))
-      .control(rt::ControlDecl::button(kDelete, "&Delete").at(92, 70, 40, 14))
-      .control(rt::ControlDecl::button(kClose, "C&lose").at(180, 70, 40, 14));
-  return s;
-}
-
-class EipBrowse : public fw::BrowseClass {
- public:
-  fw::BrowseEIPManager EIP;
-  int AskRecord(int request) override { return EIP.AskRecord(request); }
-};
-
-class LinesWindow : public fw::WindowManager {
- public:
-  LinesWindow(rt::Window& w, store::File& lines, Line& lin, fw::RelationManager& rm)
-      : fw::WindowManager(w), lines_(lines), lin_(lin), rm_(rm) {}
-
-  int Init() override {
-    if (int r = fw::WindowManager::Init(); r != 0) return r;
-    Errors = g_errors.get();
-    FirstField = kList;
-    VCRRequest = &g_vcr;
-    AddItem(kClose, fw::RequestCompleted);
-    if (Open(decl()) != rt::OpenResult::Ok) return fw::Level_Fatal;
-    view_.Init(lines_, &lin_);
-    brw_.Init(kList, queue_rec_.VIEWPOSITION, view_, queue_, &rm_, *this);
-    brw_.InsertControl = kInsert;
-    brw_.ChangeControl = kChange;
-    brw_.DeleteControl = kDelete;
-    brw_.AddSortOrder(K_HDRNUM);
-    brw_.AddRange(&lin_.HDR, &header_);
-    brw_.EIP.Init(brw_);
-    brw_.EIP.AddEditControl(nullptr, 1);
-    brw_.EIP.AddEditControl(&num_editor_, kNumCol);
-    brw_.EIP.AddEditControl(&name_editor_, kNameCol);
-    brw_.EIP.AddEditControl(&amount_editor_, kAmountCol);
-    brw_.AddField(rt::Binding::ushort(lin_.HDR), rt::Binding::ushort(queue_rec_.HDR));
-    brw_.AddField(rt::Binding::ushort(lin_.NUM), rt::Binding::ushort(queue_rec_.NUM));
-    brw_.AddField(rt::Binding::string(lin_.NAME), rt::Binding::string(queue_rec_.NAME));
-    brw_.AddField(rt::Binding::long_(lin_.AMOUNT), rt::Binding::long_(queue_rec_.AMOUNT));
-    brw_.AskProcedure = 0;
-    brw_.ArrowAction = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
-    SetAlerts();
-    return 0;
-  }
-
- private:
-  store::File& lines_;
-  Line& lin_;
-  fw::RelationManager& rm_;
-  fw::ViewManager view_;
-  QueueRec queue_rec_{};
-  fw::BrowseQueue queue_{queue_rec_};
-  EipBrowse brw_;
-  fw::EditEntryClass num_editor_, name_editor_, amount_editor_;
-  std::uint16_t header_ = 1;
-};
-
 void linesProgram() {
-  Line lin{};
-  store::File lines(linesDef(), &lin);
-  fw::FileManager fm;
-  fm.Buffer = reinterpret_cast<unsigned char*>(&lin);
-  fm.RecordSize = sizeof lin;
-  fm.Init();
-  fm.Init(lines, *g_errors);
-  fm.Create = true;
-  fm.AddKey(K_HDRNUM, "By header and number", 2);  // the line number is numbered on insert
-  fw::RelationManager rm;
-  rm.Init(fm, false);
-  if (rm.Open() != fw::Level_Benign) return;
-  rt::Window window;
-  {
-    LinesWindow w(window, lines, lin, rm);
-    w.Run();
-  }
-  rm.Close();
-  fm.Kill();
+  EipSettings s;
+  s.errors = g_errors.get();
+  s.vcr_request = &g_vcr;
+  (void)RunEipProcedure(s);
 }
 
 std::string trimmed(std::string s) {
@@ -176,10 +83,10 @@ class QtInListEdit : public ::testing::Test {
   void seed(const std::vector<Line>& recs) {
     Line l{};
     store::File f(linesDef(), &l);
-    ASSERT_TRUE(f.open().ok());
+    ASSERT_OK(f.open());
     for (const Line& r : recs) {
       l = r;
-      ASSERT_TRUE(f.add().ok());
+      ASSERT_OK(f.add());
     }
     f.close();
   }
