@@ -1088,7 +1088,8 @@ TEST_F(EipTest, TheLookupEditorChecksTheCellWhenItIsLeftAndOnItsDropButton) {
   auto e = editor();
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, rt::CONTROL_DropCombo);
-  EXPECT_TRUE(e->drop_button_only);
+  EXPECT_FALSE(e->drop_button_only) << "an entry to type into, with the look-up button beside it";
+  EXPECT_EQ(e->icon, rt::ICON_Ellipsis);
 
   // A known name lets Tab act at once.
   type("ok");
