@@ -2,11 +2,14 @@
 // only by real key events on the widgets: Down moves the list's highlight, Insert opens a new row
 // with an entry field lying on the cell being edited, Tab moves the field to the next column,
 // typed characters go into that field and Enter writes the row. The row must then be in the table
-// file and in the list widget's cells.
+// file and in the list widget's cells. A click on another tab of the window's sheet while a row is
+// edited saves the row and re-sorts the list by that tab's order.
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <chrono>
 #include <memory>
@@ -52,6 +55,8 @@ struct QueueRec {
 #pragma pack(pop)
 
 constexpr int kList = 1, kInsert = 2, kChange = 3, kDelete = 4, kClose = 5;
+// A sheet whose tabs choose the order: by number, or by amount.
+constexpr int kSheet = 6, kTabByNumber = 7, kTabByAmount = 8;
 // List columns: 1 HDR (not editable), 2 NUM, 3 NAME, 4 AMOUNT.
 constexpr int kNumCol = 2, kNameCol = 3, kAmountCol = 4;
 
@@ -70,7 +75,10 @@ rt::WindowDecl decl() {
       .control(rt::ControlDecl::button(kInsert, "&Insert").at(4, 70, 40, 14))
       .control(rt::ControlDecl::button(kChange, "&Change").at(48, 70, 40, 14))
       .control(rt::ControlDecl::button(kDelete, "&Delete").at(92, 70, 40, 14))
-      .control(rt::ControlDecl::button(kClose, "C&lose").at(180, 70, 40, 14));
+      .control(rt::ControlDecl::button(kClose, "C&lose").at(180, 70, 40, 14))
+      .control(rt::ControlDecl::sheet(kSheet).at(4, 90, 200, 30))
+      .control(rt::ControlDecl::tab(kTabByNumber, kSheet, "By &number"))
+      .control(rt::ControlDecl::tab(kTabByAmount, kSheet, "By &amount"));
   return s;
 }
 
@@ -78,6 +86,10 @@ class EipBrowse : public fw::BrowseClass {
  public:
   fw::BrowseEIPManager EIP;
   int AskRecord(int request) override { return EIP.AskRecord(request); }
+  int ResetSort(bool force) override {
+    const bool by_amount = Window() && Window()->Window().currentTab(kSheet) == kTabByAmount;
+    return SetSort(by_amount ? 2 : 1, force);
+  }
 };
 
 class LinesWindow : public fw::WindowManager {
@@ -99,6 +111,7 @@ class LinesWindow : public fw::WindowManager {
     brw_.DeleteControl = kDelete;
     brw_.AddSortOrder(K_HDRNUM);
     brw_.AddRange(&lin_.HDR, &header_);
+    brw_.AddSortOrder(K_AMOUNT);
     brw_.EIP.Init(brw_);
     brw_.EIP.AddEditControl(nullptr, 1);
     brw_.EIP.AddEditControl(&num_editor_, kNumCol);
@@ -248,6 +261,27 @@ class QtInListEdit : public ::testing::Test {
     return found;
   }
 
+  // Starts the program, waits for its window with `rows` rows and the keys in its list.
+  void startWithRows(int rows) {
+    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{&linesProgram, nullptr, nullptr, 0}, front_end_),
+              rt::StartResult::Ok);
+    ASSERT_TRUE(settled([&] {
+      for (rt::WindowId id : rt::openWindows()) {
+        auto v = rt::viewOf(id);
+        if (v && v->title == "Lines" && front_end_.host(id)) window_ = id;
+      }
+      if (!window_) return false;
+      host_ = front_end_.host(window_);
+      list_ = qobject_cast<ListControl*>(host_->controls()->widgetOf(kList));
+      return list_ && list_->model().rowCount() == rows;
+    })) << rt::dumpModel();
+    host_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
+    QWidget* keys = host_->controls()->focusTargetOf(kList);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(settled([&] { return keys->hasFocus(); })) << rt::dumpModel();
+  }
+
   TempDir dir_;
   fw::ErrorStatusClass status_;
   RuntimeInput input_;
@@ -259,24 +293,8 @@ class QtInListEdit : public ::testing::Test {
 
 TEST_F(QtInListEdit, InsertTypeAndEnterWritesTheRowToTheTableAndTheList) {
   seed({line(1, 1, "n1", 10), line(1, 2, "n2", 20), line(1, 3, "n3", 30)});
-  ASSERT_EQ(rt::startProgram(rt::ProgramDecl{&linesProgram, nullptr, nullptr, 0}, front_end_),
-            rt::StartResult::Ok);
-
-  ASSERT_TRUE(settled([&] {
-    for (rt::WindowId id : rt::openWindows()) {
-      auto v = rt::viewOf(id);
-      if (v && v->title == "Lines" && front_end_.host(id)) window_ = id;
-    }
-    if (!window_) return false;
-    host_ = front_end_.host(window_);
-    list_ = qobject_cast<ListControl*>(host_->controls()->widgetOf(kList));
-    return list_ && list_->model().rowCount() == 3;
-  })) << rt::dumpModel();
-  host_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
+  ASSERT_NO_FATAL_FAILURE(startWithRows(3));
   QWidget* keys = host_->controls()->focusTargetOf(kList);
-  ASSERT_NE(keys, nullptr);
-  ASSERT_TRUE(settled([&] { return keys->hasFocus(); })) << rt::dumpModel();
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "3:n3:30"}));
   ASSERT_EQ(list_->model().selectedRow(), 1);
   ASSERT_FALSE(cellEditor());
@@ -316,6 +334,32 @@ TEST_F(QtInListEdit, InsertTypeAndEnterWritesTheRowToTheTableAndTheList) {
   EXPECT_EQ(stored(), expected);
   ASSERT_TRUE(settled([&] { return shownRows() == expected; }))
       << "shown: " << ::testing::PrintToString(shownRows()) << "\n" << rt::dumpModel();
+  EXPECT_TRUE(g_presenter->captions().empty()) << ::testing::PrintToString(g_presenter->captions());
+}
+
+TEST_F(QtInListEdit, ATabClickedWhileARowIsEditedSavesTheRowThenReSorts) {
+  seed({line(1, 1, "n1", 30), line(1, 2, "n2", 20), line(1, 3, "n3", 10)});
+  ASSERT_NO_FATAL_FAILURE(startWithRows(3));
+  QWidget* keys = host_->controls()->focusTargetOf(kList);
+  QTest::keyClick(keys, Qt::Key_Return, Qt::ControlModifier);  // change the highlighted row
+  QLineEdit* num = editorAt(1, kNumCol);
+  ASSERT_NE(num, nullptr);
+  QTest::keyClick(num, Qt::Key_Tab);
+  QLineEdit* name = editorAt(1, kNameCol);
+  ASSERT_NE(name, nullptr);
+  QTest::keyClicks(name, "moved");
+  ASSERT_TRUE(settled([&] { return trimmed(name->text().toStdString()) == "moved"; })) << rt::dumpModel();
+
+  // A click on the other tab: the row is saved without a question, editing ends, and the list
+  // shows the rows by amount.
+  auto* tabs = qobject_cast<QTabWidget*>(host_->controls()->widgetOf(kSheet));
+  ASSERT_NE(tabs, nullptr);
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+  ASSERT_TRUE(settled([&] { return !cellEditor() && shownRows().front() == "3:n3:10"; }))
+      << ::testing::PrintToString(shownRows()) << "\n" << rt::dumpModel();
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:moved:30", "2:n2:20", "3:n3:10"}));
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"3:n3:10", "2:n2:20", "1:moved:30"}));
   EXPECT_TRUE(g_presenter->captions().empty()) << ::testing::PrintToString(g_presenter->captions());
 }
 
