@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/browse_class.h"
+#include "framework/edit_entry_class.h"
 #include "framework/eip_actions.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
@@ -36,6 +37,9 @@ BrowseEIPManager::~BrowseEIPManager() = default;
 
 // Posted to the list after a click on another row completed the edited one.
 constexpr int kReselectEvent = rt::EVENT_User + 0x1E1;
+// Posted to a control that took the focus from the edited row, once the row is completed (the
+// browse's refresh gives the focus to the list).
+constexpr int kRefocusEvent = rt::EVENT_User + 0x1E2;
 
 void BrowseEIPManager::Init(BrowseClass& browse) {
   browse_ = &browse;
@@ -43,7 +47,12 @@ void BrowseEIPManager::Init(BrowseClass& browse) {
 }
 
 int BrowseEIPManager::TakeEvent() {
-  if (!browse_ || rt::event() != kReselectEvent || rt::field() != browse_->ListControl()) return Level_Benign;
+  if (!browse_) return Level_Benign;
+  if (rt::event() == kRefocusEvent && rt::field() != 0) {
+    browse_->Window()->Window().select(rt::field());
+    return Level_Handled;
+  }
+  if (rt::event() != kReselectEvent || rt::field() != browse_->ListControl()) return Level_Benign;
   const std::string wanted = std::move(reselect_);
   reselect_.clear();
   BrowseQueue* q = browse_->ListQueue();
@@ -110,6 +119,7 @@ int BrowseEIPManager::AskRecord(int request) {
   keep_column_ = 0;
 
   if (request == DeleteRecord) return deleteRow();
+  if (request == ViewRecord) return viewRow();
   if (request != InsertRecord && request != ChangeRecord) return RequestCancelled;
   const std::vector<bool> editable = editableColumns();
   const int first = NextColumn(1, 1, editable);
@@ -330,7 +340,7 @@ void BrowseEIPManager::handleEvent() {
     }
     const bool button = ev == rt::EVENT_Accepted;
     if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) {
-      if (button) rt::post(rt::EVENT_Accepted, f);
+      rt::post(button ? rt::EVENT_Accepted : kRefocusEvent, f);
     } else if (!button) {
       refused_feq_ = f;
     }
@@ -442,7 +452,10 @@ BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
                               : rt::BUTTON_YES;
     if (answer == rt::BUTTON_NO) return discard() ? Outcome::Discarded : Outcome::Kept;
     if (answer != rt::BUTTON_YES) {
-      focusEditor();
+      // Cancel: the row stays open, from its first editable column.
+      const int first = NextColumn(1, 1, editableColumns());
+      if (first != 0 && first != column_) moveTo(first);
+      else focusEditor();
       return Outcome::Kept;
     }
   }
@@ -537,6 +550,117 @@ bool BrowseEIPManager::discard() {
   closeEditor();
   storeRow();
   return true;
+}
+
+// ----- Viewing a row ----------------------------------------------------------------------------
+
+int BrowseEIPManager::viewRow() {
+  rt::Window& w = browse_->Window()->Window();
+  BrowseQueue& q = *browse_->ListQueue();
+  const int row = browse_->CurrentChoice();
+  if (row < 1 || !viewable(1)) return RequestCancelled;
+  // The browse has re-read the row's record: show what is stored now.
+  const ViewRow current = browse_->View()->Current();
+  browse_->SetQueueRecord(current);
+  q.Put(row);
+  q.SetRow(row, current);
+  row_ = row;
+  browse_->UpdateWindow();
+  q.Get(row_);
+  if (!viewer_) viewer_ = std::make_unique<EditEntryClass>();
+  viewer_->ReadOnly = true;
+  const int list = browse_->ListControl();
+  mouse_alerts_ = w.flag(list, rt::ControlFlag::MouseAlerts);
+  w.setMouseAlerts(list, false);
+  viewing_ = true;
+  openViewer(1);
+  while (viewing_ && w.accept()) handleViewEvent();
+  if (viewing_) {
+    // The window went away under the viewer.
+    viewer_->Kill();
+    viewing_ = false;
+  }
+  return RequestCancelled;
+}
+
+bool BrowseEIPManager::viewable(int column) const {
+  const rt::Window& w = browse_->Window()->Window();
+  return column >= 1 && column <= w.columnCount(browse_->ListControl()) &&
+         BrowseAccess::queueField(*browse_, column) != nullptr;
+}
+
+void BrowseEIPManager::openViewer(int column) {
+  rt::Window& w = browse_->Window()->Window();
+  if (viewer_->Feq) viewer_->Kill();
+  view_column_ = column;
+  viewer_->Place(w, row_);
+  viewer_->Init(column, browse_->ListControl(), *BrowseAccess::queueField(*browse_, column));
+  if (viewer_->Feq) w.select(viewer_->Feq);
+}
+
+void BrowseEIPManager::endViewing() {
+  viewer_->Kill();
+  viewing_ = false;
+  browse_->Window()->Window().setMouseAlerts(browse_->ListControl(), mouse_alerts_);
+}
+
+void BrowseEIPManager::handleViewEvent() {
+  rt::Window& w = browse_->Window()->Window();
+  const int ev = rt::event();
+  const int f = rt::field();
+  const int list = browse_->ListControl();
+
+  if (f != 0 && f == viewer_->Feq) {
+    if (ev != rt::EVENT_AlertKey) return;
+    switch (viewer_->TakeEvent(ev)) {
+      case EditAction_Next:  // past the last cell the view ends
+        if (viewable(view_column_ + 1)) openViewer(view_column_ + 1);
+        else endViewing();
+        return;
+      case EditAction_Previous:  // nothing in the first cell
+        if (viewable(view_column_ - 1)) openViewer(view_column_ - 1);
+        return;
+      case EditAction_Complete:
+      case EditAction_Cancel:
+      case EditAction_Down:
+      case EditAction_Up: endViewing(); return;
+      default: return;
+    }
+  }
+  if (f != 0 && f == list) {
+    const bool click = ev == rt::EVENT_NewSelection || (ev == rt::EVENT_Accepted && rt::keyCode() == rt::MouseLeft2);
+    if (click) {
+      const int row = rt::mouseRow() ? rt::mouseRow() : w.selectedRow(list);
+      if (row == row_) {
+        w.setSelectedRow(list, row_);
+        if (viewable(rt::mouseCol()) && rt::mouseCol() != view_column_) openViewer(rt::mouseCol());
+        else if (viewer_->Feq) w.select(viewer_->Feq);
+        return;
+      }
+      endViewing();
+      // The clicked row stays highlighted when the browse refreshes.
+      if (row >= 1 && row <= browse_->Records()) browse_->SetCurrentChoice(row);
+      return;
+    }
+    switch (ev) {
+      case rt::EVENT_ScrollUp: case rt::EVENT_ScrollDown: case rt::EVENT_PageUp: case rt::EVENT_PageDown:
+      case rt::EVENT_ScrollTop: case rt::EVENT_ScrollBottom: case rt::EVENT_ScrollDrag:
+        endViewing();
+        return;
+      default: return;
+    }
+  }
+  if (f != 0) {
+    // Another control: the view ends; a button clicked is carried out afterwards.
+    if (ev != rt::EVENT_Selected && ev != rt::EVENT_Accepted) return;
+    endViewing();
+    if (ev == rt::EVENT_Accepted) rt::post(rt::EVENT_Accepted, f);
+    return;
+  }
+  if (ev == rt::EVENT_CloseWindow || ev == rt::EVENT_CloseDown) {
+    endViewing();
+    rt::post(ev);
+  }
 }
 
 }  // namespace fw

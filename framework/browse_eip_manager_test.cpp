@@ -62,6 +62,7 @@ struct Config {
   NameEditor name_editor = NameEditor::Entry;
   bool auto_number = true;  // the line number is numbered (and reserved) by priming
   bool ranged = true;       // the list shows header 1 only (priming puts 1 into a new row)
+  bool other_views = false;  // "&Other" is the browse's view button
 };
 
 struct Shared {
@@ -161,6 +162,7 @@ class TestWindow : public fw::WindowManager {
     brw_.InsertControl = kInsert;
     brw_.ChangeControl = kChange;
     brw_.DeleteControl = kDelete;
+    if (g_config.other_views) brw_.ViewControl = kOther;
     brw_.AddSortOrder(K_HDRNUM);
     if (g_config.ranged) brw_.AddRange(&lin_.HDR, &header_);
     brw_.AddSortOrder(K_AMOUNT);
@@ -741,14 +743,61 @@ TEST_F(EipTest, TabPastTheLastColumnAsksToSave) {
     EXPECT_EQ(stored()[1], c.table_row);
     EXPECT_EQ(rows()[1], c.shown_row);
     if (c.still_editing) {
-      EXPECT_EQ(cell(), (std::pair{2, kAmountCol}));
-      EXPECT_EQ(editor()->text, "99") << "the user's value stays in the cell";
+      // Cancel: the row stays open from its first editable column, with the user's value.
+      EXPECT_EQ(cell(), (std::pair{2, kNumCol}));
+      EXPECT_EQ(rows()[1], "2:n2:99");
     } else {
       EXPECT_EQ(cell(), (std::pair{0, 0}));
     }
     rt::stopProgram(0);
     rt::waitProgram();
   }
+}
+
+TEST_F(EipTest, AViewShowsTheRowReadOnlyInItsCellsUntilAnyCompletingKeyOrClick) {
+  g_config.other_views = true;
+  g_config.name_editor = NameEditor::Lookup;  // a view never runs a column's lookup
+  seed(numbered(3));
+  start();
+  const auto before = stored();
+  enum Ending { Enter, Esc, Down, Up, TabPastTheEnd, OtherRow, Button };
+  for (Ending ending : {Enter, Esc, Down, Up, TabPastTheEnd, OtherRow, Button}) {
+    SCOPED_TRACE(ending);
+    selectRow(2);
+    press(kOther);
+    ASSERT_EQ(cell(), (std::pair{2, 1})) << rt::dumpModel();
+    EXPECT_TRUE(editor()->read_only);
+    key(rt::TabKey);
+    key(rt::TabKey);
+    EXPECT_EQ(cell(), (std::pair{2, kNameCol}));
+    EXPECT_EQ(editor()->text, "n2");
+    type("changed");
+    key(rt::ShiftTab);
+    EXPECT_EQ(cell(), (std::pair{2, kNumCol}));
+    switch (ending) {
+      case Enter: key(rt::EnterKey); break;
+      case Esc: key(rt::EscKey); break;
+      case Down: key(rt::DownKey); break;
+      case Up: key(rt::UpKey); break;
+      case TabPastTheEnd:
+        for (int c = kNumCol; c <= kAmountCol; ++c) key(rt::TabKey);
+        break;
+      case OtherRow: clickCell(3, kNameCol); break;
+      case Button: press(kInsert); break;
+    }
+    if (ending == Button) {
+      // The button is carried out once the view has ended: a new row is edited.
+      EXPECT_EQ(cell().second, kNumCol);
+      key(rt::EscKey);
+    }
+    EXPECT_EQ(cell(), (std::pair{0, 0}));
+    EXPECT_EQ(selected(), ending == OtherRow ? 3 : 2);
+    EXPECT_EQ(rows()[1], "2:n2:20");
+  }
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(updates(), 0);
+  EXPECT_TRUE(log().empty());
+  EXPECT_TRUE(captions().empty());
 }
 
 TEST_F(EipTest, TabPastTheLastColumnOfAnUnchangedRowEndsWithoutAQuestion) {
@@ -1052,6 +1101,21 @@ TEST_F(EipTest, AButtonClickedWhileEditingIsCarriedOutAfterTheRowIsCompleted) {
   EXPECT_EQ(log(), std::vector<std::string>{"other pressed, editing no"});
 }
 
+TEST_F(EipTest, AControlThatTookTheFocusFromTheRowHasItOnceTheRowIsSaved) {
+  seed(numbered(3));
+  start();
+  selectRow(2);
+  press(kChange);
+  key(rt::TabKey);
+  type("left");
+  rt::input::focus(win(), kOther);
+  idle();
+  EXPECT_EQ(cell(), (std::pair{0, 0}));
+  EXPECT_EQ(stored()[1], "2:left:20");
+  EXPECT_EQ(rt::viewOf(win())->focus, kOther) << "not the list";
+  EXPECT_TRUE(log().empty()) << "taking the focus does not press the button";
+}
+
 TEST_F(EipTest, ClosingTheWindowCompletesTheRowAndCloses) {
   seed(numbered(3));
   start();
@@ -1088,7 +1152,7 @@ TEST_F(EipTest, TheLookupEditorChecksTheCellWhenItIsLeftAndOnItsDropButton) {
   auto e = editor();
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, rt::CONTROL_DropCombo);
-  EXPECT_FALSE(e->drop_button_only) << "an entry to type into, with the look-up button beside it";
+  EXPECT_FALSE(e->drop_button_only) << "a look-up cell is an entry with its button beside it";
   EXPECT_EQ(e->icon, rt::ICON_Ellipsis);
 
   // A known name lets Tab act at once.

@@ -25,12 +25,14 @@ BrowsePopupTexts GetBrowsePopupTexts() {
   return texts();
 }
 
-int ShowBrowsePopup(const std::vector<std::string>& entries) {
+int ShowBrowsePopup(const std::vector<std::string>& entries, const std::vector<bool>& disabled) {
   if (entries.empty()) return 0;
   std::vector<rt::PopupItem> items;
-  for (const std::string& e : entries) items.push_back(rt::PopupItem{e, false, false});
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    items.push_back(rt::PopupItem{entries[i], i < disabled.size() && disabled[i], false});
   const int choice = rt::popup(items);
-  return choice >= 1 && choice <= static_cast<int>(entries.size()) ? choice : 0;
+  if (choice < 1 || choice > static_cast<int>(entries.size())) return 0;
+  return items[static_cast<std::size_t>(choice - 1)].disabled ? 0 : choice;
 }
 
 }  // namespace fw

@@ -25,7 +25,8 @@ BrowsePopupTexts GetBrowsePopupTexts();
 
 // Shows the list's menu of `entries` at the mouse (the runtime's pop-up menu, on the calling
 // program thread, which waits for the answer) and returns the 1-based entry chosen, 0 when none
-// was (dismissed, or a front end that shows no pop-up menus).
-int ShowBrowsePopup(const std::vector<std::string>& entries);
+// was (dismissed, a greyed entry, or a front end that shows no pop-up menus). `disabled[i]` greys
+// entry i + 1 (missing flags: enabled).
+int ShowBrowsePopup(const std::vector<std::string>& entries, const std::vector<bool>& disabled = {});
 
 }  // namespace fw

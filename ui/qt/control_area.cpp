@@ -1,5 +1,7 @@
 #include "ui/qt/control_area.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "runtime/vocabulary.h"
 #include "ui/qt/drop_combo.h"
 #include "ui/qt/icon_names.h"
 #include "ui/qt/key_codes.h"
@@ -658,6 +662,24 @@ bool ControlArea::handleKey(int feq, const Control& ctl, QKeyEvent* event) {
   }
 }
 
+bool ControlArea::reportWindowClick(int feq, const QMouseEvent& event, bool double_click) {
+  int code = 0;
+  if (event.button() == Qt::LeftButton) code = double_click ? rt::MouseLeft2 : rt::MouseLeft;
+  else if (event.button() == Qt::RightButton) code = rt::MouseRight;
+  const auto& keys = window_alert_keys_;
+  if (code == 0 || std::find(keys.begin(), keys.end(), code) == keys.end()) return false;
+  sink_.click(window_, feq, code, 0, 0);
+  return true;
+}
+
+void ControlArea::mousePressEvent(QMouseEvent* event) {
+  if (!reportWindowClick(0, *event, false)) QWidget::mousePressEvent(event);
+}
+
+void ControlArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!reportWindowClick(0, *event, true)) QWidget::mouseDoubleClickEvent(event);
+}
+
 bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
   auto it = feq_of_target_.find(watched);
   if (it == feq_of_target_.end()) return QWidget::eventFilter(watched, event);
@@ -665,6 +687,12 @@ bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
   Control* ctl = controlOf(feq);
   if (!ctl) return false;
   switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (takesFocus(ctl->kind) || ctl->kind == ControlKind::Tab || ctl->kind == ControlKind::Sheet)
+        return false;
+      return reportWindowClick(feq, *static_cast<QMouseEvent*>(event),
+                               event->type() == QEvent::MouseButtonDblClick);
     case QEvent::KeyPress: return handleKey(feq, *ctl, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
       ctl->keep_selected = false;  // the click places the caret

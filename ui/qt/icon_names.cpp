@@ -15,7 +15,7 @@ struct IconName {
   QStyle::StandardPixmap fallback;
 };
 
-constexpr std::array<IconName, 9> kIcons = {{
+constexpr std::array<IconName, 13> kIcons = {{
     {"waok.ico", "dialog-ok", QStyle::SP_DialogOkButton},
     {"wacancel.ico", "dialog-cancel", QStyle::SP_DialogCancelButton},
     {"close.ico", "window-close", QStyle::SP_DialogCloseButton},
@@ -23,6 +23,10 @@ constexpr std::array<IconName, 9> kIcons = {{
     {"c.ico", "document-edit", QStyle::SP_FileDialogDetailedView},
     {"b.ico", "list-remove", QStyle::SP_TrashIcon},
     {"waview.ico", "document-open", QStyle::SP_FileDialogContentsView},
+    {"wainsert.ico", "list-add", QStyle::SP_FileDialogNewFolder},
+    {"wachange.ico", "document-edit", QStyle::SP_FileDialogDetailedView},
+    {"wadelete.ico", "list-remove", QStyle::SP_TrashIcon},
+    {"waclose.ico", "window-close", QStyle::SP_DialogCloseButton},
     {"select.ico", "dialog-ok-apply", QStyle::SP_DialogApplyButton},
     {"waframe.ico", "applications-office", QStyle::SP_ComputerIcon},
 }};
