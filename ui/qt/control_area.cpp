@@ -689,9 +689,12 @@ bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      ctl->keep_selected = false;  // a click into an entry places the caret
-      if (takesFocus(ctl->kind) || ctl->kind == ControlKind::Tab || ctl->kind == ControlKind::Sheet)
+      if (takesFocus(ctl->kind) || ctl->kind == ControlKind::Tab ||
+          ctl->kind == ControlKind::Sheet) {
+        if (event->type() == QEvent::MouseButtonPress)
+          ctl->keep_selected = false;  // the click places the caret
         return false;
+      }
       return reportWindowClick(feq, *static_cast<QMouseEvent*>(event),
                                event->type() == QEvent::MouseButtonDblClick);
     case QEvent::KeyPress: return handleKey(feq, *ctl, static_cast<QKeyEvent*>(event));
