@@ -1064,6 +1064,7 @@ TEST_F(EipTest, TheLookupEditorChecksTheCellWhenItIsLeftAndOnItsDropButton) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, rt::CONTROL_DropCombo);
   EXPECT_FALSE(e->drop_button_only) << "a look-up cell is an entry with its button beside it";
+  EXPECT_EQ(e->icon, rt::ICON_Ellipsis);
 
   // A known name lets Tab act at once.
   type("ok");

@@ -299,7 +299,6 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
       drop->on_drop = [this, feq] { sink_.dropDown(window_, feq); };
       connect(drop->edit(), &QLineEdit::textEdited, this,
               [this, feq](const QString& text) { reportEdit(feq, text); });
-      // A click on the look-up button leaves the entry's caret and selection alone.
       w = drop;
       break;
     }

@@ -2,11 +2,14 @@
 // only by real key events on the widgets: Down moves the list's highlight, Insert opens a new row
 // with an entry field lying on the cell being edited, Tab moves the field to the next column,
 // typed characters go into that field and Enter writes the row. The row must then be in the table
-// file and in the list widget's cells.
+// file and in the list widget's cells. A click on another tab of the window's sheet while a row is
+// edited saves the row and re-sorts the list by that tab's order.
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <chrono>
 #include <memory>
@@ -155,6 +158,27 @@ class QtInListEdit : public ::testing::Test {
     return found;
   }
 
+  // Starts the program, waits for its window with `rows` rows and the keys in its list.
+  void startWithRows(int rows) {
+    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{&linesProgram, nullptr, nullptr, 0}, front_end_),
+              rt::StartResult::Ok);
+    ASSERT_TRUE(settled([&] {
+      for (rt::WindowId id : rt::openWindows()) {
+        auto v = rt::viewOf(id);
+        if (v && v->title == "Lines" && front_end_.host(id)) window_ = id;
+      }
+      if (!window_) return false;
+      host_ = front_end_.host(window_);
+      list_ = qobject_cast<ListControl*>(host_->controls()->widgetOf(kList));
+      return list_ && list_->model().rowCount() == rows;
+    })) << rt::dumpModel();
+    host_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
+    QWidget* keys = host_->controls()->focusTargetOf(kList);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(settled([&] { return keys->hasFocus(); })) << rt::dumpModel();
+  }
+
   TempDir dir_;
   fw::ErrorStatusClass status_;
   RuntimeInput input_;
@@ -166,24 +190,8 @@ class QtInListEdit : public ::testing::Test {
 
 TEST_F(QtInListEdit, InsertTypeAndEnterWritesTheRowToTheTableAndTheList) {
   seed({line(1, 1, "n1", 10), line(1, 2, "n2", 20), line(1, 3, "n3", 30)});
-  ASSERT_EQ(rt::startProgram(rt::ProgramDecl{&linesProgram, nullptr, nullptr, 0}, front_end_),
-            rt::StartResult::Ok);
-
-  ASSERT_TRUE(settled([&] {
-    for (rt::WindowId id : rt::openWindows()) {
-      auto v = rt::viewOf(id);
-      if (v && v->title == "Lines" && front_end_.host(id)) window_ = id;
-    }
-    if (!window_) return false;
-    host_ = front_end_.host(window_);
-    list_ = qobject_cast<ListControl*>(host_->controls()->widgetOf(kList));
-    return list_ && list_->model().rowCount() == 3;
-  })) << rt::dumpModel();
-  host_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
+  ASSERT_NO_FATAL_FAILURE(startWithRows(3));
   QWidget* keys = host_->controls()->focusTargetOf(kList);
-  ASSERT_NE(keys, nullptr);
-  ASSERT_TRUE(settled([&] { return keys->hasFocus(); })) << rt::dumpModel();
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "3:n3:30"}));
   ASSERT_EQ(list_->model().selectedRow(), 1);
   ASSERT_FALSE(cellEditor());
@@ -223,6 +231,32 @@ TEST_F(QtInListEdit, InsertTypeAndEnterWritesTheRowToTheTableAndTheList) {
   EXPECT_EQ(stored(), expected);
   ASSERT_TRUE(settled([&] { return shownRows() == expected; }))
       << "shown: " << ::testing::PrintToString(shownRows()) << "\n" << rt::dumpModel();
+  EXPECT_TRUE(g_presenter->captions().empty()) << ::testing::PrintToString(g_presenter->captions());
+}
+
+TEST_F(QtInListEdit, ATabClickedWhileARowIsEditedSavesTheRowThenReSorts) {
+  seed({line(1, 1, "n1", 30), line(1, 2, "n2", 20), line(1, 3, "n3", 10)});
+  ASSERT_NO_FATAL_FAILURE(startWithRows(3));
+  QWidget* keys = host_->controls()->focusTargetOf(kList);
+  QTest::keyClick(keys, Qt::Key_Return, Qt::ControlModifier);  // change the highlighted row
+  QLineEdit* num = editorAt(1, kNumCol);
+  ASSERT_NE(num, nullptr);
+  QTest::keyClick(num, Qt::Key_Tab);
+  QLineEdit* name = editorAt(1, kNameCol);
+  ASSERT_NE(name, nullptr);
+  QTest::keyClicks(name, "moved");
+  ASSERT_TRUE(settled([&] { return trimmed(name->text().toStdString()) == "moved"; })) << rt::dumpModel();
+
+  // A click on the other tab: the row is saved without a question, editing ends, and the list
+  // shows the rows by amount.
+  auto* tabs = qobject_cast<QTabWidget*>(host_->controls()->widgetOf(kSheet));
+  ASSERT_NE(tabs, nullptr);
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+  ASSERT_TRUE(settled([&] { return !cellEditor() && shownRows().front() == "3:n3:10"; }))
+      << ::testing::PrintToString(shownRows()) << "\n" << rt::dumpModel();
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:moved:30", "2:n2:20", "3:n3:10"}));
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"3:n3:10", "2:n2:20", "1:moved:30"}));
   EXPECT_TRUE(g_presenter->captions().empty()) << ::testing::PrintToString(g_presenter->captions());
 }
 
