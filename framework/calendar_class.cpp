@@ -132,6 +132,7 @@ void CalendarClass::Show(rt::Window& window) {
       bool in_month = day >= 1 && day <= days;
       window.setText(feq, in_month ? std::to_string(day) : std::string());
       window.setFlag(feq, rt::ControlFlag::Hidden, !in_month);
+      if (in_month) window.setTextColor(feq, DayColor(grid_start_ + i));
     }
   }
   int cell = kFirstDayCell + static_cast<int>(highlighted_ - grid_start_);

@@ -60,8 +60,7 @@ class CalendarClass {
   // counts as 7, so the headers read Sunday to Saturday.
   int FirstWeekDay = 7;
   // Colours of the day numbers (0xBBGGRR): Sundays, Saturdays, holidays (IsHoliday) and the
-  // other days. DayColor says which applies to a date; the runtime's window model carries no
-  // colours yet, so the window does not show them.
+  // other days. DayColor says which applies to a date; each day cell's text has that colour.
   std::int32_t ColorSunday = 0x0000FF;
   std::int32_t ColorSaturday = 0x0000FF;
   std::int32_t ColorOther = 0;

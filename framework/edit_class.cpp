@@ -83,4 +83,9 @@ int EditClass::MakeCellControl(rt::ControlDecl control) {
   return Feq;
 }
 
+int EditClass::MakeLookupCellControl(const std::string& icon) {
+  // A drop combo without a drop list: its drop button is the look-up button.
+  return MakeCellControl(rt::ControlDecl::dropCombo(0, ColumnPicture()).icon(icon));
+}
+
 }  // namespace fw

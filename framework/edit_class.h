@@ -20,6 +20,7 @@
 // Thread rule: an editor belongs to its window's thread.
 
 #include <optional>
+#include <string>
 
 #include "framework/eip_actions.h"
 #include "runtime/binding.h"
@@ -72,6 +73,10 @@ class EditClass {
  protected:
   // Creates `control` over the editor's cell, bound to UseVar, and sets Feq; 0 on failure.
   int MakeCellControl(rt::ControlDecl control);
+  // A look-up cell: an entry over the cell, with the column's picture, and a look-up button
+  // beside it showing `icon` (one of the runtime's ICON_ names, or an icon file). The user types
+  // into the entry; the button raises EVENT_DroppingDown. Sets Feq; 0 on failure.
+  int MakeLookupCellControl(const std::string& icon);
 
   rt::Window* window_ = nullptr;
   int row_ = 0;

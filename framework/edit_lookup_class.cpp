@@ -6,7 +6,7 @@
 namespace fw {
 
 int EditLookupClass::CreateControl() {
-  return MakeCellControl(rt::ControlDecl::dropCombo(0, ColumnPicture()).dropButtonOnly().icon(EllipsisIcon));
+  return MakeLookupCellControl(Icon);
 }
 
 int EditLookupClass::TakeEvent(int event) {

@@ -101,6 +101,14 @@ struct ControlView {
   // window's are in WindowView::alert_keys). A front end reports these keys with input::key even
   // when it would otherwise handle them itself (e.g. Left/Right in an entry).
   std::vector<int> alert_keys;
+  // Grows each time the runtime gives this control the focus other than by a mouse click (Tab,
+  // Shift+Tab, a mnemonic, the program selecting it, the window opening): a front end then
+  // selects the control's whole text, so that what the user types replaces it. A click on the
+  // control places the caret and leaves this alone. Unique within the window, so a control made
+  // anew under an old number never repeats its predecessor's value.
+  std::uint64_t select_text = 0;
+  // Colour of the control's text as 0xBBGGRR (red in the low byte); -1 = the system's colour.
+  std::int32_t text_color = -1;
 };
 
 struct MenuEntryView {
@@ -122,6 +130,7 @@ struct WindowView {
   bool maximized = false, iconized = false;
   FrameKind frame = FrameKind::Resizable;
   bool system_menu = true, max_box = false, gray = false;
+  bool min_box = false;     // a minimize box (ICON): without one the user cannot minimize it
   std::string font_name;
   int font_size = 8;
   std::string icon;
@@ -135,6 +144,11 @@ struct WindowView {
   std::vector<int> alert_keys;  // the window's own alert keys
   std::uint64_t beeps = 0;   // grows each time the runtime refuses input (a front end may beep)
   std::uint64_t revision = 0;  // grows with every change of the model
+  // Grows each time the runtime makes this window the one the user works in by itself: when it
+  // opens, and when a window called from it (a form, a picker, a message loop) closes and hands
+  // it back. A front end then brings it to the front with its focused control; the user's own
+  // turning to another window leaves this alone.
+  std::uint64_t activated = 0;
 };
 
 struct MessageBoxView {

@@ -153,13 +153,13 @@ void listClick(WindowModel& w, ControlModel& c, int mouse, int row, int col) {
   pushEvent(w, event, c.v.feq, mouse, row, col);
 }
 
-// The user moves the focus to c (a click or the front end's focus report). False when the
-// control being left refused its text.
-bool focusTo(WindowModel& w, ControlModel& c, int key) {
+// The user moves the focus to c (a click, a mnemonic, the front end's focus report, typing).
+// False when the control being left refused its text. `select_text` as for setFocus.
+bool focusTo(WindowModel& w, ControlModel& c, int key, bool select_text = true) {
   if (w.v.focus == c.v.feq) return true;
   if (!canFocus(w, c)) return false;
   if (!leave(w, key)) return false;
-  setFocus(w, c.v.feq, true, key);
+  setFocus(w, c.v.feq, true, key, select_text);
   return true;
 }
 
@@ -327,8 +327,7 @@ void place(WindowModel& w, const QueueItem& item, bool with_events) {
   for (int e : events) pushEvent(w, e, 0, 0);
 }
 
-void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w, const QueueItem& item) {
-  (void)t;
+void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem& item) {
   using K = QueueItem::Kind;
   if (item.kind == K::Posted) {
     if (item.event == EVENT_Accepted) {
@@ -348,7 +347,11 @@ void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w
   }
   if (item.win != w.v.id) return;  // input for a window that no longer takes it
   switch (item.kind) {
-    case K::WindowEvent: pushEvent(w, item.event, 0, 0); return;
+    case K::WindowEvent:
+      // The user turned to this window: the status bar shows its focused control's text.
+      if (item.event == EVENT_GainFocus) refreshStatus(w);
+      pushEvent(w, item.event, 0, 0);
+      return;
     case K::Key: onKey(lk, w, item.feq, item.code); return;
     case K::Char: {
       ControlModel* c = findControl(w, item.feq != 0 ? item.feq : w.v.focus);
@@ -360,9 +363,12 @@ void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w
         e.ch = item.text[0];
         e.key = static_cast<unsigned char>(item.text[0]);
         w.ready.push_back(e);
-      } else if (isEditType(c->v.type) && !c->v.read_only) {
-        if (!focusTo(w, *c, 0)) return;
-        c->v.text += item.text;
+      } else if (isEditType(c->v.type) && !c->v.read_only && !c->v.drop_button_only) {
+        if (!focusTo(w, *c, 0, false)) return;
+        // The first character after the focus came replaces the selected text.
+        if (c->text_selected) c->v.text = item.text;
+        else c->v.text += item.text;
+        c->text_selected = false;
         c->edited = true;
         changed(w);
       } else if (item.text == " ") {
@@ -372,8 +378,10 @@ void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w
     }
     case K::Edit: {
       ControlModel* c = findControl(w, item.feq);
-      if (!c || !isEditType(c->v.type) || c->v.read_only) return;
-      if (!focusTo(w, *c, 0)) return;
+      // A drop combo that shows only its drop button has no text to edit.
+      if (!c || !isEditType(c->v.type) || c->v.read_only || c->v.drop_button_only) return;
+      if (!focusTo(w, *c, 0, false)) return;
+      c->text_selected = false;
       if (c->v.text != item.text) {
         c->v.text = item.text;
         c->edited = true;
@@ -383,8 +391,9 @@ void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w
       return;
     }
     case K::Focus: {
+      // A click into the control: the caret goes where the user clicked.
       ControlModel* c = findControl(w, item.feq);
-      if (c) focusTo(w, *c, 0);
+      if (c) focusTo(w, *c, 0, false);
       return;
     }
     case K::Click: onClick(lk, w, item.feq, item.code, item.row, item.col); return;

@@ -14,6 +14,31 @@ Runtime& runtime() {
 thread_local ThreadRecord* tl_thread = nullptr;
 thread_local Event tl_event;
 
+int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t id, WindowId owner, Note note) {
+  Runtime& R = runtime();
+  t.box = id;
+  t.box_answered = false;
+  t.wait = ThreadRecord::Wait::Message;
+  if (WindowModel* w = findWindow(owner)) changed(*w);  // stops taking input
+  R.notes.push_back(std::move(note));
+  flushNotes(lk);
+  R.state_cv.notify_all();
+  t.cv.wait(lk, [&] { return t.box_answered || R.halting; });
+  R.boxes.erase(id);
+  R.popups.erase(id);
+  t.box = 0;
+  t.wait = ThreadRecord::Wait::None;
+  if (WindowModel* w = findWindow(owner)) changed(*w);
+  if (!t.box_answered) {
+    flushNotes(lk);
+    lk.unlock();
+    throw HaltUnwind{};
+  }
+  const int answer = t.box_answer;
+  flushNotes(lk);
+  return answer;
+}
+
 void flushNotes(std::unique_lock<std::mutex>& lk) {
   Runtime& R = runtime();
   if (R.notes.empty()) return;
@@ -134,13 +159,25 @@ void push(WindowModel& w, int event, int feq, int key) {
   w.ready.push_back(e);
 }
 
-void setFocus(WindowModel& w, int feq, bool selected_event, int key) {
+void setFocus(WindowModel& w, int feq, bool selected_event, int key, bool select_text) {
   if (w.v.focus != feq) {
+    if (ControlModel* left = findControl(w, w.v.focus)) left->text_selected = false;
     w.v.focus = feq;
+    if (ControlModel* c = findControl(w, feq); c && select_text && !isMouseKey(key)) {
+      c->v.select_text = ++w.select_serial;
+      c->text_selected = true;
+    }
     changed(w);
   }
   if (selected_event && feq != 0) push(w, EVENT_Selected, feq, key);
   refreshStatus(w);
+}
+
+void activate(WindowModel& w) {
+  Runtime& R = runtime();
+  R.active = w.v.id;
+  w.v.activated = ++R.activation;
+  changed(w);
 }
 
 namespace {

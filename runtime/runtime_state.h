@@ -47,6 +47,8 @@ struct ControlModel {
   bool cancel = false;              // Esc presses it
   bool mouse_alerts = true;
   StdAction action = StdAction::None;
+  bool text_selected = false;       // its whole text is selected since the focus came (not by a
+                                    // click): the first character typed replaces it
 };
 
 struct WindowModel {
@@ -59,6 +61,7 @@ struct WindowModel {
   std::chrono::steady_clock::time_point next_timer;
   bool closedown_delivered = false;
   int highlighted_menu = 0;
+  std::uint64_t select_serial = 0;  // last value given to a ControlView::select_text
   std::string help_id;
   Event saved_event;                // the thread's current event when this window opened
 };
@@ -113,7 +116,8 @@ struct Runtime {
   WindowId next_window = 1;
   std::uint64_t next_box = 1;
   WindowId frame = 0;
-  WindowId active = 0;
+  WindowId active = 0;               // the window the user works in
+  std::uint64_t activation = 0;     // last value given to a WindowView::activated
   Procedure thread_start = nullptr, thread_end = nullptr;
   std::map<std::uint64_t, MessageBoxView> boxes;
   std::map<std::uint64_t, PopupView> popups;
@@ -128,6 +132,12 @@ extern thread_local Event tl_event;
 // Delivers recorded notes to the front end with the lock released, then relocks.
 void flushNotes(std::unique_lock<std::mutex>& lk);
 
+// Shows what `note` carries (a message box or a pop-up menu recorded in `boxes` or `popups` under
+// `id`, owned by window `owner`) and waits, the lock held between wake-ups, until the front end
+// answers it; the record is then removed. Returns the answer. The owner takes no input while the
+// thread waits. When the program halts meanwhile the thread unwinds (HaltUnwind, lock released).
+int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t id, WindowId owner, Note note);
+
 WindowModel* findWindow(WindowId id);
 ControlModel* findControl(WindowModel& w, int feq);
 ThreadRecord* threadOf(const WindowModel& w);
@@ -138,8 +148,12 @@ bool takesInput(const WindowModel& w);
 bool canFocus(const WindowModel& w, const ControlModel& c);
 bool isTabStop(const WindowModel& w, const ControlModel& c);
 int nextTabStop(const WindowModel& w, int from, int dir);
-// Moves the focus (no checks); queues EVENT_Selected when `selected_event`.
-void setFocus(WindowModel& w, int feq, bool selected_event, int key = 0);
+// Moves the focus (no checks); queues EVENT_Selected when `selected_event`. A control that gets
+// the focus other than by a mouse `key` has its whole text selected, unless `select_text` is
+// false (the user clicked into it, or is typing into it).
+void setFocus(WindowModel& w, int feq, bool selected_event, int key = 0, bool select_text = true);
+// Makes `w` the window the user works in, as the runtime's own doing (ControlView::activated).
+void activate(WindowModel& w);
 void refreshStatus(WindowModel& w);
 void showStatus(WindowModel& w, const std::string& text);
 
@@ -151,7 +165,7 @@ bool takeText(ControlModel& c, std::string* error);
 void refuse(WindowModel& w, ControlModel& c, const std::string& error);
 
 // Input interpretation on the owning thread (the lock held; may unlock to show a message box).
-void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w, const QueueItem& item);
+void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem& item);
 // Whether the item reports where the window is or how it shows (moved, resized, maximized,
 // minimized, restored): facts about the window rather than input for its procedure.
 bool isPlacement(const QueueItem& item);

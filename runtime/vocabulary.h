@@ -157,4 +157,10 @@ inline constexpr const char* ICON_Question = "Question";
 inline constexpr const char* ICON_Hand = "Hand";                // error / stop
 inline constexpr const char* ICON_Asterisk = "Asterisk";        // information
 
+// The runtime's own icons for buttons (a control's icon is otherwise an icon file's name). The
+// leading '~' keeps them apart from file names.
+inline constexpr const char* ICON_Ellipsis = "~ellipsis";  // "...": look a value up
+inline constexpr const char* ICON_Pick = "~pick";          // a downward arrow: pick from a list
+inline constexpr const char* ICON_Zoom = "~zoom";          // a magnifying glass: search
+
 }  // namespace rt

@@ -127,8 +127,8 @@ OpenResult Window::open(const WindowDecl& decl) {
     if (WindowModel* below = findWindow(t->stack.back())) changed(*below);  // stops taking input
   t->stack.push_back(id_);
   if (decl.kind == WindowKind::AppFrame) R.frame = id_;
-  R.active = id_;
   R.windows[id_] = std::move(w);
+  activate(win);
   if (t->closing_down) win.closedown_delivered = false;
 
   for (auto& [feq, c] : win.controls) displayControl(win, c);
@@ -187,9 +187,16 @@ void Window::close() {
     R.frame = 0;
     closeDownOthers(t->number);
   }
-  if (R.active == id) R.active = t->stack.empty() ? R.frame : t->stack.back();
-  if (!t->stack.empty())
-    if (WindowModel* below = findWindow(t->stack.back())) changed(*below);
+  WindowModel* below = t->stack.empty() ? nullptr : findWindow(t->stack.back());
+  if (below) changed(*below);  // takes input again
+  if (R.active == id) {
+    // The user was in this window: the window it was called from comes back, with the status
+    // bar showing that window's focused control (or nothing, when no window of its thread is
+    // left).
+    R.active = R.frame;
+    if (below) activate(*below);
+    if (WindowModel* now = findWindow(R.active)) refreshStatus(*now);
+  }
   Note n(Note::Kind::Closed);
   n.win = id;
   R.notes.push_back(std::move(n));
@@ -235,7 +242,7 @@ bool Window::accept() {
       QueueItem item = std::move(t->queue.front());
       t->queue.pop_front();
       t->wait = ThreadRecord::Wait::None;
-      interpret(lk, *t, *w, item);
+      interpret(lk, *w, item);
       continue;
     }
     auto now = std::chrono::steady_clock::now();
@@ -634,6 +641,17 @@ bool Window::setIcon(int feq, const std::string& icon) {
   changed(*w);
   return true;
 }
+
+bool Window::setTextColor(int feq, std::int32_t color) {
+  RT_CONTROL(feq, false)
+  if (c->v.text_color != color) {
+    c->v.text_color = color;
+    changed(*w);
+  }
+  return true;
+}
+
+std::int32_t Window::textColor(int feq) const { RT_CONTROL(feq, -1) return c->v.text_color; }
 
 Rect Window::controlPosition(int feq) const { RT_CONTROL(feq, Rect{}) return c->v.pos; }
 

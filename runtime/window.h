@@ -176,6 +176,8 @@ class Window {
   std::string status(int feq) const;
   bool setTip(int feq, const std::string& tip);
   bool setIcon(int feq, const std::string& icon);
+  bool setTextColor(int feq, std::int32_t color);  // 0xBBGGRR; -1 = the system's colour
+  std::int32_t textColor(int feq) const;           // -1 also when there is no such control
   Rect controlPosition(int feq) const;
   bool setControlPosition(int feq, const Rect& r);
   bool setUse(int feq, std::optional<Binding> b);

@@ -12,6 +12,7 @@
 //
 // Values only: no shared state; build them on any thread.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ class ControlDecl {
   ControlDecl& status(std::string t) { v.status_text = std::move(t); return *this; }
   ControlDecl& tip(std::string t) { v.tip = std::move(t); return *this; }
   ControlDecl& icon(std::string name) { v.icon = std::move(name); return *this; }
+  // Colour of the control's text, 0xBBGGRR; -1 = the system's.
+  ControlDecl& textColor(std::int32_t color) { v.text_color = color; return *this; }
   // The control's own font; an empty name keeps the window's face.
   ControlDecl& font(std::string name, int points, bool bold = false) { v.font_name = std::move(name); v.font_size = points; v.bold = bold; return *this; }
   ControlDecl& format(std::string list_format) { format_ = std::move(list_format); return *this; }
@@ -112,6 +115,7 @@ class WindowDecl {
   WindowDecl& frame(FrameKind f) { v.frame = f; return *this; }
   WindowDecl& systemMenu(bool on = true) { v.system_menu = on; return *this; }
   WindowDecl& maxBox(bool on = true) { v.max_box = on; return *this; }
+  WindowDecl& minBox(bool on = true) { v.min_box = on; return *this; }  // ICON: a minimize box
   WindowDecl& maximized(bool on = true) { v.maximized = on; return *this; }
   WindowDecl& gray(bool on = true) { v.gray = on; return *this; }
   WindowDecl& font(std::string name, int points) { v.font_name = std::move(name); v.font_size = points; return *this; }

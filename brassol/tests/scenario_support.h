@@ -25,6 +25,7 @@
 
 #include "brassol/app/globals.h"
 #include "brassol/tables/dictionary.h"
+#include "framework/program_globals.h"
 #include "brassol/tables/marcas.h"
 #include "brassol/tables/productos.h"
 #include "brassol/windows/select_marcas.h"
@@ -137,7 +138,10 @@ inline rt::ProgramDecl ProgramRunning(rt::Procedure procedure) {
   };
   decl.startup = [] {
     brassol::GlobalErrors.Init(*brassol::GlobalErrorStatus);
-    fw::SetTableErrors(&brassol::GlobalErrors);
+    fw::SetProgramGlobals({.errors = &brassol::GlobalErrors,
+                           .request = [] { return &brassol::GlobalRequest; },
+                           .response = [] { return &brassol::GlobalResponse; },
+                           .vcr_request = [] { return &brassol::VCRRequest; }});
     brassol::DctInit();
     g_procedure.load()();
   };

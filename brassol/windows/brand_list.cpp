@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "brassol/app/globals.h"
 #include "brassol/tables/dictionary.h"
 #include "brassol/tables/marcas.h"
 #include "brassol/windows/brand_editor.h"
@@ -69,15 +68,7 @@ class ThisWindowClass : public fw::WindowManager {
       : fw::WindowManager(window), variant_(variant) {}
 
   int Init() override {
-    GlobalErrors.SetProcedureName(variant_.procedure);
-    Request = GlobalRequest;
-    if (int r = fw::WindowManager::Init(); r != fw::Level_Benign) return r;
-    FirstField = variant_.browse;
-    VCRRequest = &brassol::VCRRequest;
-    Errors = &GlobalErrors;
-    GlobalRequest = 0;
-    GlobalResponse = 0;
-    AddItem(Toolbar);
+    if (int r = InitProcedure(variant_.procedure, variant_.browse, &Toolbar); r != fw::Level_Benign) return r;
     AddItem(variant_.close, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
     if (int r = Relate_MARCAS->Open(); r != fw::Level_Benign) return r;
     FilesOpened = true;
@@ -103,8 +94,7 @@ class ThisWindowClass : public fw::WindowManager {
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
     if (FilesOpened) Relate_MARCAS->Close();
-    GlobalErrors.SetProcedureName();
-    return fw::Level_Benign;
+    return KillProcedure();
   }
 
  private:
@@ -138,13 +128,6 @@ rt::ControlDecl BrandList(int feq) {
       .status("Browsing the Marcas file");
 }
 
-void RunBrandList(const BrandListVariant& variant) {
-  rt::Window window;
-  {
-    ThisWindowClass ThisWindow(window, variant);
-    GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
-  }
-  window.close();
-}
+void RunBrandList(const BrandListVariant& variant) { fw::RunProcedure<ThisWindowClass>(variant); }
 
 }  // namespace brassol

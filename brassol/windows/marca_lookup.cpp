@@ -1,14 +1,13 @@
 #include "brassol/windows/marca_lookup.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "brassol/app/globals.h"
 #include "brassol/tables/dictionary.h"
 #include "brassol/tables/marcas.h"
 #include "brassol/windows/select_marcas.h"
 #include "framework/eip_actions.h"
+#include "framework/program_globals.h"
 #include "framework/request_codes.h"
 
 namespace brassol {
@@ -24,9 +23,7 @@ int MarcaLookupClass::AskLookup(bool pForce) {
   if (found && !pForce) return fw::EditAction_LookupDone;
   // The picker opens at the first brand at or after the text.
   std::memcpy(MAR.MARCAS, key.data(), sizeof MAR.MARCAS);
-  GlobalRequest = static_cast<std::uint8_t>(fw::SelectRecord);
-  SelectMarcas();
-  if (GlobalResponse != fw::RequestCompleted) return fw::EditAction_None;
+  if (fw::CallProcedure(SelectMarcas, fw::SelectRecord) != fw::RequestCompleted) return fw::EditAction_None;
   (void)UseVar->store(nullptr, std::string(MAR.MARCAS, sizeof MAR.MARCAS));
   return fw::EditAction_LookupDone;
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "brassol/app/globals.h"
 #include "brassol/tables/dictionary.h"
 #include "brassol/tables/productos.h"
 #include "brassol/windows/browse_productos.h"
@@ -135,15 +134,7 @@ class ThisWindowClass : public fw::WindowManager {
       : fw::WindowManager(window), variant_(variant) {}
 
   int Init() override {
-    GlobalErrors.SetProcedureName(variant_.procedure);
-    Request = GlobalRequest;
-    if (int r = fw::WindowManager::Init(); r != fw::Level_Benign) return r;
-    FirstField = BROWSE_1;
-    VCRRequest = &brassol::VCRRequest;
-    Errors = &GlobalErrors;
-    GlobalRequest = 0;
-    GlobalResponse = 0;
-    AddItem(Toolbar);
+    if (int r = InitProcedure(variant_.procedure, BROWSE_1, &Toolbar); r != fw::Level_Benign) return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
     if (variant_.brand_lookup) {
       if (int r = Relate_MARCAS->Open(); r != fw::Level_Benign) return r;
@@ -188,8 +179,7 @@ class ThisWindowClass : public fw::WindowManager {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
     if (MarcasOpened) Relate_MARCAS->Close();
     if (FilesOpened) Relate_PRODUCTOS->Close();
-    GlobalErrors.SetProcedureName();
-    return fw::Level_Benign;
+    return KillProcedure();
   }
 
  private:
@@ -214,13 +204,6 @@ class ThisWindowClass : public fw::WindowManager {
 
 }  // namespace
 
-void RunProductList(const ProductListVariant& variant) {
-  rt::Window window;
-  {
-    ThisWindowClass ThisWindow(window, variant);
-    GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
-  }
-  window.close();
-}
+void RunProductList(const ProductListVariant& variant) { fw::RunProcedure<ThisWindowClass>(variant); }
 
 }  // namespace brassol

@@ -8,9 +8,10 @@
 //                       the cell open; otherwise refills the row from its article (FillLine). The
 //                       same check runs when the row is completed in any other way (TakeAccepted
 //                       returns Level_Notify), so a line is never saved with a zero quantity.
-//   ArticleEditClass    the article code: a drop-down control whose button shows "...". Leaving the
-//                       cell looks the code up in ARTICULO; a missing code opens the article picker
-//                       (Browse_Articulos, request 4); the button opens the picker directly.
+//   ArticleEditClass    the article code: an entry with a look-up button showing "..." beside it.
+//                       Leaving the cell looks the typed code up in ARTICULO; a missing code opens
+//                       the article picker (Browse_Articulos, request 4); the button opens the
+//                       picker directly.
 //
 // A line total that would not fit its DECIMAL(4,2) field is refused with a message naming the
 // limit: the quantity cell stays open, and the row cannot be completed (the quantity's completion
@@ -26,6 +27,9 @@ namespace quillet {
 
 inline constexpr const char* kValidationCaption = "VALIDACION";
 inline constexpr const char* kQuantityMissingText = "ATENCION : Debe informar una cantidad";
+// A typed value the cell cannot hold (too large for its field, not a number ...); the reason
+// follows on the next line.
+inline constexpr const char* kValueRefusedText = "ATENCION : Valor no aceptado";
 inline constexpr const char* kLineTotalTooLargeText =
     "ATENCION : El total de la linea supera 99.999,99|Corrija la cantidad o el precio";
 
@@ -33,7 +37,9 @@ class ForwardEntryClass : public fw::EditEntryClass {
  public:
   explicit ForwardEntryClass(LinesQueueRecord& row) : row_(row) {}
   // Alert keys only: Enter gives EditAction_Next (next column), every other key EditClass's
-  // action; the control's text is then copied into UseVar. Anything else: EditAction_None.
+  // action; the control's text is then copied into UseVar. A text the cell cannot take is
+  // refused with kValueRefusedText and the reason (caption "VALIDACION"): EditAction_Refused,
+  // the cell stays open (Esc is never refused). Anything else: EditAction_None.
   int TakeEvent(int event) override;
 
  protected:

@@ -38,6 +38,10 @@ struct ControlArea::Control {
   QLineEdit* line = nullptr;        // the edit field, when the control has one
   QPlainTextEdit* text_box = nullptr;
   std::optional<std::string> model_text;  // text of the last snapshot applied
+  std::uint64_t applied_select = 0;  // the snapshot's select_text last carried out
+  // The whole text was selected for the runtime and the user has neither typed nor moved the
+  // caret since: a text the program shows meanwhile (a default filled in) is selected too.
+  bool keep_selected = false;
   std::vector<int> tab_feqs;        // SHEET: its TAB controls, in order
   int current_tab = 0;              // SHEET: the snapshot's tab
   rt::ControlView view;             // the last snapshot applied
@@ -63,6 +67,22 @@ int stringPictureWidth(const std::string& picture) {
   static const QRegularExpression re(QStringLiteral("^@?[sS](\\d+)$"));
   const auto m = re.match(QString::fromStdString(picture));
   return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// A runtime colour, 0xBBGGRR (red in the low byte).
+QColor colorOf(std::int32_t bgr) {
+  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// The widget's text in the control's colour, or in the style's when it has none (-1). A disabled
+// control keeps the style's grey.
+void setTextColor(QWidget* w, QPalette::ColorRole role, std::int32_t bgr) {
+  QPalette pal = QApplication::palette(w);
+  if (bgr >= 0) {
+    pal.setColor(QPalette::Active, role, colorOf(bgr));
+    pal.setColor(QPalette::Inactive, role, colorOf(bgr));
+  }
+  if (w->palette() != pal) w->setPalette(pal);
 }
 
 bool isContainer(ControlKind k) {
@@ -169,8 +189,35 @@ void ControlArea::apply(const rt::WindowView& view) {
   if (beeps_ && view.beeps > *beeps_) QApplication::beep();
   beeps_ = view.beeps;
   model_focus_ = view.focus;
-  mirrorFocus(view.focus);
+  // Not before the window shows: a MDI sub-window whose widget takes the focus before it is in
+  // its MDI area counts itself active behind the area's back, and later activations miss it.
+  if (isVisible()) mirrorFocus(view.focus);
+  selectForRuntime(view.focus);
   applying_ = false;
+}
+
+void ControlArea::selectForRuntime(int focus) {
+  for (auto& [feq, ctl] : controls_) {
+    const std::uint64_t wanted = ctl->view.select_text;
+    const bool now = wanted != ctl->applied_select && feq == focus;
+    ctl->applied_select = wanted;
+    if (feq != focus) {
+      ctl->keep_selected = false;
+    } else if (now && ctl->line) {
+      // The focus came by Tab, by the program or with a new row: typing replaces the text.
+      ctl->line->selectAll();
+      ctl->keep_selected = true;
+    }
+  }
+}
+
+void ControlArea::showModelFocus() {
+  QWidget* target = focusTargetOf(model_focus_);
+  if (!target || !target->isEnabled()) return;
+  const bool was = applying_;
+  applying_ = true;
+  target->setFocus(Qt::OtherFocusReason);
+  applying_ = was;
 }
 
 void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
@@ -252,6 +299,7 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
       drop->on_drop = [this, feq] { sink_.dropDown(window_, feq); };
       connect(drop->edit(), &QLineEdit::textEdited, this,
               [this, feq](const QString& text) { reportEdit(feq, text); });
+      // A click on the look-up button leaves the entry's caret and selection alone.
       w = drop;
       break;
     }
@@ -326,7 +374,9 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
     case ControlKind::Text:
     case ControlKind::DropCombo: {
       if (ctl.kind == ControlKind::DropCombo) {
-        static_cast<DropCombo*>(w)->setButtonOnly(c.drop_button_only);
+        auto* drop = static_cast<DropCombo*>(w);
+        drop->setButtonOnly(c.drop_button_only);
+        drop->setButtonIcon(c.icon);
       }
       if (ctl.text_box) {
         ctl.text_box->setReadOnly(c.read_only);
@@ -342,10 +392,20 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
       // snapshot taken while the user types does not undo the typing.
       if (text_changed && line->text() != text) {
         const int cursor = line->cursorPosition();
+        const bool whole = ctl.keep_selected ||
+                           (line->hasSelectedText() && line->selectedText() == line->text());
         line->setText(text);
-        if (line->hasFocus()) line->setCursorPosition(std::min(cursor, int(text.size())));
+        if (whole) {
+          line->selectAll();
+        } else if (line->hasFocus()) {
+          line->setCursorPosition(std::min(cursor, int(text.size())));
+        }
       }
       QPalette pal = QApplication::palette(line);
+      if (c.text_color >= 0) {
+        pal.setColor(QPalette::Active, QPalette::Text, colorOf(c.text_color));
+        pal.setColor(QPalette::Inactive, QPalette::Text, colorOf(c.text_color));
+      }
       if (c.read_only) {
         pal.setColor(QPalette::Base, pal.color(QPalette::Window));
       } else if (c.refused) {
@@ -359,6 +419,7 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
     }
     case ControlKind::Button: {
       auto* button = static_cast<QPushButton*>(w);
+      setTextColor(button, QPalette::ButtonText, c.text_color);
       button->setText(text);
       button->setShortcut(QKeySequence());  // Alt+letter goes to the runtime as a key
       button->setIcon(iconFor(c.icon));
@@ -368,6 +429,7 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
     case ControlKind::Check:
     case ControlKind::Radio: {
       auto* button = static_cast<QAbstractButton*>(w);
+      setTextColor(button, QPalette::WindowText, c.text_color);
       button->setText(text);
       button->setShortcut(QKeySequence());
       const QSignalBlocker block(button);
@@ -392,6 +454,7 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
     case ControlKind::String:
     case ControlKind::Unknown: {
       auto* label = static_cast<QLabel*>(w);
+      setTextColor(label, QPalette::WindowText, c.text_color);
       label->setText(withoutMnemonic(text));
       label->setAutoFillBackground(!c.transparent);
       label->setAlignment((c.right_aligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -528,6 +591,7 @@ void ControlArea::mirrorFocus(int feq) {
 }
 
 void ControlArea::reportEdit(int feq, const QString& text) {
+  if (Control* ctl = controlOf(feq)) ctl->keep_selected = false;
   sink_.editText(window_, feq, toCp1252(text));
 }
 
@@ -589,6 +653,7 @@ bool ControlArea::handleKey(int feq, const Control& ctl, QKeyEvent* event) {
           }
           return ctl.line == nullptr && ctl.text_box == nullptr;
         case KeyRole::Editing:
+          if (Control* own = controlOf(feq)) own->keep_selected = false;  // the caret moves
           sink_.key(window_, feq, *code);
           return ctl.line == nullptr && ctl.text_box == nullptr;
         case KeyRole::Command: sink_.key(window_, feq, *code); return true;
@@ -630,6 +695,9 @@ bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
       return reportWindowClick(feq, *static_cast<QMouseEvent*>(event),
                                event->type() == QEvent::MouseButtonDblClick);
     case QEvent::KeyPress: return handleKey(feq, *ctl, static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+      ctl->keep_selected = false;  // the click places the caret
+      return false;
     case QEvent::ShortcutOverride: {
       // Keys the runtime decides about must reach the control, not a window shortcut. Alt with
       // a letter stays a menu shortcut unless a control of this window has it as its mnemonic.

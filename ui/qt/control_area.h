@@ -9,8 +9,10 @@
 // scrolling, tab choices, and a focus change made by the user's click (reported once). A click
 // on the window's background or on a control that takes no focus (a text, a panel) is reported
 // when the window has that mouse action among its own alert keys (a window that closes when
-// clicked anywhere). Focus
-// set from the snapshot is mirrored onto the widgets without being reported back. A tab chosen by
+// clicked anywhere). Focus set from the snapshot is mirrored onto the widgets without being
+// reported back; an entry the runtime gave the focus by Tab, by the program or with a new row has
+// its whole text selected (ControlView::select_text), while a click into it places the caret. A
+// tab chosen by
 // the user is reported and the sheet stays on the snapshot's tab until the runtime changes it.
 // GUI thread only.
 
@@ -48,6 +50,10 @@ class ControlArea : public QWidget {
   // false when the control has no edit field. An edit that changes the text is reported.
   bool clipboardAction(rt::StdAction action, int feq);
 
+  // Gives the keyboard focus to the control that has it in the last snapshot (after the window
+  // was brought to the front, which restores Qt's own idea of it).
+  void showModelFocus();
+
   QSize sizeHint() const override { return design_size_; }
 
  protected:
@@ -67,6 +73,9 @@ class ControlArea : public QWidget {
   bool shown(const rt::ControlView& view, const std::map<int, const rt::ControlView*>& by_feq,
              int depth = 0) const;
   void mirrorFocus(int feq);
+  // Selects the whole text of the focused control when the runtime asks for it
+  // (ControlView::select_text grew), so that typing replaces it.
+  void selectForRuntime(int focus);
   // True when a button, prompt or tab of this window marks this key (A-Z, 0-9) with '&'.
   bool hasMnemonic(int vk) const;
   bool handleKey(int feq, const Control& ctl, QKeyEvent* event);

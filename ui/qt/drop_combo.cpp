@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "ui/qt/icon_names.h"
+
 namespace uiqt {
 
 DropCombo::DropCombo(QWidget* parent)
@@ -31,6 +33,16 @@ void DropCombo::setButtonOnly(bool button_only) {
     button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     setFocusProxy(edit_);
   }
+}
+
+void DropCombo::setButtonIcon(const std::string& icon) {
+  if (icon_ && *icon_ == icon) return;
+  icon_ = icon;
+  const ButtonFace face = buttonFace(icon);
+  button_->setArrowType(face.arrow.value_or(Qt::NoArrow));
+  button_->setIcon(face.icon);
+  button_->setText(face.caption);
+  button_->setToolButtonStyle(face.caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
 }
 
 }  // namespace uiqt

@@ -1,10 +1,14 @@
 #pragma once
-// The widget of a drop combination control: an edit field with a drop button beside it, or only
-// the drop button when the control has no drop list. The button reports through `on_drop`; the
-// field is reached through edit() by the owner, which handles its text and keys. GUI thread only.
+// The widget of a drop combination control: an edit field with a drop button beside it (a look-up
+// button when the control names an icon: "..." for rt::ICON_Ellipsis), or only the drop button
+// when the control is declared so. The button never takes the focus and reports through
+// `on_drop`; the field is reached through edit() by the owner, which handles its text and keys.
+// GUI thread only.
 
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 
 class QLineEdit;
 class QToolButton;
@@ -18,6 +22,8 @@ class DropCombo : public QWidget {
 
   explicit DropCombo(QWidget* parent = nullptr);
   void setButtonOnly(bool button_only);
+  // The button's face for the control's icon name (an arrow when it names none).
+  void setButtonIcon(const std::string& icon);
 
   QLineEdit* edit() const { return edit_; }
   QToolButton* button() const { return button_; }
@@ -25,6 +31,7 @@ class DropCombo : public QWidget {
  private:
   QLineEdit* edit_;
   QToolButton* button_;
+  std::optional<std::string> icon_;  // the name the button shows, once set
 };
 
 }  // namespace uiqt

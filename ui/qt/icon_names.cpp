@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <array>
 
+#include "runtime/vocabulary.h"
+
 namespace uiqt {
 namespace {
 
@@ -50,6 +52,22 @@ QIcon iconFor(const std::string& file_name) {
   QIcon fallback;
   if (auto* style = QApplication::style()) fallback = style->standardIcon(entry->fallback);
   return QIcon::fromTheme(QString::fromLatin1(entry->theme), fallback);
+}
+
+ButtonFace buttonFace(const std::string& icon) {
+  ButtonFace face;
+  if (icon == rt::ICON_Ellipsis) {
+    face.caption = QStringLiteral("...");
+  } else if (icon == rt::ICON_Zoom) {
+    QIcon fallback;
+    if (auto* style = QApplication::style()) fallback = style->standardIcon(QStyle::SP_FileDialogContentsView);
+    face.icon = QIcon::fromTheme(QStringLiteral("edit-find"), fallback);
+  } else if (QIcon file = iconFor(icon); !file.isNull()) {
+    face.icon = file;
+  } else {
+    face.arrow = Qt::DownArrow;  // rt::ICON_Pick, and any name without a picture
+  }
+  return face;
 }
 
 }  // namespace uiqt

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QMessageBox>
 
 #include "ui/qt/control_area.h"
@@ -103,6 +104,16 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
   hosts_[id] = host;
   host->apply(*view);
   host->showFirst();
+  bringToFrontLater(host);
+}
+
+void QtFrontEnd::bringToFrontLater(WindowHost* host) {
+  if (!host->takeActivationRequest()) return;
+  // After the window that handed it back has closed and gone (its close is already queued, its
+  // deletion follows), so that the MDI area's own choice of the next window does not win.
+  QTimer::singleShot(0, this, [this, id = host->id()] {
+    if (WindowHost* h = this->host(id)) h->bringToFront();
+  });
 }
 
 void QtFrontEnd::flushChanges() {
@@ -115,7 +126,10 @@ void QtFrontEnd::flushChanges() {
   for (rt::WindowId id : ids) {
     WindowHost* h = host(id);
     if (!h) continue;
-    if (const auto view = views_(id)) h->apply(*view);
+    if (const auto view = views_(id)) {
+      h->apply(*view);
+      bringToFrontLater(h);
+    }
   }
 }
 

@@ -53,6 +53,9 @@ class QtFrontEnd : public QObject, public rt::FrontEnd {
  private:
   void openOnGui(rt::WindowId);
   void flushChanges();
+  // Brings the window to the front once the events queued so far are handled, when the runtime
+  // asked for it in the snapshot just applied.
+  void bringToFrontLater(WindowHost* host);
   void closeOnGui(rt::WindowId);
   void showMessageBox(const rt::MessageBoxView&);
   void showPopup(const rt::PopupView&);

@@ -69,9 +69,10 @@ void fillMenu(Menuish* menu, const std::vector<rt::MenuEntryView>& entries, rt::
 
 Qt::WindowFlags borderFlags(const rt::WindowView& view) {
   Qt::WindowFlags flags = Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-  if (view.system_menu) {
-    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
-  }
+  // Only the border buttons the window declares: a window without a minimize box cannot be
+  // minimized (in the middle of a row edit, say).
+  if (view.system_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (view.min_box) flags |= Qt::WindowMinimizeButtonHint;
   if (view.max_box) flags |= Qt::WindowMaximizeButtonHint;
   if (view.frame == rt::FrameKind::None) flags |= Qt::FramelessWindowHint;
   return flags;
@@ -103,6 +104,15 @@ WindowHost::WindowHost(const rt::WindowView& first_view, InputSink& sink, QMdiAr
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
     sub_->installEventFilter(this);
     mdi_parent_ = mdi_area;
+    // A sub-window that becomes active puts the keyboard focus back on the widget it remembers;
+    // the focus is the runtime's, so the model's focused control takes it once that is done.
+    connect(sub_, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+              if ((before & Qt::WindowActive) || !(now & Qt::WindowActive)) return;
+              QTimer::singleShot(0, this, [this] {
+                if (!closing_) controls_->showModelFocus();
+              });
+            });
   } else {
     installEventFilter(this);
   }
@@ -149,6 +159,7 @@ void WindowHost::apply(const rt::WindowView& view) {
     applyState(view);
   }
   takes_input_ = view.takes_input;
+  if (!last_ || view.activated != last_->activated) activation_wanted_ = true;
   last_ = view;
   updateEnabled();
   applying_ = was_applying;
@@ -301,6 +312,26 @@ void WindowHost::showFirst() {
   if (last_) controls_->apply(*last_);
 }
 
+bool WindowHost::takeActivationRequest() {
+  const bool wanted = activation_wanted_;
+  activation_wanted_ = false;
+  return wanted;
+}
+
+void WindowHost::bringToFront() {
+  if (closing_) return;
+  if (sub_) {
+    QMdiArea* area = sub_->mdiArea();
+    if (!area) return;
+    if (sub_->isMinimized()) sub_->showNormal();
+    area->setActiveSubWindow(sub_);
+  } else {
+    raise();
+    activateWindow();
+  }
+  controls_->showModelFocus();
+}
+
 void WindowHost::closeFromRuntime() {
   closing_ = true;
   geometry_report_.stop();
@@ -320,6 +351,13 @@ void WindowHost::setBlockedByMessage(bool blocked) {
 
 void WindowHost::updateEnabled() {
   const bool enabled = takes_input_ && !blocked_;
+  if (!enabled && controls_->isEnabled()) {
+    // Qt would pass the focus of a widget being disabled on to the next one in the frame, in
+    // whatever sub-window that is, and so activate that window: the focus is let go instead.
+    if (QWidget* focused = QApplication::focusWidget(); focused && controls_->isAncestorOf(focused)) {
+      focused->clearFocus();
+    }
+  }
   controls_->setEnabled(enabled);
   if (menuWidget()) menuWidget()->setEnabled(enabled);
 }

@@ -43,6 +43,12 @@ class WindowHost : public QMainWindow {
   void showFirst();
   // Closes the window because the runtime closed it (not reported as the user's close).
   void closeFromRuntime();
+  // True once after a snapshot in which the runtime made this window the one the user works in
+  // (opened, or handed back when a window called from it closed: WindowView::activated).
+  bool takeActivationRequest();
+  // Makes the window the active one (the active sub-window of its MDI area) with the keyboard
+  // focus on the model's focused control.
+  void bringToFront();
 
   rt::WindowId id() const { return id_; }
   bool isFrame() const { return frame_; }
@@ -99,6 +105,7 @@ class WindowHost : public QMainWindow {
   bool closing_ = false;
   bool takes_input_ = true;
   bool blocked_ = false;
+  bool activation_wanted_ = false;
 };
 
 }  // namespace uiqt

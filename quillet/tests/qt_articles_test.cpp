@@ -1,0 +1,132 @@
+// Articles kept through the Qt front end as a person does it: adding, changing by typing over a
+// value, deleting with the confirmation box, Ctrl+H on the form, and the browse's tabs and
+// locators; the table file then holds what the person saw.
+#include "quillet/tests/qt_task_support.h"
+
+namespace quillet_qt {
+namespace {
+
+class ArticlesThroughQt : public QuilletThroughQt {
+ protected:
+  // The article list as shown: one "code:description:price" per row.
+  std::vector<std::string> shownArticles() {
+    std::vector<std::string> out;
+    for (const auto& r : p.shownRows(kArticles, ba::BROWSE_1)) out.push_back(r.at(0) + ":" + r.at(1) + ":" + r.at(2));
+    return out;
+  }
+  std::string highlighted() {
+    const int row = p.shownSelectedRow(kArticles, ba::BROWSE_1);
+    const auto rows = shownArticles();
+    return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : std::string("(none)");
+  }
+};
+
+TEST_F(ArticlesThroughQt, AddChangeByTypingOverAndDelete) {
+  addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(), {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.05")});
+  ASSERT_TRUE(open("Articulos", kArticles));
+  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca:0.05"}));
+
+  // Add: "&Agregar", Tab from the code, the description, Enter (to the price as Tab), the price
+  // typed over "0.00", Enter and the OK button.
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
+  ASSERT_TRUE(p.waitWindow(kInsertTitle));
+  EXPECT_EQ(shownText(kInsertTitle, aa::ART_IDARTICULO), "3");
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  ASSERT_TRUE(enter("Arandela", Qt::Key_Return));
+  ASSERT_EQ(p.focusFeq(), aa::ART_IMPORTE) << p.dump();
+  ASSERT_TRUE(p.type("0.20"));
+  ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
+  EXPECT_EQ(storedArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca:0.05", "3:Arandela:0.20"}));
+
+  // Change by a double click on the row: a value reached by Tab is replaced by what is typed
+  // (0.05 and "9" is 9.00, not 0.059 or 0.06).
+  ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 2, 2, /*double_click=*/true));
+  ASSERT_TRUE(p.waitWindow(kChangeTitle));
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  ASSERT_EQ(p.focusFeq(), aa::ART_DESCRIPCION) << p.dump();
+  EXPECT_EQ(p.entry(kChangeTitle, aa::ART_DESCRIPCION)->selectedText().trimmed().toStdString(), "Tuerca");
+  ASSERT_TRUE(enter("Tuerca M6"));
+  ASSERT_EQ(p.focusFeq(), aa::ART_IMPORTE) << p.dump();
+  ASSERT_TRUE(p.type("9"));
+  EXPECT_EQ(shownText(kChangeTitle, aa::ART_IMPORTE), "9");
+  ASSERT_TRUE(p.click(kChangeTitle, aa::OK));
+  ASSERT_TRUE(p.waitWindowGone(kChangeTitle));
+  EXPECT_EQ(storedArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca M6:9.00", "3:Arandela:0.20"}));
+  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca M6:9.00", "3:Arandela:0.20"}));
+
+  // A click into an entry places the caret where the person clicked: nothing is selected.
+  ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 1, 2, /*double_click=*/true));
+  ASSERT_TRUE(p.waitWindow(kChangeTitle));
+  ASSERT_TRUE(p.click(kChangeTitle, aa::ART_DESCRIPCION));
+  ASSERT_EQ(p.focusFeq(), aa::ART_DESCRIPCION) << p.dump();
+  EXPECT_FALSE(p.entry(kChangeTitle, aa::ART_DESCRIPCION)->hasSelectedText());
+  ASSERT_TRUE(p.click(kChangeTitle, aa::CANCEL));
+  ASSERT_TRUE(p.waitWindowGone(kChangeTitle));
+
+  // Delete the highlighted article with the Delete key; "Confirmar Borrado" answered "&No", then
+  // "&Yes" with the mouse.
+  ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 2, 1));
+  ASSERT_TRUE(p.key(Qt::Key_Delete));
+  auto box = p.openMessage();
+  ASSERT_TRUE(box) << p.dump();
+  EXPECT_EQ(box->caption, "Confirmar Borrado");
+  ASSERT_TRUE(p.answer("&No"));
+  EXPECT_EQ(storedArticles().size(), 3u);
+  ASSERT_TRUE(p.key(Qt::Key_Delete));
+  ASSERT_TRUE(p.answer("&Yes"));
+  EXPECT_EQ(storedArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "3:Arandela:0.20"}));
+  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "3:Arandela:0.20"}));
+  EXPECT_EQ(p.focusWindowTitle(), kArticles) << p.dump();
+}
+
+TEST_F(ArticlesThroughQt, CtrlHPutsBackTheLastAcceptedValues) {
+  ASSERT_TRUE(open("Articulos", kArticles));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
+  ASSERT_TRUE(p.waitWindow(kInsertTitle));
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  ASSERT_TRUE(enter("Tuerca"));
+  ASSERT_TRUE(p.type("1.5"));
+  ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
+
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
+  ASSERT_TRUE(p.waitWindow(kInsertTitle));
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  ASSERT_TRUE(p.key(Qt::Key_H, Qt::ControlModifier));
+  EXPECT_EQ(shownText(kInsertTitle, aa::ART_DESCRIPCION), "Tuerca");
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  ASSERT_TRUE(p.key(Qt::Key_H, Qt::ControlModifier));
+  EXPECT_EQ(shownText(kInsertTitle, aa::ART_IMPORTE), "1.50");
+  ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
+  EXPECT_EQ(storedArticles(), (std::vector<std::string>{"1:Tuerca:1.50", "2:Tuerca:1.50"}));
+}
+
+TEST_F(ArticlesThroughQt, TabsOrderTheListAndTypedLettersLocate) {
+  addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(), {article(1, "tuerca", "1.00"), article(2, "Arandela", "2.00"),
+                                                      article(3, "clavo", "3.00"), article(20, "Broca", "4.00")});
+  ASSERT_TRUE(open("Articulos", kArticles));
+  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"1:tuerca:1.00", "2:Arandela:2.00", "3:clavo:3.00", "20:Broca:4.00"}));
+  ASSERT_TRUE(p.click(kArticles, ba::BROWSE_1));  // the keys go to the list
+
+  // By code: a typed digit moves to the first code at or after it.
+  ASSERT_TRUE(p.type("3"));
+  EXPECT_EQ(highlighted(), "3:clavo:3.00");
+  ASSERT_TRUE(p.type("2"));
+  EXPECT_EQ(highlighted(), "20:Broca:4.00");
+
+  // The second tab orders by description, case ignored; a letter locates there.
+  ASSERT_TRUE(p.chooseTab(kArticles, ba::CURRENTTAB, "&2) Por Descripción"));
+  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"2:Arandela:2.00", "20:Broca:4.00", "3:clavo:3.00", "1:tuerca:1.00"}));
+  ASSERT_TRUE(p.click(kArticles, ba::BROWSE_1));
+  ASSERT_TRUE(p.type("c"));
+  EXPECT_EQ(highlighted(), "3:clavo:3.00");
+  ASSERT_TRUE(p.type("T"));
+  EXPECT_EQ(highlighted(), "1:tuerca:1.00");
+  ASSERT_TRUE(p.chooseTab(kArticles, ba::CURRENTTAB, "&1) Por IDArticulo"));
+  EXPECT_EQ(shownArticles().front(), "1:tuerca:1.00");
+}
+
+}  // namespace
+}  // namespace quillet_qt

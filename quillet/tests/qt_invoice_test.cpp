@@ -1,0 +1,202 @@
+// Invoices through the Qt front end as a person does them: a wrong article code and the picker, Esc
+// on a row, a zero quantity, the calendar with its day colours, Ctrl+H and a cancelled new
+// invoice, and the header browse's tabs and locator; the table files then hold what the person saw.
+#include <QApplication>
+#include <QPushButton>
+
+#include "framework/calendar_class.h"
+#include "quillet/tests/qt_task_support.h"
+#include "runtime/codepage.h"
+#include "runtime/date.h"
+#include "runtime/vocabulary.h"
+
+namespace quillet_qt {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class InvoiceThroughQt : public QuilletThroughQt {
+ protected:
+  void SetUp() override {
+    QuilletThroughQt::SetUp();
+    addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(),
+                              {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.10"), article(3, "Arandela", "0.20")});
+  }
+  // A new invoice's form, open.
+  testing::AssertionResult newInvoice() {
+    if (!p.hasWindow(kHeaders))
+      if (auto r = open("Cabecera", kHeaders); !r) return r;
+    if (auto r = p.click(kHeaders, bc::INSERT_3); !r) return r;
+    return p.waitWindow(kInsertTitle);
+  }
+  // "&Agrega" and the quantity cell has the keys.
+  testing::AssertionResult addLine(const std::string& form) {
+    if (auto r = p.click(form, ac::INSERT); !r) return r;
+    return p.waitFor([&] { return editor(form) && editor(form)->hasFocus() && editorColumn(form) == 2; },
+                     "a new row's quantity cell with the keys");
+  }
+  bool keysInEditor(const std::string& form) { return editor(form) && editor(form)->hasFocus(); }
+};
+
+TEST_F(InvoiceThroughQt, AZeroQuantityAWrongCodeAndEscOnARow) {
+  ASSERT_TRUE(newInvoice());
+  ASSERT_TRUE(addLine(kInsertTitle));
+  EXPECT_EQ(storedLines(1).size(), 1u) << "the new line's number is reserved at once";
+
+  // A zero quantity: the warning box, answered with its OK button; the cell stays open.
+  ASSERT_TRUE(enter("0"));
+  auto box = p.openMessage();
+  ASSERT_TRUE(box) << p.dump();
+  EXPECT_EQ(box->caption, "VALIDACION");
+  EXPECT_EQ(box->text, "ATENCION : Debe informar una cantidad");
+  ASSERT_TRUE(p.answer("OK"));
+  EXPECT_EQ(editorColumn(kInsertTitle), 2);
+  EXPECT_TRUE(keysInEditor(kInsertTitle)) << p.dump();
+  ASSERT_TRUE(p.key(Qt::Key_Backspace));
+  ASSERT_TRUE(enter("2"));
+  ASSERT_EQ(editorColumn(kInsertTitle), 3) << p.dump();
+
+  // A code no article has: the picker opens at the first article; closing it without a choice
+  // sets the code to 0 and leaves the rest of the row.
+  ASSERT_TRUE(enter("99"));
+  ASSERT_TRUE(p.waitWindow(kArticles));
+  EXPECT_EQ(p.shownSelectedRow(kArticles, ba::BROWSE_1), 1);
+  EXPECT_EQ(p.focusWindowTitle(), kArticles) << p.dump();
+  ASSERT_TRUE(p.click(kArticles, ba::CLOSE));
+  ASSERT_TRUE(p.waitWindowGone(kArticles));
+  EXPECT_EQ(p.focusWindowTitle(), kInsertTitle) << p.dump();
+  EXPECT_EQ(rows(kInsertTitle), (Rows{{"1", "2.00", "0", "", "", ""}}));
+
+  // Esc on the row: it goes, and so does its reserved line.
+  ASSERT_TRUE(p.key(Qt::Key_Escape));
+  ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row"));
+  EXPECT_TRUE(rows(kInsertTitle).empty());
+  EXPECT_TRUE(storedLines(1).empty());
+
+  // Again, and this time the picker's row 3 is chosen with a double click.
+  ASSERT_TRUE(addLine(kInsertTitle));
+  ASSERT_TRUE(enter("1"));
+  ASSERT_TRUE(enter("77"));
+  ASSERT_TRUE(p.waitWindow(kArticles));
+  ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 3, 2, /*double_click=*/true));
+  ASSERT_TRUE(p.waitWindowGone(kArticles));
+  EXPECT_EQ(p.focusWindowTitle(), kInsertTitle) << p.dump();
+  EXPECT_EQ(rows(kInsertTitle), (Rows{{"1", "1.00", "3", "Arandela", "0.20", "0.20"}}));
+  ASSERT_TRUE(p.key(Qt::Key_Down));
+  ASSERT_TRUE(p.key(Qt::Key_Escape));
+  ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row"));
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "1.00", "3", "Arandela", "0.20", "0.20"}}));
+  EXPECT_EQ(shownText(kInsertTitle, ac::CAB_TOTAL), "0.20");
+  ASSERT_TRUE(p.click(kInsertTitle, ac::OK));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
+  ASSERT_EQ(storedHeaders().size(), 1u);
+  EXPECT_EQ(storedHeaders()[0].TOTAL.value(), dec("0.20"));
+}
+
+TEST_F(InvoiceThroughQt, TheCalendarShowsWeekendsInColourAndItsPickIsStored) {
+  ASSERT_TRUE(newInvoice());
+  ASSERT_TRUE(p.click(kInsertTitle, ac::CALENDAR));
+  ASSERT_TRUE(p.waitWindow(kCalendarTitle));
+  EXPECT_EQ(p.focusWindowTitle(), kCalendarTitle) << p.dump();
+
+  // Each day of the month shown: Saturdays and Sundays in red, the other days in black, on
+  // screen as in the window's model.
+  const rt::Ymd today = rt::ymdFromDate(rt::today());
+  int weekend_days = 0, other_days = 0, first_day_feq = 0;
+  for (const auto& c : p.model(kCalendarTitle)->controls) {
+    if (c.type != rt::CONTROL_Button || c.hidden || c.feq < fw::CalendarClass::kFirstDayCell ||
+        c.feq >= fw::CalendarClass::kTodayButton)
+      continue;
+    const int day = std::stoi(c.text);
+    if (day == 1) first_day_feq = c.feq;
+    const int weekday = rt::weekday(rt::dateFromYmd(today.year, today.month, day));
+    const bool weekend = weekday == 0 || weekday == 6;
+    auto* button = qobject_cast<QPushButton*>(p.widget(kCalendarTitle, c.feq));
+    ASSERT_NE(button, nullptr);
+    const QColor shown = button->palette().color(QPalette::ButtonText);
+    SCOPED_TRACE("day " + c.text);
+    EXPECT_EQ(shown, weekend ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    ++(weekend ? weekend_days : other_days);
+  }
+  EXPECT_GE(weekend_days, 8);
+  EXPECT_EQ(weekend_days + other_days, rt::daysInMonth(today.year, today.month));
+
+  // A click on day 1 picks it: the date entry shows it and the form has the keys again.
+  ASSERT_NE(first_day_feq, 0);
+  ASSERT_TRUE(p.click(kCalendarTitle, first_day_feq));
+  ASSERT_TRUE(p.waitWindowGone(kCalendarTitle));
+  EXPECT_EQ(p.focusWindowTitle(), kInsertTitle) << p.dump();
+  char first[16];
+  std::snprintf(first, sizeof first, "01/%02d/%04d", today.month, today.year);
+  EXPECT_EQ(shownText(kInsertTitle, ac::CAB_FECHA), first);
+
+  // "&Aceptar" stores the picked date.
+  ASSERT_TRUE(p.click(kInsertTitle, ac::OK));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
+  ASSERT_EQ(storedHeaders().size(), 1u);
+  EXPECT_EQ(storedHeaders()[0].FECHA, rt::dateFromYmd(today.year, today.month, 1));
+}
+
+TEST_F(InvoiceThroughQt, CtrlHPutsBackTheLastAcceptedDateAndCancelLeavesNothing) {
+  // The first invoice: its date typed over the proposed one.
+  ASSERT_TRUE(newInvoice());
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  ASSERT_EQ(p.focusFeq(), ac::CAB_FECHA) << p.dump();
+  ASSERT_TRUE(enter("01/03/2012"));
+  ASSERT_TRUE(addLine(kInsertTitle));
+  ASSERT_TRUE(enter("2"));
+  ASSERT_TRUE(enter("1", Qt::Key_Down));
+  ASSERT_TRUE(p.key(Qt::Key_Escape));
+  ASSERT_TRUE(p.click(kInsertTitle, ac::OK));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
+  ASSERT_EQ(storedHeaders().size(), 1u);
+  EXPECT_EQ(storedHeaders()[0].FECHA, rt::dateFromYmd(2012, 3, 1));
+
+  // The second invoice: Ctrl+H in the date puts back the first one's; the number stays.
+  ASSERT_TRUE(newInvoice());
+  EXPECT_EQ(shownText(kInsertTitle, ac::CAB_IDCABECERA), "2");
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  ASSERT_TRUE(p.key(Qt::Key_H, Qt::ControlModifier));
+  EXPECT_EQ(shownText(kInsertTitle, ac::CAB_FECHA), "01/03/2012");
+  EXPECT_EQ(shownText(kInsertTitle, ac::CAB_IDCABECERA), "2");
+
+  // "&Cancelar" asks first (the header changed), and "&Yes" leaves no second invoice behind.
+  ASSERT_TRUE(p.click(kInsertTitle, ac::CANCEL));
+  auto box = p.openMessage();
+  ASSERT_TRUE(box) << p.dump();
+  ASSERT_TRUE(p.answer("&Yes"));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
+  ASSERT_EQ(storedHeaders().size(), 1u);
+  EXPECT_EQ(storedLines(1).size(), 1u);
+  EXPECT_TRUE(storedLines(2).empty());
+}
+
+TEST_F(InvoiceThroughQt, TheHeaderBrowsesTabsOrderItAndADigitLocates) {
+  std::vector<quillet::CABECERA> hs;
+  for (const auto& [id, date] : std::vector<std::pair<std::uint16_t, std::int32_t>>{{1, 80010}, {2, 80000}, {3, 80005}, {12, 80001}}) {
+    quillet::CABECERA h{};
+    h.IDCABECERA = id;
+    h.FECHA = date;
+    hs.push_back(h);
+  }
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), hs);
+  ASSERT_TRUE(open("Cabecera", kHeaders));
+  const auto codes = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : p.shownRows(kHeaders, bc::BROWSE_1)) out.push_back(r.at(0));
+    return out;
+  };
+  EXPECT_EQ(codes(), (std::vector<std::string>{"1", "2", "3", "12"}));
+  ASSERT_TRUE(p.chooseTab(kHeaders, bc::CURRENTTAB, "&2) Por Fecha"));
+  EXPECT_EQ(codes(), (std::vector<std::string>{"2", "12", "3", "1"}));
+  ASSERT_TRUE(p.chooseTab(kHeaders, bc::CURRENTTAB, "&1) Por IDCabecera"));
+  EXPECT_EQ(codes(), (std::vector<std::string>{"1", "2", "3", "12"}));
+  ASSERT_TRUE(p.click(kHeaders, bc::BROWSE_1));
+  ASSERT_TRUE(p.type("3"));
+  EXPECT_EQ(p.shownSelectedRow(kHeaders, bc::BROWSE_1), 3);
+  ASSERT_TRUE(p.type("9"));  // past every number: the last row
+  EXPECT_EQ(p.shownSelectedRow(kHeaders, bc::BROWSE_1), 4);
+}
+
+}  // namespace
+}  // namespace quillet_qt

@@ -1,0 +1,155 @@
+#pragma once
+// What Quillet's whole-task tests through the Qt front end share: the windows' titles, readers of
+// the table files (through the store, in the program's working directory), article seeding, and a
+// fixture that starts the real program under uiqt::test::QtProgram.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <Qt>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "quillet/app/startup.h"
+#include "quillet/tables/articulo.h"
+#include "quillet/tables/cabecera.h"
+#include "quillet/tables/items.h"
+#include "quillet/windows/actualiza_articulos.h"
+#include "quillet/windows/actualiza_cabecera.h"
+#include "quillet/windows/browse_articulos.h"
+#include "quillet/windows/browse_cabecera.h"
+#include "runtime/decimal.h"
+#include "store/file.h"
+#include "ui/qt/qt_program_driver.h"
+
+namespace quillet_qt {
+
+namespace bc = quillet::browse_cabecera;
+namespace ac = quillet::actualiza_cabecera;
+namespace ba = quillet::browse_articulos;
+namespace aa = quillet::actualiza_articulos;
+
+inline const std::string kFrame = "Demostración de Quillet Optimisado";
+inline const std::string kHeaders = "Recorrer la tabla Cabecera";
+inline const std::string kArticles = "Recorrer la tabla Articulos";
+inline const std::string kInsertTitle = "El registro será agregado";
+inline const std::string kChangeTitle = "El registro será cambiado";
+inline const std::string kCalendarTitle = "Select a Date";
+
+inline rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
+
+inline std::string trim(std::string s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+template <class Rec>
+std::vector<Rec> readAll(const store::TableDef& def) {
+  Rec r{};
+  store::File f(def, &r);
+  std::vector<Rec> out;
+  if (!f.open().ok()) return out;
+  if (f.set(0).ok())
+    while (f.next().ok()) out.push_back(r);
+  f.close();
+  return out;
+}
+
+template <class Rec>
+void addAll(const store::TableDef& def, const std::vector<Rec>& recs) {
+  Rec r{};
+  store::File f(def, &r);
+  ASSERT_TRUE(f.open().ok());
+  for (const Rec& x : recs) {
+    r = x;
+    ASSERT_TRUE(f.add().ok());
+  }
+  f.close();
+}
+
+inline quillet::ARTICULO article(std::uint16_t id, const char* name, const char* price) {
+  quillet::ARTICULO a{};
+  a.IDARTICULO = id;
+  std::memset(a.DESCRIPCION, ' ', sizeof a.DESCRIPCION);
+  std::memcpy(a.DESCRIPCION, name, std::strlen(name));
+  EXPECT_EQ(a.IMPORTE.assign(dec(price)), rt::DecimalStatus::Ok);
+  return a;
+}
+
+// An article as stored: "code:description:price".
+inline std::string shown(const quillet::ARTICULO& a) {
+  return std::to_string(a.IDARTICULO) + ":" + trim(std::string(a.DESCRIPCION, sizeof a.DESCRIPCION)) + ":" +
+         a.IMPORTE.value().toString(2);
+}
+
+inline std::vector<std::string> storedArticles() {
+  std::vector<std::string> out;
+  for (const auto& a : readAll<quillet::ARTICULO>(quillet::ARTICULO_Def())) out.push_back(shown(a));
+  return out;
+}
+
+struct Line {
+  std::uint16_t norden;
+  std::string qty, art, desc, price, total;
+  bool operator==(const Line&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& o, const Line& l) {
+  return o << "{" << l.norden << " " << l.qty << " " << l.art << " '" << l.desc << "' " << l.price << " "
+           << l.total << "}";
+}
+
+// The stored lines of one header, in line order.
+inline std::vector<Line> storedLines(std::uint16_t cab) {
+  std::vector<Line> out;
+  for (const auto& l : readAll<quillet::ITEMS>(quillet::ITEMS_Def()))
+    if (l.IDCABECERA == cab)
+      out.push_back({l.NORDEN, l.CANTIDAD.value().toString(2), std::to_string(l.IDARTICULO),
+                     trim(std::string(l.DESCRIPCION, sizeof l.DESCRIPCION)), l.UNITARIO.value().toString(2),
+                     l.TOTAL.value().toString(2)});
+  return out;
+}
+
+inline std::vector<quillet::CABECERA> storedHeaders() {
+  return readAll<quillet::CABECERA>(quillet::CABECERA_Def());
+}
+
+// The real program, started in a fresh directory and settled (the frame open).
+class QuilletThroughQt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.waitWindow(kFrame));
+  }
+
+  // Opens a browse from the "&Tablas" menu.
+  testing::AssertionResult open(const std::string& entry, const std::string& title) {
+    if (auto r = p.chooseMenu({"&Tablas", entry}); !r) return r;
+    return p.waitWindow(title);
+  }
+  // The cell editor's column (0 when no row is edited) and its field on screen.
+  int editorColumn(const std::string& form) {
+    const auto e = p.cellEditorModel(form, ac::LIST);
+    return e ? e->over_col : 0;
+  }
+  QLineEdit* editor(const std::string& form) { return p.cellEditor(form, ac::LIST); }
+  // Types into the widget with the keyboard focus and leaves it with `key`.
+  testing::AssertionResult enter(const std::string& text, int key = Qt::Key_Tab,
+                                 Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (auto r = p.type(text); !r) return r;
+    return p.key(key, mods);
+  }
+  // The line list as shown on screen.
+  std::vector<std::vector<std::string>> rows(const std::string& form) { return p.shownRows(form, ac::LIST); }
+  std::string shownText(const std::string& title, int feq) {
+    QLineEdit* e = p.entry(title, feq);
+    return e ? trim(e->text().toStdString()) : std::string("(no entry)");
+  }
+
+  uiqt::test::QtProgram p{quillet::QuilletProgram()};
+};
+
+}  // namespace quillet_qt
