@@ -695,6 +695,7 @@ bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
           ctl->keep_selected = false;  // the click places the caret
         return false;
       }
+      // A text or a panel: a click on it is a click on the window.
       return reportWindowClick(feq, *static_cast<QMouseEvent*>(event),
                                event->type() == QEvent::MouseButtonDblClick);
     case QEvent::KeyPress: return handleKey(feq, *ctl, static_cast<QKeyEvent*>(event));
