@@ -40,7 +40,6 @@ void BrowseClass::Init(int list_control, char* position_field, std::size_t posit
   queue_ = &queue;
   relation_ = relation;
   window_ = &window;
-  UseMRP = true;
   Selecting = window.Request == SelectRecord;
   if (relation && !view.PrimePrimary) view.PrimePrimary = PrimeThrough(*relation);
   if (Selecting && view.Tables() > 0) {
@@ -69,30 +68,26 @@ bool BrowseClass::AddLocator(StepLocatorClass& locator) {
   return true;
 }
 
-bool BrowseClass::AddRange(const void* field, const void* value) {
-  if (orders_.empty() || !view_ || !field || !value) return false;
-  const store::TableDef& d = view_->DefOf(0);
-  const int fi = fieldIndexAt(d, view_->BufferOf(0), field);
-  SortOrder& o = orders_.back();
-  const auto& comps = d.keys[o.key].fields;
-  if (fi < 0 || o.ranges.size() >= comps.size() || comps[o.ranges.size()] != fi) return false;
-  SortOrder::Range r;
-  r.field = fi;
-  r.fixed.assign(static_cast<const char*>(value), static_cast<std::size_t>(d.fields[fi].size));
-  o.ranges.push_back(std::move(r));
-  return true;
-}
+bool BrowseClass::AddRange(const void* field, const void* value) { return addRange(field, value, nullptr); }
 
 bool BrowseClass::AddRangeByField(const void* field, const void* parent_field) {
-  if (orders_.empty() || !view_ || !field || !parent_field) return false;
+  return addRange(field, nullptr, parent_field);
+}
+
+bool BrowseClass::addRange(const void* field, const void* value, const void* parent_field) {
+  if (orders_.empty() || !view_ || !field || !(value || parent_field)) return false;
   const store::TableDef& d = view_->DefOf(0);
   const int fi = fieldIndexAt(d, view_->BufferOf(0), field);
   SortOrder& o = orders_.back();
   const auto& comps = d.keys[o.key].fields;
+  // Only the next leading component of the order's key can be limited.
   if (fi < 0 || o.ranges.size() >= comps.size() || comps[o.ranges.size()] != fi) return false;
   SortOrder::Range r;
   r.field = fi;
-  r.source = parent_field;
+  if (value)
+    r.fixed.assign(static_cast<const char*>(value), static_cast<std::size_t>(d.fields[fi].size));
+  else
+    r.source = parent_field;
   o.ranges.push_back(std::move(r));
   return true;
 }
@@ -547,10 +542,7 @@ void BrowseClass::TakeDrag(double fraction) {
 
 int BrowseClass::PrimeRecord() { return view_ ? view_->PrimeRecord() : Level_Notify; }
 
-int BrowseClass::AskRecord(int request) {
-  (void)request;
-  return RequestCancelled;
-}
+int BrowseClass::AskRecord(int /*request*/) { return RequestCancelled; }
 
 int BrowseClass::Ask(int request) {
   if (!window_ || !view_) return RequestCancelled;

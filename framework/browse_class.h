@@ -67,7 +67,6 @@ class BrowseClass : public WindowComponent {
   bool UsePopup = false;         // the list has a right-click menu...
   bool EditViaPopup = false;     // ...offering the buttons' actions
   bool Selecting = false;        // the window was opened to select a record (request 4)
-  bool UseMRP = false;           // set by Init
   std::uint8_t ArrowAction = 0, EnterAction = 0, TabAction = 0, FocusLossAction = 0;  // in-list editor
   std::uint8_t DeleteAction = 0;  // in-list editor's delete: 1 at once, 4 ask, 2 never
 
@@ -219,6 +218,8 @@ class BrowseClass : public WindowComponent {
   void finishReload(bool hook);
   void firstFill();
   void applySort();
+  // AddRange and AddRangeByField: a fixed value (`value`) or a followed parent field.
+  bool addRange(const void* field, const void* value, const void* parent_field);
   std::string rangeValues() const;
   void setThumbLimits();
   void updateThumb();

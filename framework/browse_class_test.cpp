@@ -191,7 +191,7 @@ class TestWindow : public fw::WindowManager {
     return 0;
   }
 
-  int Run() override { return fw::WindowManager::Run(); }
+  using fw::WindowManager::Run;
 
   int Run(int number, int request) override {
     logLine("run " + std::to_string(number) + " " + std::to_string(request) + " " + std::to_string(lin_.HDR) + "/" +

@@ -37,6 +37,9 @@ BrowseEIPManager::~BrowseEIPManager() = default;
 
 // Posted to the list after a click on another row completed the edited one.
 constexpr int kReselectEvent = rt::EVENT_User + 0x1E1;
+// Posted to a control that took the focus from the edited row, once the row is completed (the
+// browse's refresh gives the focus to the list).
+constexpr int kRefocusEvent = rt::EVENT_User + 0x1E2;
 
 void BrowseEIPManager::Init(BrowseClass& browse) {
   browse_ = &browse;
@@ -44,7 +47,12 @@ void BrowseEIPManager::Init(BrowseClass& browse) {
 }
 
 int BrowseEIPManager::TakeEvent() {
-  if (!browse_ || rt::event() != kReselectEvent || rt::field() != browse_->ListControl()) return Level_Benign;
+  if (!browse_) return Level_Benign;
+  if (rt::event() == kRefocusEvent && rt::field() != 0) {
+    browse_->Window()->Window().select(rt::field());
+    return Level_Handled;
+  }
+  if (rt::event() != kReselectEvent || rt::field() != browse_->ListControl()) return Level_Benign;
   const std::string wanted = std::move(reselect_);
   reselect_.clear();
   BrowseQueue* q = browse_->ListQueue();
@@ -332,7 +340,7 @@ void BrowseEIPManager::handleEvent() {
     }
     const bool button = ev == rt::EVENT_Accepted;
     if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) {
-      if (button) rt::post(rt::EVENT_Accepted, f);
+      rt::post(button ? rt::EVENT_Accepted : kRefocusEvent, f);
     } else if (!button) {
       refused_feq_ = f;
     }

@@ -34,23 +34,25 @@
 // and complete the row by the browse's action bytes (ArrowAction, EnterAction, TabAction,
 // FocusLossAction, RowAction_ bits: save, discard, ask message 38, or by default save, and ask
 // for Tab past the last column; CarryOn goes on with the next or previous row through VCRRequest
-// 3009/3010; SameColumn with an arrow: in the same column). A click on
-// another cell of the row moves there; another row, another control or closing the window
-// completes the row by FocusLossAction (a button clicked is carried out afterwards, the close
-// too); choosing another tab of a sheet does the same, and the window's reset for the tab (a
-// re-sort) follows once the row is done (a row that stays open keeps its tab). The program's
-// close-down does the same; when the row cannot be completed (the user has
-// been told why) it stays open, and the close-down is issued again as soon as the row is saved
-// or dropped, so the program still ends. Size, maximize and minimize requests are ignored. The list's mouse alerts are off and the
-// columns without editor grey while a row is edited.
-// Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req, keeps
-// the row open on that column); an unchanged existing row writes nothing (response 2); a new row
-// counts as changed when priming numbered it (reserving its record) or filled a value (a range
-// value), or when the user changed it; an untouched new row that priming left blank is dropped
-// without a question or a check, as a discard (nothing was written for it); saving copies the queue fields into the record and writes it through
-// the browse's relation manager (a new row's reserved record in place); a failed write has been
-// reported and keeps the row open with the user's values. Discarding a new row removes it and
-// deletes its reserved record (CancelAutoInc); an existing row gets its values back.
+// 3009/3010; SameColumn with an arrow: in the same column).
+// A click on another cell of the row moves there. Another row, another control or closing the
+// window completes the row by FocusLossAction: a button clicked is carried out afterwards, the
+// close too, and a control that took the focus has it again once the row is done. Choosing
+// another tab of a sheet completes the row the same way, and the window's reset for the tab (a
+// re-sort) follows once the row is done; a row that stays open keeps its tab. The program's
+// close-down completes the row the same way; when the row cannot be completed (the user has been
+// told why) it stays open, and the close-down is issued again as soon as the row is saved or
+// dropped, so the program still ends. Size, maximize and minimize requests are ignored. The
+// list's mouse alerts are off and the columns without editor grey while a row is edited.
+// Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req,
+// keeps the row open on that column); an unchanged existing row writes nothing (response 2); a
+// new row counts as changed when priming numbered it (reserving its record) or filled a value
+// (a range value), or when the user changed it; an untouched new row that priming left blank is
+// dropped without a question or a check, as a discard (nothing was written for it). Saving
+// copies the queue fields into the record and writes it through the browse's relation manager
+// (a new row's reserved record in place); a failed write has been reported and keeps the row
+// open with the user's values. Discarding a new row removes it and deletes its reserved record
+// (CancelAutoInc); an existing row gets its values back.
 // Responses: 1 a row was saved or deleted (the record left in the buffers), 2 otherwise.
 //
 // Thread rule: the manager belongs to its browse's window thread.

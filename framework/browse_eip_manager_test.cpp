@@ -1101,6 +1101,21 @@ TEST_F(EipTest, AButtonClickedWhileEditingIsCarriedOutAfterTheRowIsCompleted) {
   EXPECT_EQ(log(), std::vector<std::string>{"other pressed, editing no"});
 }
 
+TEST_F(EipTest, AControlThatTookTheFocusFromTheRowHasItOnceTheRowIsSaved) {
+  seed(numbered(3));
+  start();
+  selectRow(2);
+  press(kChange);
+  key(rt::TabKey);
+  type("left");
+  rt::input::focus(win(), kOther);
+  idle();
+  EXPECT_EQ(cell(), (std::pair{0, 0}));
+  EXPECT_EQ(stored()[1], "2:left:20");
+  EXPECT_EQ(rt::viewOf(win())->focus, kOther) << "not the list";
+  EXPECT_TRUE(log().empty()) << "taking the focus does not press the button";
+}
+
 TEST_F(EipTest, ClosingTheWindowCompletesTheRowAndCloses) {
   seed(numbered(3));
   start();
@@ -1137,7 +1152,7 @@ TEST_F(EipTest, TheLookupEditorChecksTheCellWhenItIsLeftAndOnItsDropButton) {
   auto e = editor();
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, rt::CONTROL_DropCombo);
-  EXPECT_TRUE(e->drop_button_only);
+  EXPECT_FALSE(e->drop_button_only) << "a look-up cell is an entry with its button beside it";
 
   // A known name lets Tab act at once.
   type("ok");

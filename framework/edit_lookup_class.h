@@ -6,11 +6,13 @@
 // chooses another of its icons). The drop button always runs the lookup, AskLookup(true); the cell
 // stays open afterwards (EditAction_LookupDone). Leaving the cell with Tab, Shift+Tab, Enter, Down
 // or Up first runs AskLookup(false): the key acts only when it returns EditAction_LookupDone,
-// otherwise the key is ignored and the cell stays open. Esc leaves without a lookup. A row completed in any other way (a click elsewhere, a
-// key while another cell is current) is taken as it stands: TakeAccepted does no lookup.
+// otherwise the key is ignored and the cell stays open. Esc leaves without a lookup. A row
+// completed in any other way (a click elsewhere, a key while another cell is current) is taken
+// as it stands: TakeAccepted does no lookup.
 //
 // AskLookup returns EditAction_LookupDone when the cell's value is acceptable (possibly after the
-// user picked one, which it puts into UseVar), EditAction_None otherwise. The framework's version accepts every value.
+// user picked one, which it puts into UseVar), EditAction_None otherwise. The framework's version
+// accepts every value.
 //
 // Thread rule: an editor belongs to its window's thread.
 

@@ -11,12 +11,12 @@ namespace fw {
 // Action codes: what a column editor's TakeEvent asks the in-list editor to do (TakeAccepted
 // passes the code on, or refuses the value with Level_Notify).
 inline constexpr int EditAction_None = 0;        // nothing
-inline constexpr int EditAction_Next = 1;        // Tab: next editable column; past the last one, TabAction
+inline constexpr int EditAction_Next = 1;        // Tab: next column; past the last one, TabAction
 inline constexpr int EditAction_Previous = 2;    // Shift+Tab: previous editable column
 inline constexpr int EditAction_Complete = 3;    // Enter: complete the row by EnterAction
 inline constexpr int EditAction_Cancel = 4;      // Esc: discard the row's changes (a new row goes)
 inline constexpr int EditAction_Down = 5;        // Down: complete by ArrowAction, then the next row
-inline constexpr int EditAction_Up = 6;          // Up: complete by ArrowAction, then the previous row
+inline constexpr int EditAction_Up = 6;          // Up: complete by ArrowAction, then the row above
 inline constexpr int EditAction_LookupDone = 7;  // a lookup was done: the cell stays open
 // Any code above these does nothing and leaves the cell open; an editor that refuses the value
 // typed returns this one.
@@ -34,6 +34,6 @@ inline constexpr std::uint8_t RowAction_SameColumn = 16;  // arrows: in the same
 // The in-list editor's DeleteAction.
 inline constexpr std::uint8_t RowDelete_AtOnce = 1;  // delete without a question
 inline constexpr std::uint8_t RowDelete_Never = 2;   // do not delete
-inline constexpr std::uint8_t RowDelete_Ask = 4;     // ask message 11 first (also for any other value)
+inline constexpr std::uint8_t RowDelete_Ask = 4;     // ask message 11 first (as any other value)
 
 }  // namespace fw

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/error_catalogue_english.h"
+#include "store/status.h"
 
 namespace fw {
 namespace {
@@ -35,9 +36,12 @@ constexpr std::array<PlaceholderName, 12> kPlaceholders{{
     {"%Previous", Placeholder::Previous},
 }};
 
-// Runtime error numbers whose meaning lies in the file system (90) or the record store's
-// driver (100): for them the store's own text and code say what happened.
-bool isStoreError(int code) { return code == 90 || code == 100; }
+// Runtime error numbers whose meaning lies in the file system, in text the table cannot store or
+// in the record store's driver: for them the store's own text and code say what happened.
+bool isStoreError(int code) {
+  return code == store::FileSystemError || code == store::TextNotStorable ||
+         code == store::DriverError;
+}
 
 ErrorEntry unknownEntry(std::uint16_t id) {
   ErrorEntry e;

@@ -19,7 +19,7 @@
 //   %FileErrorCode  store's own error code        %FileError  store's own error text
 //   %File           table name                    %Key        key description
 //   %ErrorCode      runtime error number          %ErrorText  runtime text + " (number)"; for
-//                                                 numbers 90 and 100 the store's text + " (code)"
+//                                                 numbers 90, 91 and 100 the store's text + " (code)"
 //   %Error          runtime error text            %Message    the caller's free text
 //   %Field          field name                    %Procedure  top of the procedure-name stack
 //   %Category       category, "APP" by default    %Previous   text of the previously raised
@@ -127,7 +127,7 @@ class ErrorClass {
   void SetMessage(std::string_view text);
   void SetCategory(std::string_view category);
   // The failed operation's runtime error number and English text, and the record store's own
-  // code and text (used for numbers 90 and 100).
+  // code and text (used for numbers 90, 91 and 100).
   void SetErrors(int code, std::string_view text, int store_code, std::string_view store_text);
   // The same from a result that carries `code`, `text`, `store_code` and `store_text` (the
   // record store's status).

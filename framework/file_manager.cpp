@@ -62,7 +62,6 @@ void FileManager::Init() {
   Create = false;
   LockRecover = 0;
   OpenMode = kDefaultOpenMode;
-  InUseFile = false;
   status_ = {};
   reserved_.clear();
   last_record_.clear();
@@ -86,7 +85,6 @@ void FileManager::Kill() {
   PrimaryKey = -1;
   reserved_.clear();
   Initialized = false;
-  InUseFile = false;
 }
 
 int FileManager::UseFile(int use_type) {

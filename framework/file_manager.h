@@ -177,7 +177,6 @@ class FileManager {
 
   // ----- Fields -----
   bool Initialized = false;
-  bool InUseFile = false;
   unsigned char* Buffer = nullptr;  // the thread's record buffer of the table
   int RecordSize = 0;
   std::string FileNameValue;        // the table's name in messages (%File)

@@ -174,6 +174,38 @@ TEST_F(FileManagerTest, DuplicateKeyNamesTheKeyDescription) {
   }
 }
 
+TEST_F(FileManagerTest, TextTheOemTableCannotHoldIsRefusedNamingTheCharacter) {
+  store::TableDef oem = parentDef();
+  oem.label = "OEMPAR";
+  oem.oem = true;
+  ParentTable p(te.errors, oem);
+  ASSERT_EQ(p.prime("Pe\xF1" "a"), fw::Level_Benign);  // "Peña": OEM holds it
+  ASSERT_EQ(p.fm->Insert(), fw::Level_Benign);
+
+  // A new record: not written, and the message says which character and where.
+  p.fm->ClearBuffer();
+  p.rec.ID = 2;
+  rt::setFixed(p.rec.NAME, "5 \x80");  // the euro sign
+  EXPECT_EQ(p.fm->Insert(), fw::Level_Notify);
+  auto boxes = shown().shown();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Add Error");
+  EXPECT_NE(boxes[0].text.find("(U+20AC) in PAR:NAME"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(p.fm->Records(), 1);
+
+  // A change: not written, the stored record stays as it was.
+  shown().clear();
+  p.rec.ID = 1;
+  ASSERT_EQ(p.fm->Fetch(PAR_BY_ID), fw::Level_Benign);
+  rt::setFixed(p.rec.NAME, "\x93" "Pe\xF1" "a\x94");  // typographic quotes
+  EXPECT_EQ(p.fm->Update(), fw::Level_Notify);
+  ASSERT_EQ(shown().shown().size(), 1u);
+  EXPECT_NE(shown().shown()[0].text.find("(U+201C)"), std::string::npos) << shown().shown()[0].text;
+  p.rec.ID = 1;
+  ASSERT_EQ(p.fm->Fetch(PAR_BY_ID), fw::Level_Benign);
+  EXPECT_EQ(rt::clipped(p.rec.NAME), "Pe\xF1" "a");
+}
+
 TEST_F(FileManagerTest, FailedNumberingAsksAndStopsOnNo) {
   // A new record that clashes with another unique key can never be added, whatever its number.
   struct Case {

@@ -21,6 +21,7 @@ namespace fw_test {
 struct ShownBox {
   std::string text, caption;
   int buttons = 0;
+  int default_button = 0;
 };
 
 // Records every box; answers from a queue, else with the default button.
@@ -29,7 +30,7 @@ class RecordingPresenter final : public fw::MessagePresenter {
   int show(std::string_view text, std::string_view caption, fw::MessageIcon, int buttons,
            int default_button) override {
     std::lock_guard lock(mutex_);
-    shown_.push_back({std::string(text), std::string(caption), buttons});
+    shown_.push_back({std::string(text), std::string(caption), buttons, default_button});
     if (answers_.empty()) return default_button;
     const int a = answers_.front();
     answers_.pop_front();

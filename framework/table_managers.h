@@ -29,8 +29,8 @@
 //                        TableErrors(), File := the thread's instance, the framework's Init,
 //                        Access_<T> := this. Touches no file; FileNameValue is left to the
 //                        framework (the two-argument Init names the table on its first use).
-//   HideAccess::UseFile  on the first use (any code; 5 itself does only this): InUseFile := true,
-//                        the framework's Init with the table and the error manager, Create,
+//   HideAccess::UseFile  on the first use (any code; 5 itself does only this): the
+//                        framework's Init with the table and the error manager, Create,
 //                        LockRecover := kTableLockRecover, the keys registered; then the
 //                        framework's UseFile with the code given.
 //   HideAccess::Kill     the framework's Kill, then Access_<T> := null.
@@ -121,7 +121,6 @@ class HideAccess : public FileManager {
   int UseFile(int use_type) override {
     if (use_type != UseType_Initialize) UseFile(UseType_Initialize);
     if (use_type == UseType_Initialize && !Initialized && File && Errors) {
-      InUseFile = true;
       FileManager::Init(*File, *Errors);
       Create = true;
       LockRecover = kTableLockRecover;

@@ -86,7 +86,7 @@ TEST_F(TableManagersTest, DctInitBindsEveryManagerAndTouchesNoFile) {
 TEST_F(TableManagersTest, FirstUseSetsTheTableUpAndCreatesItsFile) {
   ASSERT_EQ(Access_PARENT->UseFile(fw::UseType_Initialize), fw::Level_Benign);
   EXPECT_FALSE(dir.exists("PARENT.TPS"));
-  EXPECT_TRUE(Access_PARENT->Initialized && Access_PARENT->InUseFile && Access_PARENT->Create);
+  EXPECT_TRUE(Access_PARENT->Initialized && Access_PARENT->Create);
   EXPECT_EQ(Access_PARENT->LockRecover, fw::kTableLockRecover);
   EXPECT_EQ(Access_PARENT->FileNameValue, "PARENT.TPS");
   ASSERT_EQ(Access_PARENT->Keys().size(), 2u);

@@ -15,13 +15,13 @@ class WindowComponent {
   virtual ~WindowComponent() = default;
 
   // Called once by WindowManager::AddItem, before any other call.
-  virtual void Attached(WindowManager& window) { (void)window; }
+  virtual void Attached(WindowManager& /*window*/) {}
   // The window's current event (runtime/event.h). Level_Benign (0) lets the window go on with its
   // own handling; Level_Fatal (3) ends the event loop; Level_Handled (5) consumes the event.
   virtual int TakeEvent() { return 0; }
   // The window is being refreshed; `force` asks for a reload even when nothing seems to have
   // changed.
-  virtual void Reset(bool force) { (void)force; }
+  virtual void Reset(bool /*force*/) {}
   // The screen has been copied into the window's variables; copy what the component shows.
   virtual void Update() {}
   // Install the component's alert keys on the window.

@@ -45,8 +45,6 @@ int WindowManager::Init() {
   ChangeAction = Action_Close;
   DeleteAction = Action_Close;
   CancelAction = Cancel_OfferSave | Cancel_Confirm;
-  AutoToolbar = true;
-  AutoRefresh = true;
   OriginalRequest = Request;
   return Level_Benign;
 }
@@ -92,9 +90,7 @@ void WindowManager::Ask() {
   }
 }
 
-int WindowManager::Run(int number, int request) {
-  (void)number;
-  (void)request;
+int WindowManager::Run(int /*number*/, int /*request*/) {
   return RequestCancelled;
 }
 
@@ -127,6 +123,8 @@ int WindowManager::TakeWindowEvent() {
       return Level_Fatal;
     case rt::EVENT_Completed:
       return TakeCompleted();
+    case kAcceptAllStep:
+      return accept_pass_.empty() ? Level_Benign : TakeAcceptAllStep();
     default:
       return Level_Benign;
   }
@@ -199,27 +197,39 @@ void WindowManager::Update() {
 
 int WindowManager::TakeOK() {
   // The accept-all pass: every enabled, visible edit control is accepted in turn, in control
-  // order, whether the user touched it or not; a required control left empty (blank, or zero under
-  // a numeric picture) ends the pass and gets the focus. After the last one the window receives EVENT_Completed.
+  // order, whether the user touched it or not, and its accepted handlers run before the next one
+  // is taken (a value computed there counts for the controls after it). A required control that
+  // is empty when the pass reaches it (blank, or zero under a numeric picture) ends the pass and
+  // gets the focus. After the last one the window receives EVENT_Completed.
   rt::UpdateResult u = window_.update();
   if (!u.ok) {
     window_.select(u.refused_feq);
     return Level_Handled;
   }
-  std::vector<int> accepted;
-  for (int feq : window_.controls()) {
-    if (!rt::isEditType(window_.type(feq))) continue;
+  accept_pass_.clear();
+  for (int feq : window_.controls())
+    if (rt::isEditType(window_.type(feq))) accept_pass_.push_back(feq);
+  accept_next_ = 0;
+  return TakeAcceptAllStep();
+}
+
+int WindowManager::TakeAcceptAllStep() {
+  while (accept_next_ < accept_pass_.size()) {
+    const int feq = accept_pass_[accept_next_++];
+    if (!window_.isOpen() || window_.type(feq) == 0) continue;
     if (window_.flag(feq, rt::ControlFlag::Hidden) || window_.flag(feq, rt::ControlFlag::Disabled))
       continue;
-    if (window_.flag(feq, rt::ControlFlag::Required)) {
-      if (looksEmpty(window_.text(feq), window_.picture(feq))) {
-        window_.select(feq);
-        return Level_Handled;
-      }
+    if (window_.flag(feq, rt::ControlFlag::Required) && looksEmpty(window_.text(feq), window_.picture(feq))) {
+      accept_pass_.clear();
+      window_.select(feq);
+      return Level_Handled;
     }
-    accepted.push_back(feq);
+    // The pass goes on once this control's EVENT_Accepted has been handled.
+    rt::post(rt::EVENT_Accepted, feq);
+    rt::post(kAcceptAllStep);
+    return Level_Benign;
   }
-  for (int feq : accepted) rt::post(rt::EVENT_Accepted, feq);
+  accept_pass_.clear();
   rt::post(rt::EVENT_Completed);
   return Level_Benign;
 }

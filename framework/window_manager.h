@@ -35,9 +35,10 @@
 // Forms and browses build on this core through its virtual hooks, without changes to it:
 //   PrimeUpdate     a form saves its record and carries out a delete before the window opens
 //   ConfirmCancel   a form asks its cancel questions by CancelAction
-//   TakeOK          the accept-all pass (the default one posts EVENT_Accepted to every enabled
-//                   edit control and then EVENT_Completed; a required control that is blank,
-//                   or zero under a numeric picture, stops it and gets the focus)
+//   TakeOK          the accept-all pass (the default one gives EVENT_Accepted to every enabled
+//                   edit control in control order, each once the one before has been handled,
+//                   and then EVENT_Completed; a required control that is blank, or zero under a
+//                   numeric picture, when the pass reaches it stops it and gets the focus)
 //   TakeCompleted   a form writes its record by OriginalRequest before completing
 //   Run(n, r)       a browse calls its update procedure
 //   components      browses, toolbars, resize managers receive events, resets, updates, alerts
@@ -57,6 +58,7 @@
 #include "framework/program_globals.h"
 #include "framework/request_codes.h"
 #include "framework/window_component.h"
+#include "runtime/vocabulary.h"
 #include "runtime/window.h"
 
 namespace store {
@@ -96,8 +98,6 @@ class WindowManager {
   std::uint8_t ChangeAction = Action_Close;
   std::uint8_t DeleteAction = Action_Close;
   std::uint8_t CancelAction = Cancel_OfferSave | Cancel_Confirm;
-  bool AutoToolbar = true;
-  bool AutoRefresh = true;
   bool BatchProcessing = false;
   bool Opened = false;      // the window was opened through Open
   RelationManager* Primary = nullptr;  // a form's table: deletes, writes and CancelAutoInc go here
@@ -111,8 +111,8 @@ class WindowManager {
   [[nodiscard]] rt::OpenResult Open(const rt::WindowDecl& decl);
 
   // ---- The window procedure ----------------------------------------------------------------
-  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3, the
-  // automatic toolbar and refresh on, OriginalRequest := Request, no response. Returns 0.
+  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3,
+  // OriginalRequest := Request, no response. Returns 0.
   virtual int Init();
   // Kills and forgets the registered components; a form opened to insert whose response is not
   // RequestCompleted then gives its reserved record back (GiveBackReservation), whatever ended it:
@@ -189,14 +189,16 @@ class WindowManager {
   // written through Primary, a change only when the primary buffer differs from its saved copy
   // and the stored record is still the one the form was opened on (else message 7). A failed
   // write has been reported; when it may pass on a second try (held by another station) message
-  // 37 asks: Yes writes again, No closes with RequestCancelled, Cancel stays. Otherwise the form
-  // stays open with the user's values, the focus on FirstField. The response is RequestCompleted
-  // after a write, and without one when a toolbar is registered and no VCRRequest is pending;
-  // else RequestCancelled. A view request writes nothing and closes with RequestCancelled.)
+  // 37 asks: Yes writes again, No closes with RequestCancelled, Cancel (the default) stays.
+  // Otherwise the form stays open with the user's values, the focus on FirstField. The response
+  // is RequestCompleted after a write, and without one when a toolbar is registered and no
+  // VCRRequest is pending; else RequestCancelled. A view request writes nothing and closes with
+  // RequestCancelled.)
   // May the window be cancelled? 0 = yes. For an insert or change whose buffers differ from the
-  // saved copies it asks by CancelAction (flag 1: message 38, Yes presses OKControl, No cancels,
-  // Cancel stays; flag 2: message 10, Yes cancels, No stays). A cancelled insert then gives the
-  // reserved record back (Primary's CancelAutoInc); when that fails the window stays open.
+  // saved copies it asks by CancelAction (flag 1: message 38, Yes (the default) presses
+  // OKControl, No cancels, Cancel stays; flag 2: message 10, Yes (the default) cancels, No
+  // stays). A cancelled insert then gives the reserved record back (Primary's CancelAutoInc);
+  // when that fails the window stays open.
   // Non-zero = the window stays open.
   virtual int ConfirmCancel();
   // A form opened to insert: deletes the record reserved for it by auto-numbering through
@@ -252,12 +254,19 @@ class WindowManager {
   int TakeHistoryKey();
   // Makes the history key an alert key of every history field.
   void SetHistoryAlerts();
+  // The accept-all pass after one control: the next control is checked and accepted, or the pass
+  // ends (EVENT_Completed after the last one, or the focus on a required control left empty).
+  int TakeAcceptAllStep();
+  // Posted to the window after each control's EVENT_Accepted in the accept-all pass.
+  static constexpr int kAcceptAllStep = rt::EVENT_User + 0x0A1;
 
  private:
   rt::Window& window_;
   std::vector<WindowComponent*> components_;
   ToolbarClass* toolbar_ = nullptr;
   std::map<int, int> responses_;  // control -> response
+  std::vector<int> accept_pass_;   // the accept-all pass: the edit controls, in order
+  std::size_t accept_next_ = 0;    // the next one to take
 
   // The form's state (window_manager_form.cpp).
   struct HistoryField {

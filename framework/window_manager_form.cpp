@@ -136,7 +136,7 @@ int WindowManager::TakeCompleted() {
     ErrorClass* e = errors();
     if (e && mayRetry(Primary->Me()->LastStatus().code)) {
       const int a = e->AskMessage(Msg_RetryUpdate, rt::BUTTON_YES + rt::BUTTON_NO + rt::BUTTON_CANCEL,
-                                  rt::BUTTON_YES);
+                                  rt::BUTTON_CANCEL);
       if (a == rt::BUTTON_YES) continue;
       if (a == rt::BUTTON_NO) {
         cancel_decided_ = true;
@@ -174,7 +174,7 @@ int WindowManager::ConfirmCancel() {
         }
         if (a != rt::BUTTON_NO) return Level_User;
       } else if (CancelAction & Cancel_Confirm) {
-        const int a = e->AskMessage(Msg_ConfirmCancel, rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_NO);
+        const int a = e->AskMessage(Msg_ConfirmCancel, rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_YES);
         if (a != rt::BUTTON_YES) return Level_User;
       }
     }

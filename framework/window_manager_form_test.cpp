@@ -430,6 +430,8 @@ TEST_F(FormTest, CancelAsksByCancelActionOnlyForAChangedRecord) {
     ASSERT_TRUE(p.click(kTitle, kCancel));
     if (c.question) {
       EXPECT_EQ(captions(), std::vector<std::string>{caption(c.question)});
+      // Both questions default to Yes: cancel (10), save (38).
+      EXPECT_EQ(g_presenter->shown().at(0).default_button, rt::BUTTON_YES);
     } else {
       EXPECT_TRUE(captions().empty());
     }
@@ -572,6 +574,7 @@ TEST_F(FormTest, AWriteHeldByAnotherStationAsksToRetry) {
       const auto shown = captions();
       ASSERT_EQ(shown.size(), 2u);
       EXPECT_EQ(shown[1], caption(37));
+      EXPECT_EQ(g_presenter->shown().at(1).default_button, rt::BUTTON_CANCEL) << "back to the form";
       EXPECT_EQ(p.hasWindow(kTitle), !c.closes);
     }
     if (!c.closes) {

@@ -124,6 +124,7 @@ struct Config {
   int probe_answer = 0;
   bool with_toolbar = false;
   bool toolbar_targets = true;
+  bool entry2_fills_required = false;  // accepting entry 2 fills the required entry
 };
 Config g_config;
 int g_run_result = -1;
@@ -161,6 +162,7 @@ class TestWindow : public fw::WindowManager {
   }
   int TakeAccepted() override {
     g_log.add("accepted " + std::to_string(rt::field()));
+    if (rt::field() == kEntry2 && g_config.entry2_fills_required) Window().setText(kRequired, "filled");
     return fw::WindowManager::TakeAccepted();
   }
   int TakeCompleted() override {
@@ -417,8 +419,32 @@ TEST_F(WindowManagerTest, OkStopsAtTheFirstRequiredEntryLeftEmpty) {
     EXPECT_NE(window(), 0u);
     EXPECT_EQ(focus(), c.stops_at);
     EXPECT_FALSE(g_log.has("completed"));
-    EXPECT_FALSE(g_log.has("accepted 1"));
+    // The controls before it were accepted, in order, and their handlers ran; none after it.
+    std::vector<std::string> accepted;
+    bool pass = false;
+    for (const auto& l : g_log.get()) {
+      if (l == "accepted 4") pass = true;
+      else if (pass && l.rfind("accepted", 0) == 0) accepted.push_back(l);
+    }
+    std::vector<std::string> expected = {"accepted 1", "accepted 2"};
+    if (c.stops_at == kAmount) expected.push_back("accepted 3");
+    EXPECT_EQ(accepted, expected);
   }
+}
+
+TEST_F(WindowManagerTest, OkChecksARequiredEntryOnlyAfterTheHandlersOfTheEntriesBeforeIt) {
+  // Accepting entry 2 fills the required entry, which the user left empty.
+  g_config.entry2_fills_required = true;
+  start();
+  rt::WindowId id = window();
+  rt::input::focus(id, kAmount);
+  idle();
+  rt::input::editText(id, kAmount, "1");
+  idle();
+  rt::input::click(id, kOk, rt::MouseLeft);
+  EXPECT_EQ(endProgram(), 0);
+  EXPECT_TRUE(g_log.has("completed"));
+  EXPECT_EQ(g_run_result, fw::RequestCompleted);
 }
 
 TEST_F(WindowManagerTest, AnotherTabResetsWithoutForce) {

@@ -193,13 +193,17 @@ std::optional<WindowView> viewOf(WindowId);
 std::vector<WindowId> openWindows();
 
 // Raw input from a front end, queued in order to the thread that owns the window. Input for a
-// window that does not take input (see WindowView::takes_input) is dropped. A feq of 0 in
+// window that does not take input (see WindowView::takes_input) is dropped, except where the
+// window is and how it shows (moved, maximize, iconize, restored): the model keeps that at once,
+// without events. A feq of 0 in
 // `key` and `character` means the control that has the focus.
 namespace input {
 void key(WindowId, int feq, int keycode);                 // key code with Shift/Ctrl/Alt added
 void character(WindowId, int feq, const std::string& ch); // one typed character (Windows-1252)
 void editText(WindowId, int feq, const std::string& text); // the entry's whole text after an edit
 void focus(WindowId, int feq);                            // the user moved the focus (click)
+void activated(WindowId);                                 // the user turned to the window (its
+                                                          // title bar): the one left loses the focus
 void click(WindowId, int feq, int mouse_code, int row = 0, int col = 0);  // 1 left, 2 right, 5 double
 void menu(WindowId, int feq);                             // a menu entry was chosen
 void menuHighlight(WindowId, int feq);                    // 0 = the menu closed
@@ -209,6 +213,7 @@ void close(WindowId);                                     // the close box
 void moved(WindowId, const Rect&);                        // the user moved or resized the window
 void maximize(WindowId);
 void iconize(WindowId);
+void restored(WindowId);                                  // it left the maximized or minimized state
 void answerMessage(std::uint64_t box_id, int button);
 void dropDown(WindowId, int feq);                         // the drop button of a combo was pressed
 void answerPopup(std::uint64_t popup_id, int choice);     // 1-based entry, 0 = dismissed

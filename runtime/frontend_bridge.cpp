@@ -38,10 +38,19 @@ WindowView snapshot(const WindowModel& w) {
 // Queues input for the window's thread; drops it when the window does not take input.
 void enqueue(QueueItem item) {
   Runtime& R = runtime();
-  std::lock_guard<std::mutex> lk(R.mu);
+  std::unique_lock<std::mutex> lk(R.mu);
   if (R.halting) return;
   WindowModel* w = findWindow(item.win);
-  if (!w || !takesInput(*w)) return;
+  if (!w) return;
+  if (!takesInput(*w)) {
+    // A window under another of its thread's windows, or behind a message box, can still be
+    // moved, resized, maximized or restored by the user: the model keeps its placement.
+    if (isPlacement(item)) {
+      place(*w, item, false);
+      flushNotes(lk);
+    }
+    return;
+  }
   ThreadRecord* t = threadOf(*w);
   if (!t) return;
   // The user turned to another window: the one they left loses the focus.
@@ -109,6 +118,9 @@ void editText(WindowId win, int feq, const std::string& text) {
 }
 
 void focus(WindowId win, int feq) { enqueue(make(QueueItem::Kind::Focus, win, feq)); }
+// Input for the window as a whole: the focus stays where it is inside it, and the window the user
+// came from receives EVENT_LoseFocus.
+void activated(WindowId win) { enqueue(make(QueueItem::Kind::Focus, win, 0)); }
 
 void click(WindowId win, int feq, int mouse_code, int row, int col) {
   QueueItem i = make(QueueItem::Kind::Click, win, feq, mouse_code);
@@ -141,6 +153,7 @@ void moved(WindowId win, const Rect& r) {
 
 void maximize(WindowId win) { enqueue(make(QueueItem::Kind::Maximize, win)); }
 void iconize(WindowId win) { enqueue(make(QueueItem::Kind::Iconize, win)); }
+void restored(WindowId win) { enqueue(make(QueueItem::Kind::Restore, win)); }
 void dropDown(WindowId win, int feq) { enqueue(make(QueueItem::Kind::DropDown, win, feq)); }
 
 void answerMessage(std::uint64_t box_id, int button) {

@@ -289,8 +289,45 @@ const MenuEntryView* findMenu(const std::vector<MenuEntryView>& menu, int feq) {
 
 }  // namespace
 
-void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w, const QueueItem& item) {
-  (void)t;
+bool isPlacement(const QueueItem& item) {
+  using K = QueueItem::Kind;
+  return item.kind == K::Moved || item.kind == K::Maximize || item.kind == K::Iconize ||
+         item.kind == K::Restore;
+}
+
+void place(WindowModel& w, const QueueItem& item, bool with_events) {
+  using K = QueueItem::Kind;
+  std::vector<int> events;
+  switch (item.kind) {
+    case K::Moved: {
+      const bool resized = item.rect.w != w.v.pos.w || item.rect.h != w.v.pos.h;
+      w.v.pos = item.rect;
+      w.v.pos.has_pos = w.v.pos.has_size = true;
+      events = {resized ? EVENT_Sized : EVENT_Moved};
+      break;
+    }
+    case K::Maximize:
+      w.v.maximized = true;
+      w.v.iconized = false;
+      events = {EVENT_Maximize, EVENT_Sized};
+      break;
+    case K::Iconize:
+      w.v.iconized = true;
+      events = {EVENT_Iconize};
+      break;
+    case K::Restore:
+      w.v.maximized = false;
+      w.v.iconized = false;
+      events = {EVENT_Restore, EVENT_Sized};
+      break;
+    default: return;
+  }
+  changed(w);
+  if (!with_events) return;
+  for (int e : events) pushEvent(w, e, 0, 0);
+}
+
+void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem& item) {
   using K = QueueItem::Kind;
   if (item.kind == K::Posted) {
     if (item.event == EVENT_Accepted) {
@@ -413,26 +450,10 @@ void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w
       return;
     }
     case K::Close: pushEvent(w, EVENT_CloseWindow, 0, 0); return;
-    case K::Moved: {
-      bool resized = item.rect.w != w.v.pos.w || item.rect.h != w.v.pos.h;
-      w.v.pos = item.rect;
-      w.v.pos.has_pos = w.v.pos.has_size = true;
-      changed(w);
-      pushEvent(w, resized ? EVENT_Sized : EVENT_Moved, 0, 0);
-      return;
-    }
+    case K::Moved:
     case K::Maximize:
-      w.v.maximized = true;
-      w.v.iconized = false;
-      changed(w);
-      pushEvent(w, EVENT_Maximize, 0, 0);
-      pushEvent(w, EVENT_Sized, 0, 0);
-      return;
     case K::Iconize:
-      w.v.iconized = true;
-      changed(w);
-      pushEvent(w, EVENT_Iconize, 0, 0);
-      return;
+    case K::Restore: place(w, item, true); return;
     case K::Posted: return;
   }
 }

@@ -48,7 +48,6 @@ std::optional<std::vector<ListColumnView>> parseListFormat(const std::string& s)
       if (!readParen(s, i, col.indent)) return std::nullopt;
     }
     bool header_align_given = false;
-    bool has_header = false;
     while (i < s.size()) {
       char c = s[i];
       if (std::isdigit(static_cast<unsigned char>(c))) break;  // the next column
@@ -64,7 +63,6 @@ std::optional<std::vector<ListColumnView>> parseListFormat(const std::string& s)
         std::size_t end = s.find('~', i + 1);
         if (end == std::string::npos) return std::nullopt;
         col.header = s.substr(i + 1, end - i - 1);
-        has_header = true;
         i = end + 1;
         if (i < s.size() && isAlign(s[i])) {
           col.header_align = s[i++];
@@ -91,7 +89,6 @@ std::optional<std::vector<ListColumnView>> parseListFormat(const std::string& s)
       return std::nullopt;
     }
     if (!header_align_given) col.header_align = col.align == 'D' ? 'R' : col.align;
-    (void)has_header;
     cols.push_back(std::move(col));
   }
   return cols;

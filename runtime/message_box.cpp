@@ -38,28 +38,9 @@ int message(std::string_view text, std::string_view caption, std::string_view ic
   box.buttons = buttons;
   box.default_button = default_button;
   R.boxes[box.id] = box;
-  t->box = box.id;
-  t->box_answered = false;
-  t->wait = ThreadRecord::Wait::Message;
-  if (WindowModel* owner = findWindow(box.owner)) changed(*owner);  // stops taking input
   Note n(Note::Kind::Box);
   n.box = box;
-  R.notes.push_back(std::move(n));
-  flushNotes(lk);
-  R.state_cv.notify_all();
-  t->cv.wait(lk, [&] { return t->box_answered || R.halting; });
-  R.boxes.erase(box.id);
-  t->box = 0;
-  t->wait = ThreadRecord::Wait::None;
-  if (WindowModel* owner = findWindow(box.owner)) changed(*owner);
-  if (!t->box_answered) {
-    flushNotes(lk);
-    lk.unlock();
-    throw HaltUnwind{};
-  }
-  int answer = t->box_answer;
-  flushNotes(lk);
-  return answer;
+  return awaitAnswer(lk, *t, box.id, box.owner, std::move(n));
 }
 
 }  // namespace rt

@@ -30,28 +30,9 @@ int popup(const std::vector<PopupItem>& items) {
     view.entries.push_back(std::move(e));
   }
   R.popups[view.id] = view;
-  t->box = view.id;
-  t->box_answered = false;
-  t->wait = ThreadRecord::Wait::Message;
-  if (WindowModel* owner = findWindow(view.owner)) changed(*owner);
   Note n(Note::Kind::Popup);
   n.popup = view;
-  R.notes.push_back(std::move(n));
-  flushNotes(lk);
-  R.state_cv.notify_all();
-  t->cv.wait(lk, [&] { return t->box_answered || R.halting; });
-  R.popups.erase(view.id);
-  t->box = 0;
-  t->wait = ThreadRecord::Wait::None;
-  if (WindowModel* owner = findWindow(view.owner)) changed(*owner);
-  if (!t->box_answered) {
-    flushNotes(lk);
-    lk.unlock();
-    throw HaltUnwind{};
-  }
-  int answer = t->box_answer;
-  flushNotes(lk);
-  return answer;
+  return awaitAnswer(lk, *t, view.id, view.owner, std::move(n));
 }
 
 }  // namespace rt

@@ -14,6 +14,31 @@ Runtime& runtime() {
 thread_local ThreadRecord* tl_thread = nullptr;
 thread_local Event tl_event;
 
+int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t id, WindowId owner, Note note) {
+  Runtime& R = runtime();
+  t.box = id;
+  t.box_answered = false;
+  t.wait = ThreadRecord::Wait::Message;
+  if (WindowModel* w = findWindow(owner)) changed(*w);  // stops taking input
+  R.notes.push_back(std::move(note));
+  flushNotes(lk);
+  R.state_cv.notify_all();
+  t.cv.wait(lk, [&] { return t.box_answered || R.halting; });
+  R.boxes.erase(id);
+  R.popups.erase(id);
+  t.box = 0;
+  t.wait = ThreadRecord::Wait::None;
+  if (WindowModel* w = findWindow(owner)) changed(*w);
+  if (!t.box_answered) {
+    flushNotes(lk);
+    lk.unlock();
+    throw HaltUnwind{};
+  }
+  const int answer = t.box_answer;
+  flushNotes(lk);
+  return answer;
+}
+
 void flushNotes(std::unique_lock<std::mutex>& lk) {
   Runtime& R = runtime();
   if (R.notes.empty()) return;

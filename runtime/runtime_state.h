@@ -68,7 +68,7 @@ struct WindowModel {
 
 struct QueueItem {
   enum class Kind { Key, Char, Edit, Focus, Click, Menu, MenuHighlight, Scroll, SelectTab, Close,
-                    Moved, Maximize, Iconize, DropDown, Posted, WindowEvent };
+                    Moved, Maximize, Iconize, Restore, DropDown, Posted, WindowEvent };
   Kind kind = Kind::Posted;
   WindowId win = 0;
   int feq = 0, code = 0, row = 0, col = 0, event = 0;
@@ -132,6 +132,12 @@ extern thread_local Event tl_event;
 // Delivers recorded notes to the front end with the lock released, then relocks.
 void flushNotes(std::unique_lock<std::mutex>& lk);
 
+// Shows what `note` carries (a message box or a pop-up menu recorded in `boxes` or `popups` under
+// `id`, owned by window `owner`) and waits, the lock held between wake-ups, until the front end
+// answers it; the record is then removed. Returns the answer. The owner takes no input while the
+// thread waits. When the program halts meanwhile the thread unwinds (HaltUnwind, lock released).
+int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t id, WindowId owner, Note note);
+
 WindowModel* findWindow(WindowId id);
 ControlModel* findControl(WindowModel& w, int feq);
 ThreadRecord* threadOf(const WindowModel& w);
@@ -159,7 +165,13 @@ bool takeText(ControlModel& c, std::string* error);
 void refuse(WindowModel& w, ControlModel& c, const std::string& error);
 
 // Input interpretation on the owning thread (the lock held; may unlock to show a message box).
-void interpret(std::unique_lock<std::mutex>& lk, ThreadRecord& t, WindowModel& w, const QueueItem& item);
+void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem& item);
+// Whether the item reports where the window is or how it shows (moved, resized, maximized,
+// minimized, restored): facts about the window rather than input for its procedure.
+bool isPlacement(const QueueItem& item);
+// Takes such a report into the model; the events it means are queued only `with_events` (a
+// window that takes no input at the moment still has its placement kept, without events).
+void place(WindowModel& w, const QueueItem& item, bool with_events);
 void push(WindowModel& w, int event, int feq = 0, int key = 0);
 
 // Lists (formats: runtime/list_format.h).

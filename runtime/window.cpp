@@ -242,7 +242,7 @@ bool Window::accept() {
       QueueItem item = std::move(t->queue.front());
       t->queue.pop_front();
       t->wait = ThreadRecord::Wait::None;
-      interpret(lk, *t, *w, item);
+      interpret(lk, *w, item);
       continue;
     }
     auto now = std::chrono::steady_clock::now();

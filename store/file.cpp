@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "runtime/codepage.h"
@@ -606,9 +607,29 @@ long long File::records() const {
 
 namespace {
 
+// The first character of an OEM table's String field that code page 850 cannot hold, as a
+// refusal naming it and the field; success when every character has its OEM form.
+Status checkOemText(const TableDef& def, const FieldDef& f, std::string_view text) {
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) continue;  // the same in both pages
+    bool lossy = false;
+    (void)rt::cp1252ToCp850(std::string_view(&c, 1), &lossy);
+    if (!lossy) continue;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(rt::cp1252ToCodePoint(byte)));
+    const std::string field = def.prefix.empty() ? f.name : def.prefix + ":" + f.name;
+    return Status::textNotStorable("the character \"" + std::string(1, c) + "\" (" + code + ") in " +
+                                   field + " has no form in the table's OEM character set");
+  }
+  return {};
+}
+
 // The bytes to store for the buffer and its key values. OEM text is converted to code page 850;
 // keys are computed from the text as it will read back, so they always agree with the record.
-void prepareWrite(const TableDef& def, const unsigned char* buffer, File::Impl& m) {
+// Text that code page 850 cannot hold is refused rather than stored changed (it would read back
+// as '?', and two different texts could then collide as one key).
+Status prepareWrite(const TableDef& def, const unsigned char* buffer, File::Impl& m) {
   m.stored.assign(reinterpret_cast<const char*>(buffer), def.record_size);
   const unsigned char* keysource = buffer;
   std::string readback;
@@ -616,7 +637,9 @@ void prepareWrite(const TableDef& def, const unsigned char* buffer, File::Impl& 
     readback = m.stored;
     for (const FieldDef& f : def.fields) {
       if (f.type != FieldType::String) continue;
-      std::string oem = rt::cp1252ToCp850(std::string_view(m.stored.data() + f.offset, f.size));
+      const std::string_view text(m.stored.data() + f.offset, f.size);
+      if (Status s = checkOemText(def, f, text); !s.ok()) return s;
+      std::string oem = rt::cp1252ToCp850(text);
       std::memcpy(m.stored.data() + f.offset, oem.data(), f.size);
       std::string back = rt::cp850ToCp1252(oem);
       std::memcpy(readback.data() + f.offset, back.data(), f.size);
@@ -627,6 +650,7 @@ void prepareWrite(const TableDef& def, const unsigned char* buffer, File::Impl& 
   m.new_keys.resize(n);
   m.new_in_key.resize(n);
   for (size_t i = 0; i < n; ++i) m.new_in_key[i] = encodeKey(def, def.keys[i], keysource, m.new_keys[i]);
+  return {};
 }
 
 // A failed write: a unique key's refusal names the key.
@@ -657,7 +681,7 @@ Status File::add() {
   sqlite3_stmt* st = nullptr;
   Status s = getFileStmt(def_, m, QInsert, st);
   if (!s.ok()) return s;
-  prepareWrite(def_, buffer_, m);
+  if (s = prepareWrite(def_, buffer_, m); !s.ok()) return s;
   ResetGuard guard(st);
   sqlite3_bind_blob(st, 1, m.stored.data(), static_cast<int>(m.stored.size()), SQLITE_STATIC);
   for (size_t i = 0; i < def_.keys.size(); ++i) bindKey(st, static_cast<int>(i + 2), m.new_keys[i], m.new_in_key[i]);
@@ -680,7 +704,7 @@ Status File::put() {
   sqlite3_stmt* st = nullptr;
   Status s = getFileStmt(def_, m, QUpdate, st);
   if (!s.ok()) return s;
-  prepareWrite(def_, buffer_, m);
+  if (s = prepareWrite(def_, buffer_, m); !s.ok()) return s;
   ResetGuard guard(st);
   const int n = static_cast<int>(def_.keys.size());
   sqlite3_bind_blob(st, 1, m.stored.data(), static_cast<int>(m.stored.size()), SQLITE_STATIC);

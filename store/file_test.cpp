@@ -383,6 +383,57 @@ TEST(StoreFile, OemTablesKeepTheirTextInCodePage850) {
   EXPECT_EQ(storedBytes("PRODUCTO.TPS", 75, 22), padded);
 }
 
+TEST(StoreFile, OemTablesRefuseTextThatCodePage850CannotHold) {
+  TempDir dir;
+  Marcas m{};
+  File f(marcasDef(), &m);
+  ASSERT_TRUE(f.open().ok());
+  rt::setFixed(m.MARCAS, "\xD1" "AND\xDA");  // "ÑANDÚ": code page 850 holds it
+  ASSERT_TRUE(f.add().ok());
+  struct Case {
+    const char* what;
+    std::string text;   // Windows-1252
+    std::string named;  // how the refusal names the character
+  };
+  const Case cases[] = {
+      {"euro sign", "Precio 5\x80", "\"\x80\" (U+20AC)"},
+      {"typographic quotes", "\x93" "Comillas\x94", "\"\x93\" (U+201C)"},
+      {"trade mark", "Acme\x99", "\"\x99\" (U+2122)"},
+      {"OE ligature", "\x8C" "uvre", "\"\x8C\" (U+0152)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A new record is not written.
+    rt::setFixed(m.MARCAS, c.text);
+    Status s = f.add();
+    EXPECT_EQ(s.code, TextNotStorable);
+    EXPECT_NE(s.text.find(c.named), std::string::npos) << s.text;
+    EXPECT_NE(s.text.find("MAR:MARCAS"), std::string::npos) << s.text;
+    EXPECT_NE(s.store_text.find(c.named), std::string::npos) << s.store_text;
+    EXPECT_EQ(f.records(), 1);
+    // A change of the stored record is not written either: it reads back as it was.
+    rt::setFixed(m.MARCAS, "\xD1" "AND\xDA");
+    ASSERT_TRUE(f.set(0).ok());
+    ASSERT_TRUE(f.next().ok());
+    rt::setFixed(m.MARCAS, c.text);
+    EXPECT_EQ(f.put().code, TextNotStorable);
+    m = blank<Marcas>();
+    ASSERT_TRUE(f.set(0).ok());
+    ASSERT_TRUE(f.next().ok());
+    EXPECT_EQ(rt::clipped(m.MARCAS), "\xD1" "AND\xDA");
+  }
+  // Whatever code page 850 holds is written and read back unchanged.
+  for (const std::string text : {std::string("Pe\xF1" "a"), std::string("\xC7" "a va \xE0 l'\xE9t\xE9"),
+                                  std::string("\xDC" "ber \xDF" "\xBF?\xA1!")}) {
+    rt::setFixed(m.MARCAS, text);
+    ASSERT_TRUE(f.add().ok()) << text;
+    m = blank<Marcas>();
+    rt::setFixed(m.MARCAS, text);
+    ASSERT_TRUE(f.fetch(0).ok()) << text;
+    EXPECT_EQ(rt::clipped(m.MARCAS), text);
+  }
+}
+
 TEST(StoreFile, ReadingInKeyOrderFromAValueAndBothWays) {
   TempDir dir;
   Articulo a{};

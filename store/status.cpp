@@ -22,6 +22,7 @@ const char* errorText(int code) {
     case InvalidKey: return "Invalid key";
     case RecordChanged: return "Record changed by another station";
     case FileSystemError: return "File system error";
+    case TextNotStorable: return "Text cannot be stored";
     case DriverError: return "Driver error";
     default: return "Unknown error";
   }
@@ -39,6 +40,13 @@ Status Status::fileSystem(int err, const std::string& what) {
   Status s = error(FileSystemError, what);
   s.store_code = err;
   s.store_text = std::strerror(err);
+  return s;
+}
+
+Status Status::textNotStorable(const std::string& what) {
+  Status s = error(TextNotStorable, what);
+  s.store_code = TextNotStorable;
+  s.store_text = what;
   return s;
 }
 

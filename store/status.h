@@ -1,5 +1,6 @@
 // Results of record-store operations: the runtime's error number with its English text, and for
-// errors of the file system (90) and of the driver (100) the store's own code and text as well.
+// errors of the file system (90), of text the table cannot store (91) and of the driver (100) the
+// store's own code and text as well.
 #pragma once
 
 #include <string>
@@ -24,6 +25,8 @@ enum ErrorCode : int {
   InvalidKey = 75,             // "Invalid key": no such key, or a position that is not one of this table's
   RecordChanged = 89,          // "Record changed by another station": put/erase of a stale record
   FileSystemError = 90,        // "File system error": store_code is errno, store_text its text
+  TextNotStorable = 91,        // "Text cannot be stored": a character that the table's OEM code
+                               // page lacks; store_text names it and the field (Windows-1252)
   DriverError = 100,           // "Driver error": store_code is SQLite's extended code, store_text its message
 };
 
@@ -44,6 +47,7 @@ struct Status {
   static Status error(int code, const std::string& detail = {});
   static Status fileSystem(int err, const std::string& what);  // 90 from an errno value
   static Status driver(int sqlite_code, const std::string& message);  // 100 from SQLite
+  static Status textNotStorable(const std::string& what);  // 91: what cannot be stored, and where
 };
 
 }  // namespace store

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/codepage.h"
 #include "store/check.h"
 #include "store/file.h"
 #include "store/layout.h"
@@ -138,7 +139,9 @@ int import(const std::string& path) {
       }
     }
     if (!(s = f.add()).ok()) {
-      std::cerr << "tpstool: line " << line << ": " << s.text << "; nothing was imported\n";
+      // The store's texts are Windows-1252 (a refused character is named in them).
+      std::cerr << "tpstool: line " << line << ": " << rt::cp1252ToUtf8(s.text)
+                << "; nothing was imported\n";
       return kRefused;
     }
     ++added;

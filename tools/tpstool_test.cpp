@@ -164,6 +164,39 @@ TEST(StoreTpstool, OemTextIsShownAndImportedAsUnicode) {
   EXPECT_EQ(tpstool({"check", "MARCAS.TPS"}).exit_code, 0);
 }
 
+TEST(StoreTpstool, ImportRefusesTextThatTheOemTableCannotHold) {
+  TempDir dir;
+  {
+    Marcas m{};
+    File f(marcasDef(), &m);
+    ASSERT_TRUE(f.open().ok());
+  }
+  const std::string before = tpstool({"dump", "MARCAS.TPS"}).out;
+  struct Case {
+    const char* what;
+    std::string csv;    // UTF-8
+    std::string named;  // how the error names the character
+  };
+  const Case cases[] = {
+      {"euro sign", "MARCAS\nAcme\nPrecio 5\xE2\x82\xAC\n", "\"\xE2\x82\xAC\" (U+20AC)"},
+      {"typographic quotes", "MARCAS\n\xE2\x80\x9C" "Comillas\xE2\x80\x9D\n", "(U+201C)"},
+      {"trade mark", "MARCAS\nAcme\xE2\x84\xA2\n", "\"\xE2\x84\xA2\" (U+2122)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolRun r = tpstool({"import", "MARCAS.TPS"}, c.csv);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
+    EXPECT_EQ(tpstool({"dump", "MARCAS.TPS"}).out, before) << "the file changed";
+  }
+  // What OEM holds goes in and comes out unchanged.
+  const std::string ok = "MARCAS\n\xC3\x91" "AND\xC3\x9A\nPe\xC3\xB1" "a\n";
+  ToolRun r = tpstool({"import", "MARCAS.TPS"}, ok);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(tpstool({"dump", "MARCAS.TPS"}).out, ok);
+}
+
 TEST(StoreTpstool, CheckFindsKeysThatDisagreeWithRecords) {
   TempDir dir;
   makeProducts(dir.path());

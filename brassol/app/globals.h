@@ -3,7 +3,7 @@
 //
 // Program-wide (one object each for the process, shared by every thread; each guards its own
 // use): the error manager GlobalErrors with the framework's English messages, the INI manager
-// INIMgr bound to "Brassol.INI" in the current directory, and the approximate-text matcher
+// INIMgr bound to ".\Brassol.INI" (the current directory at start-up), and the approximate-text matcher
 // FuzzyMatcher. The start-up procedure initialises them and the shut-down sequence kills the INI
 // manager and the matcher; a later run of the program in the same process initialises them again.
 //
@@ -22,7 +22,7 @@
 
 namespace brassol {
 
-inline constexpr const char* kIniFileName = "Brassol.INI";
+inline constexpr const char* kIniFileName = ".\\Brassol.INI";
 
 extern fw::ErrorClass GlobalErrors;
 extern fw::INIClass INIMgr;

@@ -97,8 +97,6 @@ constexpr std::array<fw::ErrorText, 52> kSpanish{{
 
 }  // namespace
 
-std::span<const fw::ErrorText> SpanishErrorTexts() { return kSpanish; }
-
 const fw::ErrorBlock& DefaultErrors() {
   // A failure (a text too long for the block) would leave an empty table; the catalogue's test
   // rules it out.

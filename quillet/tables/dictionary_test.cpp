@@ -162,7 +162,6 @@ TEST_F(DictionaryTest, FirstUseRegistersKeysAndSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_TRUE(c.fm->Initialized);
-    EXPECT_TRUE(c.fm->InUseFile);
     EXPECT_TRUE(c.fm->Create);
     EXPECT_EQ(c.fm->LockRecover, 10);
     EXPECT_EQ(c.fm->OpenMode, 0x42);

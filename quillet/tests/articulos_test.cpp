@@ -228,6 +228,20 @@ TEST(ArticulosMenu, StartedFromTheMenuHidesElegir) {
   EXPECT_FALSE(p.hasWindow(kBrowse));
 }
 
+TEST(ArticulosMenu, ExitWithANewArticleOpenGivesItsCodeBack) {
+  Program p(quillet::QuilletProgram());
+  ASSERT_TRUE(p.waitIdle());
+  ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Tablas", "Articulos"}));
+  ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
+  ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
+  ASSERT_TRUE(p.typeText(kInsertTitle, aa::ART_DESCRIPCION, "Sin aceptar"));
+  ASSERT_EQ(readAll().size(), 1u) << "the code is reserved";
+  ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Archivo", "&Salir"}));
+  ASSERT_TRUE(p.waitEnd()) << p.dump();
+  EXPECT_TRUE(p.messages().empty());
+  EXPECT_TRUE(readAll().empty());
+}
+
 TEST_F(Articulos, ResponseByRequestAndWayOfClosing) {
   addAll({art(1, "Tornillo", "1.00")});
   enum How { CloseButton, CloseBox, Elegir };

@@ -444,6 +444,65 @@ TEST_F(InvoiceLines, ALineTotalThatDoesNotFitIsRefusedAndTheRowStaysOpen) {
   EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "1.00", "4", "Motor", "50000.00", "50000.00"}}));
 }
 
+TEST_F(InvoiceLines, AQuantityTooLargeForItsFieldIsRefusedSayingWhy) {
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
+  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
+  std::size_t before = boxes();
+  p.queueAnswer(rt::BUTTON_OK);
+  ASSERT_TRUE(enter(kChangeTitle, "1000000"));  // DECIMAL(4,2) holds up to 99,999.99
+  ASSERT_EQ(boxes(), before + 1) << "one message, and not the zero-quantity warning";
+  EXPECT_EQ(p.messages().back().caption, quillet::kValidationCaption);
+  EXPECT_EQ(p.messages().back().text, std::string(quillet::kValueRefusedText) + "\nNumber too large");
+  EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 2);
+  EXPECT_EQ(p.text(kChangeTitle, editor(kChangeTitle)), "1000000") << "the typed text stays to be fixed";
+  // A quantity that fits moves on without a word.
+  before = boxes();
+  ASSERT_TRUE(enter(kChangeTitle, "2"));
+  EXPECT_EQ(boxes(), before);
+  EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 3);
+  ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::EscKey));
+}
+
+TEST_F(InvoiceLines, ALineTotalThatDoesNotFitAfterAPickIsToldOnce) {
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
+  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
+  ASSERT_TRUE(enter(kChangeTitle, "3"));
+  ASSERT_TRUE(p.dropDown(kChangeTitle, editor(kChangeTitle)));
+  ASSERT_TRUE(p.hasWindow(kPicker)) << p.dump();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));  // "Motor"
+  const std::size_t before = boxes();
+  p.queueAnswer(rt::BUTTON_OK);
+  p.queueAnswer(rt::BUTTON_OK);
+  ASSERT_TRUE(p.click(kPicker, ba::SELECT));  // 3 x 50,000.00
+  ASSERT_FALSE(p.hasWindow(kPicker));
+  ASSERT_EQ(boxes(), before + 1) << p.dump();
+  EXPECT_EQ(p.messages().back().text, std::string("ATENCION : El total de la linea supera 99.999,99\nCorrija la cantidad o el precio"));
+}
+
+TEST_F(InvoiceLines, ExitWhileALineCannotBeSavedWaitsForItAndEndsOnceItIsFixed) {
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
+  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
+  // The new line's quantity is still zero when the program is closed: the user is told, the row
+  // stays open, and the program does not end yet.
+  std::size_t before = boxes();
+  p.queueAnswer(rt::BUTTON_OK);
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Archivo", "&Salir"}));
+  ASSERT_EQ(boxes(), before + 1) << p.dump();
+  EXPECT_EQ(p.messages().back().text, quillet::kQuantityMissingText);
+  EXPECT_FALSE(p.ended());
+  ASSERT_NE(editor(kChangeTitle), 0) << p.dump();
+  // Fixed and saved by Down: no further row is started, and the program ends.
+  ASSERT_TRUE(enter(kChangeTitle, "2", rt::DownKey));
+  ASSERT_TRUE(p.waitEnd()) << p.dump();
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "2.00", "0", "", "0.00", "0.00"}}));
+}
+
 TEST_F(InvoiceLines, AMissingCodeOpensThePickerAndItsChoiceFillsTheLine) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));

@@ -133,7 +133,7 @@ class ThisWindowClass : public fw::WindowManager {
     return KillProcedure();
   }
 
-  int Run() override { return fw::WindowManager::Run(); }
+  using fw::WindowManager::Run;
 
   // The update procedure of the list: the invoice form with the browse's request.
   int Run(int number, int request) override {

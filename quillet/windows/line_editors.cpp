@@ -1,6 +1,7 @@
 #include "quillet/windows/line_editors.h"
 
 #include <cstring>
+#include <string>
 
 #include "framework/eip_actions.h"
 #include "framework/program_globals.h"
@@ -27,9 +28,15 @@ bool totalFits(const LinesQueueRecord& row) {
 }  // namespace
 
 int ForwardEntryClass::TakeEvent(int event) {
-  if (event != rt::EVENT_AlertKey) return 0;
+  if (event != rt::EVENT_AlertKey) return fw::EditAction_None;
   const int action = rt::keyCode() == rt::EnterKey ? fw::EditAction_Next : fw::EditClass::TakeEvent(event);
-  if (window_ != nullptr && Feq != 0) (void)window_->update(Feq);
+  if (window_ == nullptr || Feq == 0) return action;
+  const rt::UpdateResult taken = window_->update(Feq);
+  // Esc leaves whatever was typed; any other key is refused with the reason, and the cell stays.
+  if (!taken.ok && action != fw::EditAction_None && action != fw::EditAction_Cancel) {
+    warn((std::string(kValueRefusedText) + "|" + taken.error).c_str());
+    return fw::EditAction_Refused;
+  }
   return action;
 }
 
@@ -41,8 +48,8 @@ bool ForwardEntryClass::fillLine(bool tell) {
 
 int QuantityEditClass::TakeEvent(int event) {
   const int result = ForwardEntryClass::TakeEvent(event);
-  if (result == fw::EditAction_None || result == fw::EditAction_Cancel) return result;
-  if (window_ != nullptr && Feq != 0) (void)window_->update(Feq);
+  if (result == fw::EditAction_None || result == fw::EditAction_Cancel || result == fw::EditAction_Refused)
+    return result;
   if (row_.ITE_CANTIDAD.value().isZero()) {
     warn(kQuantityMissingText);
     return fw::EditAction_Refused;
@@ -80,8 +87,8 @@ int ArticleEditClass::TakeEvent(int event) {
   // A total that does not fit is told here when the user moves within the row; when the row is
   // being completed (Down, Up) the quantity's completion check tells it and keeps the row open.
   const bool tell = result != fw::EditAction_Down && result != fw::EditAction_Up;
+  if (result == fw::EditAction_Refused) return result;
   if (result != fw::EditAction_None && result != fw::EditAction_Cancel) {
-    if (window_ != nullptr && Feq != 0) (void)window_->update(Feq);
     ART.IDARTICULO = row_.ITE_IDARTICULO;
     if (Access_ARTICULO->TryFetch(ART_POR_IDARTICULO) == fw::Level_Benign) {
       (void)fillLine(tell);
@@ -100,10 +107,11 @@ int ArticleEditClass::TakeEvent(int event) {
     if (window_ != nullptr) window_->display();
   }
   if (event == rt::EVENT_DroppingDown) {
-    // "...": the picker opens at the article in the buffer.
+    // "...": the picker opens at the article in the buffer. The Enter pressed for the user looks
+    // the chosen article up again and tells then what does not fit.
     if (pick()) {
       row_.ITE_IDARTICULO = ART.IDARTICULO;
-      (void)fillLine(true);
+      (void)fillLine(false);
       if (window_ != nullptr) window_->pressKey(rt::EnterKey);
     } else {
       row_.ITE_IDARTICULO = 0;

@@ -1,5 +1,7 @@
 #include "ui/qt/control_area.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "runtime/vocabulary.h"
 #include "ui/qt/drop_combo.h"
 #include "ui/qt/icon_names.h"
 #include "ui/qt/key_codes.h"
@@ -70,13 +74,15 @@ QColor colorOf(std::int32_t bgr) {
   return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-// The widget's text in the control's colour, or in the style's when it has none (-1).
+// The widget's text in the control's colour, or in the style's when it has none (-1). A disabled
+// control keeps the style's grey.
 void setTextColor(QWidget* w, QPalette::ColorRole role, std::int32_t bgr) {
-  QPalette pal = w->palette();
-  const QColor wanted = bgr >= 0 ? colorOf(bgr) : QApplication::palette(w).color(role);
-  if (pal.color(role) == wanted) return;
-  pal.setColor(role, wanted);
-  w->setPalette(pal);
+  QPalette pal = QApplication::palette(w);
+  if (bgr >= 0) {
+    pal.setColor(QPalette::Active, role, colorOf(bgr));
+    pal.setColor(QPalette::Inactive, role, colorOf(bgr));
+  }
+  if (w->palette() != pal) w->setPalette(pal);
 }
 
 bool isContainer(ControlKind k) {
@@ -183,7 +189,9 @@ void ControlArea::apply(const rt::WindowView& view) {
   if (beeps_ && view.beeps > *beeps_) QApplication::beep();
   beeps_ = view.beeps;
   model_focus_ = view.focus;
-  mirrorFocus(view.focus);
+  // Not before the window shows: a MDI sub-window whose widget takes the focus before it is in
+  // its MDI area counts itself active behind the area's back, and later activations miss it.
+  if (isVisible()) mirrorFocus(view.focus);
   selectForRuntime(view.focus);
   applying_ = false;
 }
@@ -394,7 +402,10 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
         }
       }
       QPalette pal = QApplication::palette(line);
-      if (c.text_color >= 0) pal.setColor(QPalette::Text, colorOf(c.text_color));
+      if (c.text_color >= 0) {
+        pal.setColor(QPalette::Active, QPalette::Text, colorOf(c.text_color));
+        pal.setColor(QPalette::Inactive, QPalette::Text, colorOf(c.text_color));
+      }
       if (c.read_only) {
         pal.setColor(QPalette::Base, pal.color(QPalette::Window));
       } else if (c.refused) {
@@ -652,6 +663,24 @@ bool ControlArea::handleKey(int feq, const Control& ctl, QKeyEvent* event) {
   }
 }
 
+bool ControlArea::reportWindowClick(int feq, const QMouseEvent& event, bool double_click) {
+  int code = 0;
+  if (event.button() == Qt::LeftButton) code = double_click ? rt::MouseLeft2 : rt::MouseLeft;
+  else if (event.button() == Qt::RightButton) code = rt::MouseRight;
+  const auto& keys = window_alert_keys_;
+  if (code == 0 || std::find(keys.begin(), keys.end(), code) == keys.end()) return false;
+  sink_.click(window_, feq, code, 0, 0);
+  return true;
+}
+
+void ControlArea::mousePressEvent(QMouseEvent* event) {
+  if (!reportWindowClick(0, *event, false)) QWidget::mousePressEvent(event);
+}
+
+void ControlArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!reportWindowClick(0, *event, true)) QWidget::mouseDoubleClickEvent(event);
+}
+
 bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
   auto it = feq_of_target_.find(watched);
   if (it == feq_of_target_.end()) return QWidget::eventFilter(watched, event);
@@ -659,6 +688,12 @@ bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
   Control* ctl = controlOf(feq);
   if (!ctl) return false;
   switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (takesFocus(ctl->kind) || ctl->kind == ControlKind::Tab || ctl->kind == ControlKind::Sheet)
+        return false;
+      return reportWindowClick(feq, *static_cast<QMouseEvent*>(event),
+                               event->type() == QEvent::MouseButtonDblClick);
     case QEvent::KeyPress: return handleKey(feq, *ctl, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
       ctl->keep_selected = false;  // the click places the caret

@@ -6,10 +6,13 @@
 // Input goes to the InputSink: edits of entry fields (the whole text), keys the runtime decides
 // about (Tab, Enter, Esc, arrows, function keys, Alt with a control's mnemonic ...), clicks on
 // buttons and list cells, list
-// scrolling, tab choices, and a focus change made by the user's click (reported once). Focus
-// set from the snapshot is mirrored onto the widgets without being reported back; an entry the
-// runtime gave the focus by Tab, by the program or with a new row has its whole text selected
-// (ControlView::select_text), while a click into it places the caret. A tab chosen by
+// scrolling, tab choices, and a focus change made by the user's click (reported once). A click
+// on the window's background or on a control that takes no focus (a text, a panel) is reported
+// when the window has that mouse action among its own alert keys (a window that closes when
+// clicked anywhere). Focus set from the snapshot is mirrored onto the widgets without being
+// reported back; an entry the runtime gave the focus by Tab, by the program or with a new row has
+// its whole text selected (ControlView::select_text), while a click into it places the caret. A
+// tab chosen by
 // the user is reported and the sheet stays on the snapshot's tab until the runtime changes it.
 // GUI thread only.
 
@@ -55,6 +58,8 @@ class ControlArea : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   struct Control;
@@ -75,6 +80,9 @@ class ControlArea : public QWidget {
   bool hasMnemonic(int vk) const;
   bool handleKey(int feq, const Control& ctl, QKeyEvent* event);
   void reportEdit(int feq, const QString& text);
+  // Reports a click on the background (feq 0) or on a control that takes no focus, when the
+  // window has the mouse action as an alert key. True when reported.
+  bool reportWindowClick(int feq, const QMouseEvent& event, bool double_click);
   Control* controlOf(int feq);
 
   rt::WindowId window_;

@@ -28,6 +28,8 @@ class InputSink {
   virtual void moved(rt::WindowId, const rt::Rect&) = 0;
   virtual void maximize(rt::WindowId) = 0;
   virtual void iconize(rt::WindowId) = 0;
+  virtual void restored(rt::WindowId) = 0;
+  virtual void activated(rt::WindowId) = 0;
   virtual void answerMessage(std::uint64_t box_id, int button) = 0;
   virtual void dropDown(rt::WindowId, int feq) = 0;
   virtual void answerPopup(std::uint64_t popup_id, int choice) = 0;

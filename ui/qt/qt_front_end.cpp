@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QMessageBox>
 
 #include "ui/qt/control_area.h"
@@ -108,13 +109,11 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
 
 void QtFrontEnd::bringToFrontLater(WindowHost* host) {
   if (!host->takeActivationRequest()) return;
-  // After the window closes that handed it back (its close is already queued), so that the MDI
-  // area's own choice of the next window does not win.
-  QMetaObject::invokeMethod(
-      this, [this, id = host->id()] {
-        if (WindowHost* h = this->host(id)) h->bringToFront();
-      },
-      Qt::QueuedConnection);
+  // After the window that handed it back has closed and gone (its close is already queued, its
+  // deletion follows), so that the MDI area's own choice of the next window does not win.
+  QTimer::singleShot(0, this, [this, id = host->id()] {
+    if (WindowHost* h = this->host(id)) h->bringToFront();
+  });
 }
 
 void QtFrontEnd::flushChanges() {

@@ -83,6 +83,8 @@ class RecordingInput final : public InputSink {
   void moved(rt::WindowId w, const rt::Rect& r) override { add("moved", w, {r.w, r.h}); }
   void maximize(rt::WindowId w) override { add("maximize", w, {}); }
   void iconize(rt::WindowId w) override { add("iconize", w, {}); }
+  void restored(rt::WindowId w) override { add("restored", w, {}); }
+  void activated(rt::WindowId w) override { add("activated", w, {}); }
   void answerMessage(std::uint64_t box, int button) override {
     calls.push_back("answer " + std::to_string(box) + " " + std::to_string(button));
   }

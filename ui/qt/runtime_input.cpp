@@ -25,6 +25,8 @@ void RuntimeInput::close(rt::WindowId w) { rt::input::close(w); }
 void RuntimeInput::moved(rt::WindowId w, const rt::Rect& r) { rt::input::moved(w, r); }
 void RuntimeInput::maximize(rt::WindowId w) { rt::input::maximize(w); }
 void RuntimeInput::iconize(rt::WindowId w) { rt::input::iconize(w); }
+void RuntimeInput::restored(rt::WindowId w) { rt::input::restored(w); }
+void RuntimeInput::activated(rt::WindowId w) { rt::input::activated(w); }
 void RuntimeInput::answerMessage(std::uint64_t box, int button) {
   rt::input::answerMessage(box, button);
 }

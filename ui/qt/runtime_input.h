@@ -21,6 +21,8 @@ class RuntimeInput final : public InputSink {
   void moved(rt::WindowId, const rt::Rect&) override;
   void maximize(rt::WindowId) override;
   void iconize(rt::WindowId) override;
+  void restored(rt::WindowId) override;
+  void activated(rt::WindowId) override;
   void answerMessage(std::uint64_t box_id, int button) override;
   void dropDown(rt::WindowId, int feq) override;
   void answerPopup(std::uint64_t popup_id, int choice) override;

@@ -10,10 +10,12 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "ui/qt/control_area.h"
 #include "ui/qt/icon_names.h"
+#include "ui/qt/screen_fit.h"
 #include "ui/qt/text_codec.h"
 
 namespace uiqt {
@@ -276,10 +278,25 @@ void WindowHost::applyState(const rt::WindowView& view) {
   }
 }
 
+bool WindowHost::fitOnScreen() {
+  if (sub_ || !last_ || !last_->pos.has_pos) return false;
+  QList<QRect> available;
+  for (const QScreen* s : QGuiApplication::screens()) available.push_back(s->availableGeometry());
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect wanted(pos(), size());
+  const QRect fit = fitOnScreens(wanted, available, primary ? primary->availableGeometry() : QRect());
+  if (fit == wanted) return false;
+  if (fit.size() != wanted.size() && minimumSize() != maximumSize()) resize(fit.size());
+  move(fit.topLeft());
+  return true;
+}
+
 void WindowHost::showFirst() {
   const bool was_applying = applying_;
   applying_ = true;
   enterMdiArea();
+  // Where the system or the fitting chose the place, the model learns it once the window shows.
+  const bool placed_here = fitOnScreen() || (!sub_ && last_ && !last_->pos.has_pos);
   QWidget* screen = screenWidget();
   if (last_ && last_->maximized) {
     screen->showMaximized();
@@ -290,6 +307,7 @@ void WindowHost::showFirst() {
   }
   if (sub_) show();
   applying_ = was_applying;
+  if (placed_here) geometry_report_.start();
   // Focus from the model now that the widgets are visible.
   if (last_) controls_->apply(*last_);
 }
@@ -333,6 +351,13 @@ void WindowHost::setBlockedByMessage(bool blocked) {
 
 void WindowHost::updateEnabled() {
   const bool enabled = takes_input_ && !blocked_;
+  if (!enabled && controls_->isEnabled()) {
+    // Qt would pass the focus of a widget being disabled on to the next one in the frame, in
+    // whatever sub-window that is, and so activate that window: the focus is let go instead.
+    if (QWidget* focused = QApplication::focusWidget(); focused && controls_->isAncestorOf(focused)) {
+      focused->clearFocus();
+    }
+  }
   controls_->setEnabled(enabled);
   if (menuWidget()) menuWidget()->setEnabled(enabled);
 }
@@ -357,12 +382,20 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowStateChange:
       if (!applying_ && !closing_) {
         const Qt::WindowStates state = screenWidget()->windowState();
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         if (state & Qt::WindowMinimized) {
           sink_.iconize(id_);
         } else if (state & Qt::WindowMaximized) {
           sink_.maximize(id_);
+        } else if (old & (Qt::WindowMinimized | Qt::WindowMaximized)) {
+          // Back to its normal place: the model leaves the state, then learns the place.
+          sink_.restored(id_);
+          geometry_report_.start();
         }
       }
+      break;
+    case QEvent::WindowActivate:
+      if (!sub_ && !closing_) reportActivation();
       break;
     default: break;
   }
@@ -374,6 +407,15 @@ void WindowHost::reportGeometry() {
   if (screen->isMinimized() || screen->isMaximized()) return;
   QWidget* client = centralWidget();
   sink_.moved(id_, controls_->units().toUnits(QRect(screen->pos(), client->size())));
+}
+
+void WindowHost::reportActivation() {
+  // The first window activated is not the user's turning from one window to another (the program
+  // has just shown it), nor is a window activated again after a message box of its own closed.
+  static QPointer<WindowHost> last_active;
+  const bool turned = last_active && last_active != this;
+  last_active = this;
+  if (turned) sink_.activated(id_);
 }
 
 void WindowHost::arrangeIcons() {

@@ -5,8 +5,10 @@
 //
 // Title, icon, frame kind and border buttons, maximized/minimized state, position and size follow
 // the snapshot when the snapshot changes them; between times the user may move and resize the
-// window, which is reported (in dialog units) together with the close box, maximize and minimize
-// and menu choices and highlights. A MDI child lives in a QMdiSubWindow of its frame's MDI area
+// window, which is reported (in dialog units) together with the close box, maximize, minimize
+// and the restore from either, the user turning to the window from another one (activation),
+// and menu choices and highlights. A top-level window is first shown on the visible screen area
+// (screen_fit.h); where that, or the system, chose its place, the place is reported once shown. A MDI child lives in a QMdiSubWindow of its frame's MDI area
 // (`subWindow()`), any other window is a top-level window. GUI thread only.
 
 #include <QMainWindow>
@@ -80,6 +82,9 @@ class WindowHost : public QMainWindow {
   void updateEnabled();
   void geometryChangedByUser();
   void reportGeometry();
+  // Keeps a top-level window that is about to be shown on the screens; true when it moved it.
+  bool fitOnScreen();
+  void reportActivation();
   void arrangeIcons();
 
   rt::WindowId id_;

@@ -114,6 +114,27 @@ TEST_F(EntryForm, TabVisitsTabStopsInControlOrderSkippingSkipHiddenAndReadOnly) 
                                       "form Selected 2 key 9", "form Selected 9 key 265"}));
 }
 
+TEST_F(EntryForm, TextReachedByKeyOrProgramIsSelectedAndTheFirstCharacterReplacesIt) {
+  const auto selection = [&](int feq) { return p.control("Form", feq)->select_text; };
+  EXPECT_GT(selection(kNumber), 0u) << "the window's opening gave the focus";
+  ASSERT_TRUE(p.pressKey("Form", rt::TabKey));
+  ASSERT_EQ(p.focus("Form"), kAmount);
+  EXPECT_GT(selection(kAmount), selection(kNumber));
+  // Typed characters: the first replaces the whole "0.00", the next one adds to it.
+  ASSERT_TRUE(p.typeChar("Form", kAmount, '7'));
+  ASSERT_TRUE(p.typeChar("Form", kAmount, '5'));
+  EXPECT_EQ(p.text("Form", kAmount), "75");
+  ASSERT_TRUE(p.pressKey("Form", rt::TabKey));
+  EXPECT_EQ(g_data.amount.value(), rt::Decimal::parse("75.00"));
+
+  // A click places the caret: nothing is selected, typing adds to the text.
+  const std::uint64_t number_before = selection(kNumber);
+  ASSERT_TRUE(p.focus("Form", kNumber));
+  EXPECT_EQ(selection(kNumber), number_before);
+  ASSERT_TRUE(p.typeChar("Form", kNumber, '1'));
+  EXPECT_EQ(p.text("Form", kNumber), "   01");
+}
+
 TEST_F(EntryForm, LeavingAChangedEntryAcceptsItAndAnUnchangedOneDoesNot) {
   ASSERT_TRUE(p.pressKey("Form", rt::TabKey));  // unchanged
   EXPECT_TRUE(g_log.matching("form Accepted").empty()) << g_log.joined();

@@ -287,16 +287,30 @@ testing::AssertionResult Program::closeWindow(const Win& w) {
 
 testing::AssertionResult Program::moveWindow(const Win& w, const rt::Rect& rect) {
   rt::WindowView v;
-  if (auto r = resolve(w, &v, true); !r) return r;
+  if (auto r = resolve(w, &v, false); !r) return r;
   rt::input::moved(v.id, rect);
   return settle("moving " + w.describe());
 }
 
 testing::AssertionResult Program::maximize(const Win& w) {
   rt::WindowView v;
-  if (auto r = resolve(w, &v, true); !r) return r;
+  if (auto r = resolve(w, &v, false); !r) return r;
   rt::input::maximize(v.id);
   return settle("maximizing " + w.describe());
+}
+
+testing::AssertionResult Program::iconize(const Win& w) {
+  rt::WindowView v;
+  if (auto r = resolve(w, &v, false); !r) return r;
+  rt::input::iconize(v.id);
+  return settle("minimizing " + w.describe());
+}
+
+testing::AssertionResult Program::restore(const Win& w) {
+  rt::WindowView v;
+  if (auto r = resolve(w, &v, false); !r) return r;
+  rt::input::restored(v.id);
+  return settle("restoring " + w.describe());
 }
 
 std::string Program::title(const Win& w) const {

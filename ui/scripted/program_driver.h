@@ -119,8 +119,12 @@ class Program {
   testing::AssertionResult chooseTab(const Win& w, int sheet_feq, int tab_feq);
   testing::AssertionResult scroll(const Win& w, int feq, rt::ScrollAction a, double fraction = 0.0);
   testing::AssertionResult closeWindow(const Win& w);  // the close box
+  // Where a window is and how it shows: the user can change that also while the window takes
+  // no input (under another window of its thread, or behind a message box).
   testing::AssertionResult moveWindow(const Win& w, const rt::Rect& r);
   testing::AssertionResult maximize(const Win& w);
+  testing::AssertionResult iconize(const Win& w);
+  testing::AssertionResult restore(const Win& w);  // back from maximized or minimized
 
   // Reading (UTF-8).
   std::string title(const Win& w) const;

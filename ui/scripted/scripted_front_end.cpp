@@ -97,8 +97,20 @@ std::vector<PopupRecord> ScriptedFrontEnd::popups() const {
 }
 
 void ScriptedFrontEnd::queueAnswer(int button) {
-  std::lock_guard<std::mutex> lk(mu_);
-  answers_.push_back(button);
+  // A box that opened before the answer was queued (the program thread can be quicker than the
+  // test) takes it at once, as it would have taken it on opening.
+  std::uint64_t id = 0;
+  {
+    std::lock_guard<std::mutex> lk(mu_);
+    for (auto& m : messages_) {
+      if (m.answer != 0) continue;
+      m.answer = button;
+      id = m.id;
+      break;
+    }
+    if (id == 0) answers_.push_back(button);
+  }
+  if (id != 0) rt::input::answerMessage(id, button);
 }
 
 void ScriptedFrontEnd::clearQueuedAnswers() {

@@ -55,7 +55,7 @@ class ScriptedFrontEnd : public rt::FrontEnd {
   bool supportsPopups() const override { return true; }
   void popupOpened(const rt::PopupView&) override;
 
-  // Answers for boxes that open later, in order.
+  // Answers for boxes that open later, in order; a box already waiting unanswered takes it now.
   void queueAnswer(int button);
   void clearQueuedAnswers();
   // Answers the oldest box still waiting; false when none waits or the box has no such button.

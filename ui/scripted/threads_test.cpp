@@ -49,7 +49,7 @@ void workerProc() {
   decl.size(120, 60).mdiChild()
       .control(rt::ControlDecl::button(kWorkerAsk, "&Ask").at(4, 4, 40, 14))
       .control(rt::ControlDecl::button(kWorkerHalt, "&Halt").at(50, 4, 40, 14))
-      .control(rt::ControlDecl::entry(kWorkerEntry, "@s20").at(4, 24, 80, 10));
+      .control(rt::ControlDecl::entry(kWorkerEntry, "@s20").at(4, 24, 80, 10).status("Worker entry"));
   rt::Window win;
   rt::OpenResult r = win.open(decl);
   if (r != rt::OpenResult::Ok) {
@@ -143,6 +143,29 @@ TEST_F(Threads, ACalledProcedureRunsANestedLoopOnTheCallersThreadWhileTheCallerI
   EXPECT_TRUE(g_log.contains("frame back in Accepted -3")) << "the caller's event is back when the call returns\n"
                                                             << g_log.joined();
   EXPECT_TRUE(g_log.matching("started").empty()) << g_log.joined();
+}
+
+TEST_F(Threads, TheCallersWindowIsHandedBackAndTheStatusBarForgetsAClosedWindow) {
+  ASSERT_TRUE(p.chooseMenu("Frame", {"&Tablas", "Worker"}));
+  ASSERT_TRUE(p.focus("Worker", kWorkerEntry));
+  EXPECT_EQ(p.statusBar(), "Worker entry");
+  const std::uint64_t worker = p.window("Worker")->activated;
+
+  // A window called on the frame's thread: when it closes, the frame is made the window the user
+  // works in again (the worker on its own thread is left alone).
+  ASSERT_TRUE(p.chooseMenu("Frame", kCallDialog));
+  const std::uint64_t dialog = p.window("Dialog")->activated;
+  EXPECT_GT(dialog, worker);
+  const std::uint64_t frame_before = p.window("Frame")->activated;
+  ASSERT_TRUE(p.click("Dialog", 1));
+  EXPECT_GT(p.window("Frame")->activated, std::max(dialog, frame_before));
+  EXPECT_EQ(p.window("Worker")->activated, worker);
+
+  // The worker closes while the user is in it: its status text goes with it.
+  ASSERT_TRUE(p.focus("Worker", kWorkerEntry));
+  ASSERT_TRUE(p.closeWindow("Worker"));
+  ASSERT_FALSE(p.hasWindow("Worker"));
+  EXPECT_EQ(p.statusBar(), "");
 }
 
 TEST_F(Threads, StartingTheSameProcedureTwiceGivesTwoUsableWindowsOnTwoThreads) {

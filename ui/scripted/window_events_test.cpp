@@ -109,6 +109,72 @@ TEST_F(WindowEvents, MovingResizingAndMaximizingAreReportedToTheWindow) {
       sizes.push_back(e);
   EXPECT_EQ(sizes, (std::vector<std::string>{"frame Moved 0", "frame Moved 0", "frame Sized 0", "frame Maximize 0",
                                              "frame Sized 0"}));
+  // Back from maximized, then minimized and back again: the model leaves each state it reports.
+  ASSERT_TRUE(p->restore("Frame"));
+  EXPECT_FALSE(p->window("Frame")->maximized);
+  EXPECT_TRUE(g_log.contains("frame Restore 0")) << g_log.joined();
+  ASSERT_TRUE(p->iconize("Frame"));
+  EXPECT_TRUE(p->window("Frame")->iconized);
+  ASSERT_TRUE(p->restore("Frame"));
+  EXPECT_FALSE(p->window("Frame")->iconized);
+  EXPECT_FALSE(p->window("Frame")->maximized);
+}
+
+// A window under another window of its thread takes no input, yet the user can still move it,
+// resize it and maximize or restore it: the model keeps where it is, without events for it.
+void nestedProc() {
+  rt::WindowDecl decl("Nested");
+  decl.size(100, 50);
+  rt::Window win;
+  if (win.open(decl) != rt::OpenResult::Ok) return;
+  while (win.accept()) {
+    if (rt::event() == rt::EVENT_CloseWindow) win.close();
+  }
+}
+
+void blockingFrameProc() {
+  rt::WindowDecl decl("Frame");
+  decl.appFrame().size(300, 200).maxBox()
+      .menu(rt::MenuDecl::menu(-1, "&File", {rt::MenuDecl::item(-2, "&Nested")}));
+  rt::Window win;
+  if (win.open(decl) != rt::OpenResult::Ok) return;
+  while (win.accept()) {
+    g_log.record("frame");
+    if (rt::event() == rt::EVENT_Accepted && rt::field() == -2) nestedProc();
+    if (rt::event() == rt::EVENT_CloseWindow) win.close();
+  }
+}
+
+TEST(WindowPlacement, IsKeptWhileTheWindowTakesNoInput) {
+  g_log.clear();
+  Program p(blockingFrameProc);
+  ASSERT_TRUE(p.waitIdle());
+  ASSERT_TRUE(p.chooseMenu("Frame", -2));
+  ASSERT_TRUE(p.hasWindow("Nested"));
+  ASSERT_FALSE(p.takesInput("Frame"));
+  const std::size_t logged = g_log.matching("frame ").size();
+
+  ASSERT_TRUE(p.moveWindow("Frame", rt::Rect{30, 40, 250, 150, true, true}));
+  auto v = p.window("Frame");
+  EXPECT_EQ(v->pos.x, 30);
+  EXPECT_EQ(v->pos.y, 40);
+  EXPECT_EQ(v->pos.w, 250);
+  EXPECT_EQ(v->pos.h, 150);
+  ASSERT_TRUE(p.maximize("Frame"));
+  EXPECT_TRUE(p.window("Frame")->maximized);
+  ASSERT_TRUE(p.restore("Frame"));
+  EXPECT_FALSE(p.window("Frame")->maximized);
+  EXPECT_EQ(p.window("Frame")->pos.x, 30);  // the normal place is kept
+  ASSERT_TRUE(p.iconize("Frame"));
+  EXPECT_TRUE(p.window("Frame")->iconized);
+  // No event reached the frame while it was under the other window.
+  EXPECT_EQ(g_log.matching("frame ").size(), logged) << g_log.joined();
+
+  ASSERT_TRUE(p.closeWindow("Nested"));
+  EXPECT_TRUE(p.takesInput("Frame"));
+  EXPECT_TRUE(p.window("Frame")->iconized);
+  ASSERT_TRUE(p.closeWindow("Frame"));
+  EXPECT_EQ(p.end(), 0);
 }
 
 }  // namespace
