@@ -96,8 +96,8 @@ class BRW1Class : public fw::BrowseClass {
   Queue_Browse_1_Rec* Q = nullptr;
   fw::BrowseEIPManager EIPManager;
 
-  // The framework's set-up, then the in-list editor with its column editors (`brand` edits
-  // column 4) and the buttons it serves.
+  // The framework's set-up, then the in-list editor with the editors of columns 2 to 7 (the
+  // number in column 1 is not edited) and the buttons it serves.
   void Init(Queue_Browse_1_Rec& queue, fw::ViewManager& view, fw::BrowseQueue& list_queue,
             fw::WindowManager& window, fw::EditClass* const (&editors)[6]) {
     fw::BrowseClass::Init(BROWSE_1, queue.ViewPosition, view, list_queue, Relate_PRODUCTOS, window);
