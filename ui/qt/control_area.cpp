@@ -690,14 +690,15 @@ bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (takesFocus(ctl->kind) || ctl->kind == ControlKind::Tab || ctl->kind == ControlKind::Sheet)
+      if (takesFocus(ctl->kind) || ctl->kind == ControlKind::Tab ||
+          ctl->kind == ControlKind::Sheet) {
+        if (event->type() == QEvent::MouseButtonPress)
+          ctl->keep_selected = false;  // the click places the caret
         return false;
+      }
       return reportWindowClick(feq, *static_cast<QMouseEvent*>(event),
                                event->type() == QEvent::MouseButtonDblClick);
     case QEvent::KeyPress: return handleKey(feq, *ctl, static_cast<QKeyEvent*>(event));
-    case QEvent::MouseButtonPress:
-      ctl->keep_selected = false;  // the click places the caret
-      return false;
     case QEvent::ShortcutOverride: {
       // Keys the runtime decides about must reach the control, not a window shortcut. Alt with
       // a letter stays a menu shortcut unless a control of this window has it as its mnemonic.
