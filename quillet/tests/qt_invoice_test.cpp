@@ -124,7 +124,9 @@ TEST_F(InvoiceThroughQt, TheCalendarShowsWeekendsInColourAndItsPickIsStored) {
   // screen as in the window's model.
   const rt::Ymd today = rt::ymdFromDate(rt::today());
   int weekend_days = 0, other_days = 0, first_day_feq = 0;
-  for (const auto& c : p.model(kCalendarTitle)->controls) {
+  const auto calendar = p.model(kCalendarTitle);
+  ASSERT_TRUE(calendar.has_value());
+  for (const auto& c : calendar->controls) {
     if (c.type != rt::CONTROL_Button || c.hidden || c.feq < fw::CalendarClass::kFirstDayCell ||
         c.feq >= fw::CalendarClass::kTodayButton)
       continue;
