@@ -45,6 +45,9 @@ void flushNotes(std::unique_lock<std::mutex>& lk) {
   std::vector<Note> notes;
   notes.swap(R.notes);
   FrontEnd* fe = R.fe;
+  // Not idle while the front end hears of them: a box it answers at once must not look like a
+  // box still waiting for the user.
+  ++R.delivering;
   lk.unlock();
   if (fe) {
     for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -69,6 +72,8 @@ void flushNotes(std::unique_lock<std::mutex>& lk) {
     }
   }
   lk.lock();
+  --R.delivering;
+  R.state_cv.notify_all();
 }
 
 WindowModel* findWindow(WindowId id) {

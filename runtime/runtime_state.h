@@ -111,6 +111,7 @@ struct Runtime {
   FrontEnd* fe = nullptr;
   bool running = false;             // from startProgram until the end is complete
   bool halting = false;
+  int delivering = 0;               // notes being handed to the front end (flushNotes)
   int exit_code = 0;
   int next_thread = 1;
   WindowId next_window = 1;
