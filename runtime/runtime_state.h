@@ -111,6 +111,7 @@ struct Runtime {
   FrontEnd* fe = nullptr;
   bool running = false;             // from startProgram until the end is complete
   bool halting = false;
+  int delivering = 0;               // notes being handed to the front end (flushNotes)
   int exit_code = 0;
   int next_thread = 1;
   WindowId next_window = 1;
@@ -122,7 +123,6 @@ struct Runtime {
   std::map<std::uint64_t, MessageBoxView> boxes;
   std::map<std::uint64_t, PopupView> popups;
   std::vector<Note> notes;
-  int delivering = 0;  // flushNotes calls handing notes to the front end right now (lock released)
   std::uint64_t run = 0;            // number of the current program run
 };
 
