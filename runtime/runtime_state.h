@@ -122,6 +122,7 @@ struct Runtime {
   std::map<std::uint64_t, MessageBoxView> boxes;
   std::map<std::uint64_t, PopupView> popups;
   std::vector<Note> notes;
+  int delivering = 0;  // flushNotes calls handing notes to the front end right now (lock released)
   std::uint64_t run = 0;            // number of the current program run
 };
 
@@ -152,7 +153,7 @@ int nextTabStop(const WindowModel& w, int from, int dir);
 // the focus other than by a mouse `key` has its whole text selected, unless `select_text` is
 // false (the user clicked into it, or is typing into it).
 void setFocus(WindowModel& w, int feq, bool selected_event, int key = 0, bool select_text = true);
-// Makes `w` the window the user works in, as the runtime's own doing (ControlView::activated).
+// Makes `w` the window the user works in, as the runtime's own doing (WindowView::activated).
 void activate(WindowModel& w);
 void refreshStatus(WindowModel& w);
 void showStatus(WindowModel& w, const std::string& text);
