@@ -650,11 +650,18 @@ void BrowseEIPManager::handleViewEvent() {
       default: return;
     }
   }
+  if (f != 0 && ev == rt::EVENT_NewSelection && w.type(f) == rt::CONTROL_Sheet) {
+    // Another tab: the view ends and the tab's reset (a re-sort) follows.
+    endViewing();
+    rt::post(rt::EVENT_NewSelection, f);
+    return;
+  }
   if (f != 0) {
-    // Another control: the view ends; a button clicked is carried out afterwards.
+    // Another control: the view ends; a button clicked is carried out afterwards, and a control
+    // that took the focus has it again after the browse's refresh.
     if (ev != rt::EVENT_Selected && ev != rt::EVENT_Accepted) return;
     endViewing();
-    if (ev == rt::EVENT_Accepted) rt::post(rt::EVENT_Accepted, f);
+    rt::post(ev == rt::EVENT_Accepted ? rt::EVENT_Accepted : kRefocusEvent, f);
     return;
   }
   if (ev == rt::EVENT_CloseWindow || ev == rt::EVENT_CloseDown) {

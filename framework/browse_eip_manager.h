@@ -25,9 +25,10 @@
 //   or (any other value) after message 11;
 // - view: shows the highlighted row read-only in its own cells: a read-only entry over the first
 //   cell, which Tab, Shift+Tab and a click on another cell of the row move along the row. Enter,
-//   Esc, Down, Up, Tab past the last column, a click on another row or control, or closing the
-//   window end it (a button clicked is carried out afterwards, the close too; the clicked row
-//   becomes the highlighted one). Nothing is primed and nothing is written; the response is 2.
+//   Esc, Down, Up, Tab past the last column, a click on another row or control, another tab or
+//   closing the window end it (a button clicked is carried out afterwards, the close and the
+//   tab's re-sort too; the clicked row becomes the highlighted one, a clicked control keeps the
+//   focus). Nothing is primed and nothing is written; the response is 2.
 // While a row is edited the manager runs the window's events itself: the editors' action codes
 // (EditAction_ of framework/eip_actions.h; each code but None and Cancel first goes through the
 // editor's TakeAccepted, whose Level_Notify or None leaves the cell open) move between columns

@@ -275,6 +275,13 @@ TEST_F(Productos, VistaShowsTheRowReadOnlyInItsCellsAndWritesNothing) {
   ASSERT_TRUE(key(rt::EscKey));
   EXPECT_EQ(cell(), 0);
   EXPECT_EQ(products().size(), 3u);
+
+  // Another tab ends a view and re-sorts.
+  ASSERT_TRUE(key(rt::ShiftEnter));
+  ASSERT_NE(cell(), 0);
+  ASSERT_TRUE(p().chooseTab(kProductos, bp::CURRENTTAB, bp::TAB_3));
+  EXPECT_EQ(cell(), 0);
+  EXPECT_EQ(descriptions(), (std::vector<std::string>{"arroz", "Atun", "Radio"}));
 }
 
 TEST_F(Productos, AWindowOpenedToViewOffersNoInsertChangeOrDelete) {

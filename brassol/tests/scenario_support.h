@@ -32,6 +32,7 @@
 #include "runtime/decimal.h"
 #include "runtime/fixed_string.h"
 #include "store/file.h"
+#include "store/status_assert.h"
 #include "ui/scripted/program_driver.h"
 
 namespace brassol_test {
@@ -91,10 +92,10 @@ template <class Rec>
 void addAll(const store::TableDef& def, const std::vector<Rec>& recs) {
   Rec r{};
   store::File f(def, &r);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   for (const Rec& x : recs) {
     r = x;
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_OK(f.add());
   }
   f.close();
 }

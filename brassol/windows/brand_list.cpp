@@ -5,10 +5,10 @@
 #include "brassol/tables/dictionary.h"
 #include "brassol/tables/marcas.h"
 #include "brassol/windows/brand_editor.h"
+#include "brassol/windows/list_settings.h"
 #include "framework/browse_class.h"
 #include "framework/browse_eip_manager.h"
 #include "framework/browse_queue.h"
-#include "framework/eip_actions.h"
 #include "framework/locator_class.h"
 #include "framework/request_codes.h"
 #include "framework/step_class.h"
@@ -38,7 +38,7 @@ class BRW1Class : public fw::BrowseClass {
   fw::BrowseEIPManager EIPManager;
 
   // The select button first (the picker only), then the framework's set-up, then the in-list
-  // editor and the buttons it serves.
+  // editor and the settings of every Brassol list.
   void Init(const BrandListVariant& variant, Queue_Browse_1_Rec& queue, fw::ViewManager& view,
             fw::BrowseQueue& list_queue, fw::WindowManager& window, fw::EditClass& editor) {
     SelectControl = variant.select;
@@ -46,17 +46,7 @@ class BRW1Class : public fw::BrowseClass {
     Q = &queue;
     EIPManager.Init(*this);
     EIPManager.AddEditControl(&editor, kColumnMarcas);
-    DeleteAction = fw::RowDelete_AtOnce;
-    // Arrows save without asking and go on with the next row in the same column.
-    ArrowAction = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
-    if (window.Request != fw::ViewRecord) {
-      InsertControl = variant.insert;
-      ChangeControl = variant.change;
-      DeleteControl = variant.del;
-    }
-    ViewControl = variant.view;
-    UsePopup = true;
-    EditViaPopup = true;
+    UseListSettings(*this, {variant.insert, variant.change, variant.del, variant.view});
   }
 
   int AskRecord(int request) override { return EIPManager.AskRecord(request); }

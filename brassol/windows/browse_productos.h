@@ -4,9 +4,10 @@
 // first shown; "Descripcion ": by description, case ignored, products without a description
 // left out), with a step locator on the order's field. Every insert, change and delete is made in
 // the list's own cells (no form): a new row gets the next product number at once, Enter, Down, Up
-// and a click elsewhere save without a question, Tab past "Reoden" asks "Save Record", Esc drops
-// the row's changes (a new row and its number go), Delete deletes without a question. "&Vista"
-// shows the highlighted row read-only in its cells.
+// and a click elsewhere save without a question, Tab past "Reoden" asks "Save Record" for a new or
+// changed row (Cancel goes back to "Enavases"), Esc drops the row's changes (a new row and its
+// number go), Delete deletes without a question. "&Vista" shows the highlighted row read-only in
+// its cells until a key that would complete a row, or a click elsewhere.
 //
 // Request protocol: reads GlobalRequest on entry (0 from the menu) and leaves the window's
 // result in GlobalResponse (1 "&Cerrar", 2 otherwise; opened with request 4, "&Cerrar" gives 2).

@@ -5,11 +5,11 @@
 #include "brassol/tables/dictionary.h"
 #include "brassol/tables/productos.h"
 #include "brassol/windows/browse_productos.h"
+#include "brassol/windows/list_settings.h"
 #include "brassol/windows/marca_lookup.h"
 #include "framework/browse_class.h"
 #include "framework/browse_eip_manager.h"
 #include "framework/browse_queue.h"
-#include "framework/eip_actions.h"
 #include "framework/edit_entry_class.h"
 #include "framework/locator_class.h"
 #include "framework/request_codes.h"
@@ -97,7 +97,7 @@ class BRW1Class : public fw::BrowseClass {
   fw::BrowseEIPManager EIPManager;
 
   // The framework's set-up, then the in-list editor with the editors of columns 2 to 7 (the
-  // number in column 1 is not edited) and the buttons it serves.
+  // number in column 1 is not edited) and the settings of every Brassol list.
   void Init(Queue_Browse_1_Rec& queue, fw::ViewManager& view, fw::BrowseQueue& list_queue,
             fw::WindowManager& window, fw::EditClass* const (&editors)[6]) {
     fw::BrowseClass::Init(BROWSE_1, queue.ViewPosition, view, list_queue, Relate_PRODUCTOS, window);
@@ -106,17 +106,7 @@ class BRW1Class : public fw::BrowseClass {
     EIPManager.AddEditControl(nullptr, COL_IDPRODUCTO);
     for (int column = COL_ENAVASES; column <= COL_REODEN; ++column)
       EIPManager.AddEditControl(editors[column - COL_ENAVASES], column);
-    DeleteAction = fw::RowDelete_AtOnce;
-    // Arrows save without asking and go on with the next row in the same column.
-    ArrowAction = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
-    if (window.Request != fw::ViewRecord) {
-      InsertControl = INSERT_3;
-      ChangeControl = CHANGE_3;
-      DeleteControl = DELETE_3;
-    }
-    ViewControl = VIEW_2;
-    UsePopup = true;
-    EditViaPopup = true;
+    UseListSettings(*this, {INSERT_3, CHANGE_3, DELETE_3, VIEW_2});
   }
 
   int AskRecord(int request) override { return EIPManager.AskRecord(request); }
