@@ -111,8 +111,17 @@ void QtFrontEnd::bringToFrontLater(WindowHost* host) {
   if (!host->takeActivationRequest()) return;
   // After the window that handed it back has closed and gone (its close is already queued, its
   // deletion follows), so that the MDI area's own choice of the next window does not win.
+  // A window the runtime activated since (the About window opened right after the frame) keeps
+  // the front: bringing this one forward now would take it from the newer one.
   QTimer::singleShot(0, this, [this, id = host->id()] {
-    if (WindowHost* h = this->host(id)) h->bringToFront();
+    WindowHost* h = this->host(id);
+    if (!h || !h->lastView()) return;
+    for (const auto& [other_id, other] : hosts_) {
+      if (other && other != h && other->lastView() &&
+          other->lastView()->activated > h->lastView()->activated)
+        return;
+    }
+    h->bringToFront();
   });
 }
 
