@@ -93,6 +93,8 @@ TEST(BrassolThroughQt, TheAboutWindowGoesWhenThePersonTurnsToTheFrame) {
   ASSERT_TRUE(p->waitFor([&] { return QGuiApplication::focusWindow() == p->window(kAbout)->windowHandle(); },
                          "the About window in front"));
   uiqt::WindowHost* frame = p->window(kFrame);
+  // The About window shows over the middle of the frame.
+  EXPECT_TRUE(frame->frameGeometry().contains(p->window(kAbout)->frameGeometry().center()));
   frame->activateWindow();  // the window system's answer to a click on the frame's title bar
   ASSERT_TRUE(p->waitWindowGone(kAbout)) << p->dump();
   EXPECT_TRUE(exitProgram(*p));

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QMessageBox>
 
@@ -103,6 +104,11 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
   auto* host = new WindowHost(*view, sink_, area);  // owned by hosts_ (or by its MDI frame)
   hosts_[id] = host;
   host->apply(*view);
+  if (!view->mdi_child && !view->app_frame && !view->pos.has_pos) {
+    WindowHost* frame = frameHost();
+    if (frame && frame->isVisible() && !frame->isMinimized()) host->centreOn(frame->frameGeometry());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen()) host->centreOn(screen->availableGeometry());
+  }
   host->showFirst();
   bringToFrontLater(host);
 }
