@@ -52,8 +52,8 @@ TableDef articleDef(bool wide_code) {
   d.fields = {FieldDef{"IDARTICULO", wide_code ? FieldType::Long : FieldType::UShort, 0, code, 0},
               FieldDef{"DESCRIPCION", FieldType::String, code, kDescription, 0},
               FieldDef{"IMPORTE", FieldType::Decimal, code + kDescription, 4, 2}};
-  d.keys = {KeyDef{"POR_IDARTICULO", {0}, true, false, true, true},
-            KeyDef{"POR_DESCRIPCION", {1}, false, true, true, true}};
+  d.keys = {KeyDef{.name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+            KeyDef{.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
   return d;
 }
 

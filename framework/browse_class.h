@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "framework/browse_queue.h"
+#include "framework/eip_actions.h"
 #include "framework/locator_class.h"
 #include "framework/step_class.h"
 #include "framework/view_manager.h"
@@ -67,8 +68,11 @@ class BrowseClass : public WindowComponent {
   bool UsePopup = false;         // the list has a right-click menu...
   bool EditViaPopup = false;     // ...offering the buttons' actions
   bool Selecting = false;        // the window was opened to select a record (request 4)
-  std::uint8_t ArrowAction = 0, EnterAction = 0, TabAction = 0, FocusLossAction = 0;  // in-list editor
-  std::uint8_t DeleteAction = 0;  // in-list editor's delete: 1 at once, 4 ask, 2 never
+  // The in-list editor's action bytes (RowAction_ bits) and delete action (RowDelete_ values),
+  // framework/eip_actions.h.
+  std::uint8_t ArrowAction = RowAction_Default, EnterAction = RowAction_Default;
+  std::uint8_t TabAction = RowAction_Default, FocusLossAction = RowAction_Default;
+  std::uint8_t DeleteAction = 0;  // 0 asks, as RowDelete_Ask
 
   // ----- Set-up -----
   // `position_field`: the queue buffer's VIEWPOSITION field (size bytes) that receives each row's

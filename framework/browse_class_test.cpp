@@ -22,6 +22,7 @@
 #include "runtime/frontend.h"
 #include "runtime/program.h"
 #include "runtime/window.h"
+#include "store/status_assert.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ class TestWindow : public fw::WindowManager {
       }
       logLine("edit " + std::to_string(request) + " " + std::to_string(lin_.HDR) + "/" + std::to_string(lin_.NUM));
       setText(lin_.NAME, sizeof lin_.NAME, "edited");
-      EXPECT_TRUE(lines_.put().ok());
+      EXPECT_OK(lines_.put());
     };
     SetAlerts();
     return 0;
@@ -201,12 +202,12 @@ class TestWindow : public fw::WindowManager {
       if (request == fw::InsertRecord || request == fw::ChangeRecord) {
         setText(lin_.NAME, sizeof lin_.NAME, g_config.form_name);
         if (g_config.form_amount >= 0) lin_.AMOUNT = g_config.form_amount;
-        EXPECT_TRUE(lines_.put().ok());
+        EXPECT_OK(lines_.put());
       } else if (request == fw::DeleteRecord) {
-        EXPECT_TRUE(lines_.erase().ok());
+        EXPECT_OK(lines_.erase());
       }
     } else if (request == fw::InsertRecord) {
-      EXPECT_TRUE(lines_.erase().ok());  // a cancelled insert gives its reserved record back
+      EXPECT_OK(lines_.erase());  // a cancelled insert gives its reserved record back
     }
     if (g_config.form_vcr) {
       *VCRRequest = g_config.form_vcr;
@@ -242,7 +243,7 @@ class TestWindow : public fw::WindowManager {
 void browseProcedure() {
   Line lin = g_config.buffer;
   store::File lines(linesDef(), &lin);
-  EXPECT_TRUE(lines.open().ok());
+  EXPECT_OK(lines.open());
   rt::Window window;
   int result;
   {
@@ -487,12 +488,12 @@ TEST_F(BrowseTest, ReloadKeepsTheHighlightedRowAndShowsWhatOtherThreadsChanged) 
   std::thread other([] {
     Line l{};
     store::File f(linesDef(), &l);
-    ASSERT_TRUE(f.open().ok());
+    ASSERT_OK(f.open());
     l = line(0, 50, "new", 0);  // header 0 sorts before every other row
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_OK(f.add());
     l = line(1, 4, "", 0);
-    ASSERT_TRUE(f.fetch(K_HDRNUM).ok());
-    ASSERT_TRUE(f.erase().ok());
+    ASSERT_OK(f.fetch(K_HDRNUM));
+    ASSERT_OK(f.erase());
     f.close();
   });
   other.join();

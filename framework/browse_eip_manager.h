@@ -32,8 +32,8 @@
 // (EditAction_ of framework/eip_actions.h; each code but None and Cancel first goes through the
 // editor's TakeAccepted, whose Level_Notify or None leaves the cell open) move between columns
 // and complete the row by the browse's action bytes (ArrowAction, EnterAction, TabAction,
-// FocusLossAction, RowAction_ bits: save, discard, ask message 38, or by default save, and ask
-// for Tab past the last column; CarryOn goes on with the next or previous row through VCRRequest
+// FocusLossAction, RowAction_ bits: save, discard, ask message 38 (Cancel keeps the row open
+// from its first editable column), or by default save, and ask for Tab past the last column; CarryOn goes on with the next or previous row through VCRRequest
 // 3009/3010; SameColumn with an arrow: in the same column).
 // A click on another cell of the row moves there. Another row, another control or closing the
 // window completes the row by FocusLossAction: a button clicked is carried out afterwards, the

@@ -17,8 +17,9 @@
 #include "framework/browse_test_driver.h"
 #include "framework/browse_test_tables.h"
 #include "framework/edit_entry_class.h"
-#include "framework/eip_actions.h"
 #include "framework/edit_lookup_class.h"
+#include "framework/eip_actions.h"
+#include "framework/eip_test_window.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
 #include "framework/manager_test_support.h"
@@ -35,22 +36,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace browse_test;
 
-#pragma pack(push, 1)
-struct QueueRec {
-  std::uint16_t HDR;
-  std::uint16_t NUM;
-  char NAME[10];
-  std::int32_t AMOUNT;
-  char VIEWPOSITION[1024];
-};
-#pragma pack(pop)
-
-constexpr int kList = 1, kInsert = 2, kChange = 3, kDelete = 4, kOther = 5, kClose = 6;
-// A sheet whose tabs choose the order: 1 by header and number, 2 by amount.
-constexpr int kSheet = 7, kTabByNumber = 8, kTabByAmount = 9;
 constexpr int kPage = 4;
-// Columns: 1 HDR (no editor), 2 NUM, 3 NAME, 4 AMOUNT.
-constexpr int kNumCol = 2, kNameCol = 3, kAmountCol = 4;
 
 enum class NameEditor { Entry, Refusing, Lookup };
 
@@ -117,121 +103,46 @@ class NameLookup : public fw::EditLookupClass {
   }
 };
 
-rt::WindowDecl decl() {
-  rt::WindowDecl s("Lines");
-  s.size(300, 140)
-      .control(rt::ControlDecl::list(kList, "20R|~H~@n3@20R|~N~@n5@40L|~Name~@s10@30R|~Amt~@n-7@")
-                   .at(4, 4, 200, 50)
-                   .rowHeight(10)
-                   .pageLoaded())
-      .control(rt::ControlDecl::button(kInsert, "&Insert").at(4, 70, 40, 14))
-      .control(rt::ControlDecl::button(kChange, "&Change").at(48, 70, 40, 14))
-      .control(rt::ControlDecl::button(kDelete, "&Delete").at(92, 70, 40, 14))
-      .control(rt::ControlDecl::button(kOther, "&Other").at(136, 70, 40, 14))
-      .control(rt::ControlDecl::button(kClose, "C&lose").at(180, 70, 40, 14))
-      .control(rt::ControlDecl::sheet(kSheet).at(4, 90, 200, 30))
-      .control(rt::ControlDecl::tab(kTabByNumber, kSheet, "By &number"))
-      .control(rt::ControlDecl::tab(kTabByAmount, kSheet, "By &amount"));
-  return s;
+std::unique_ptr<fw::EditClass> makeNameEditor() {
+  switch (g_config.name_editor) {
+    case NameEditor::Refusing: return std::make_unique<RefusingEditor>();
+    case NameEditor::Lookup: return std::make_unique<NameLookup>();
+    case NameEditor::Entry: break;
+  }
+  return std::make_unique<fw::EditEntryClass>();
 }
 
-class EipBrowse : public fw::BrowseClass {
+// The shared test window, logging the Other button and the close request.
+class TestWindow : public EipWindow {
  public:
-  fw::BrowseEIPManager EIP;
-  int AskRecord(int request) override { return EIP.AskRecord(request); }
-  int ResetSort(bool force) override {
-    const bool by_amount = Window() && Window()->Window().currentTab(kSheet) == kTabByAmount;
-    return SetSort(by_amount ? 2 : 1, force);
-  }
-};
-
-class TestWindow : public fw::WindowManager {
- public:
-  TestWindow(rt::Window& w, store::File& lines, Line& lin, fw::RelationManager& rm)
-      : fw::WindowManager(w), lines_(lines), lin_(lin), rm_(rm) {}
-
-  int Init() override {
-    if (int r = fw::WindowManager::Init(); r != 0) return r;
-    Errors = g_errors.get();
-    FirstField = kList;
-    VCRRequest = &g_vcr;
-    AddItem(kClose, fw::RequestCompleted);
-    if (Open(decl()) != rt::OpenResult::Ok) return fw::Level_Fatal;
-    view_.Init(lines_, &lin_);
-    brw_.Init(kList, queue_rec_.VIEWPOSITION, view_, queue_, &rm_, *this);
-    brw_.InsertControl = kInsert;
-    brw_.ChangeControl = kChange;
-    brw_.DeleteControl = kDelete;
-    if (g_config.other_views) brw_.ViewControl = kOther;
-    brw_.AddSortOrder(K_HDRNUM);
-    if (g_config.ranged) brw_.AddRange(&lin_.HDR, &header_);
-    brw_.AddSortOrder(K_AMOUNT);
-    // Editors are registered before the field pairs, as the programs do.
-    brw_.EIP.Init(brw_);
-    brw_.EIP.AddEditControl(nullptr, 1);
-    brw_.EIP.AddEditControl(&num_editor_, kNumCol);
-    switch (g_config.name_editor) {
-      case NameEditor::Entry: brw_.EIP.AddEditControl(std::make_unique<fw::EditEntryClass>(), kNameCol); break;
-      case NameEditor::Refusing: brw_.EIP.AddEditControl(std::make_unique<RefusingEditor>(), kNameCol); break;
-      case NameEditor::Lookup: brw_.EIP.AddEditControl(std::make_unique<NameLookup>(), kNameCol); break;
-    }
-    brw_.EIP.EditorOf(kNameCol)->Req = g_config.name_required;
-    brw_.EIP.AddEditControl(&amount_editor_, kAmountCol);
-    brw_.AddField(rt::Binding::ushort(lin_.HDR), rt::Binding::ushort(queue_rec_.HDR));
-    brw_.AddField(rt::Binding::ushort(lin_.NUM), rt::Binding::ushort(queue_rec_.NUM));
-    brw_.AddField(rt::Binding::string(lin_.NAME), rt::Binding::string(queue_rec_.NAME));
-    brw_.AddField(rt::Binding::long_(lin_.AMOUNT), rt::Binding::long_(queue_rec_.AMOUNT));
-    brw_.ArrowAction = g_config.arrow;
-    brw_.EnterAction = g_config.enter;
-    brw_.TabAction = g_config.tab;
-    brw_.FocusLossAction = g_config.focus;
-    brw_.DeleteAction = g_config.del;
-    SetAlerts();
-    return 0;
-  }
+  using EipWindow::EipWindow;
 
   int TakeAccepted() override {
-    if (rt::field() == kOther) logLine(std::string("other pressed, editing ") + (brw_.EIP.Editing() ? "yes" : "no"));
-    return fw::WindowManager::TakeAccepted();
+    if (rt::field() == kOther) logLine(std::string("other pressed, editing ") + (Browse().EIP.Editing() ? "yes" : "no"));
+    return EipWindow::TakeAccepted();
   }
 
   int TakeWindowEvent() override {
     if (rt::event() == rt::EVENT_CloseWindow) logLine("close");
-    return fw::WindowManager::TakeWindowEvent();
+    return EipWindow::TakeWindowEvent();
   }
-
- private:
-  store::File& lines_;
-  Line& lin_;
-  fw::RelationManager& rm_;
-  fw::ViewManager view_;
-  QueueRec queue_rec_{};
-  fw::BrowseQueue queue_{queue_rec_};
-  EipBrowse brw_;
-  fw::EditEntryClass num_editor_, amount_editor_;
-  std::uint16_t header_ = 1;
 };
 
 void browseProcedure() {
-  Line lin{};
-  store::File lines(linesDef(), &lin);
-  CountingFileManager fm;
-  fm.Buffer = reinterpret_cast<unsigned char*>(&lin);
-  fm.RecordSize = sizeof lin;
-  fm.Init();
-  fm.Init(lines, *g_errors);
-  fm.Create = true;
-  fm.AddKey(K_HDRNUM, "By header and number", g_config.auto_number ? 2 : 0);
-  fw::RelationManager rm;
-  rm.Init(fm, false);
-  EXPECT_EQ(rm.Open(), fw::Level_Benign);
-  rt::Window window;
-  {
-    TestWindow w(window, lines, lin, rm);
-    w.Run();
-  }
-  rm.Close();
-  fm.Kill();
+  EipSettings s;
+  s.errors = g_errors.get();
+  s.vcr_request = &g_vcr;
+  s.arrow = g_config.arrow;
+  s.enter = g_config.enter;
+  s.tab = g_config.tab;
+  s.focus = g_config.focus;
+  s.del = g_config.del;
+  s.name_editor = makeNameEditor;
+  s.name_required = g_config.name_required;
+  s.auto_number = g_config.auto_number;
+  s.ranged = g_config.ranged;
+  s.other_views = g_config.other_views;
+  EXPECT_TRUE((RunEipProcedure<TestWindow, CountingFileManager>(s)));
 }
 
 constexpr const char* kFrameTitle = "Frame";
@@ -1153,6 +1064,7 @@ TEST_F(EipTest, TheLookupEditorChecksTheCellWhenItIsLeftAndOnItsDropButton) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, rt::CONTROL_DropCombo);
   EXPECT_FALSE(e->drop_button_only) << "a look-up cell is an entry with its button beside it";
+  EXPECT_EQ(e->icon, rt::ICON_Ellipsis);
 
   // A known name lets Tab act at once.
   type("ok");

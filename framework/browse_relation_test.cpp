@@ -6,6 +6,7 @@
 #include "framework/manager_test_tables.h"
 #include "framework/relation_manager.h"
 #include "framework/view_manager.h"
+#include "store/status_assert.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ TEST(BrowseRelation, PrimingAViewWithARangeByRelationNumbersWithinTheParentAndRe
   // Every primed record is already in the table: the view lists parent 7's three lines.
   d.parent.rec.ID = 7;
   std::vector<fw::ViewRow> rows;
-  ASSERT_TRUE(view.ReadFirst(10, rows).ok());
+  ASSERT_OK(view.ReadFirst(10, rows));
   ASSERT_EQ(rows.size(), 3u);
   // Giving the last one back removes it again.
   EXPECT_EQ(d.childRm.CancelAutoInc(), 0);
-  ASSERT_TRUE(view.ReadFirst(10, rows).ok());
+  ASSERT_OK(view.ReadFirst(10, rows));
   EXPECT_EQ(rows.size(), 2u);
   d.childRm.Close();
 }

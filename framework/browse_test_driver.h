@@ -15,6 +15,7 @@
 #include "runtime/frontend.h"
 #include "runtime/vocabulary.h"
 #include "store/file.h"
+#include "store/status_assert.h"
 
 namespace browse_test {
 
@@ -48,10 +49,10 @@ class SilentFrontEnd : public rt::FrontEnd {
 inline void seedLines(const std::vector<Line>& recs) {
   Line l{};
   store::File f(linesDef(), &l);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   for (const Line& r : recs) {
     l = r;
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_OK(f.add());
   }
   f.close();
 }

@@ -3,40 +3,19 @@
 // test, an invoice-like pair of tables (lines keyed by header and number, articles) and helpers to
 // fill them. Header-only; used by framework tests only.
 
-#include <unistd.h>
-
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "runtime/temp_dir.h"
 #include "store/file.h"
 #include "store/table_def.h"
 
 namespace browse_test {
 
-// Makes an empty temporary directory the working directory for the test's life.
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/fw_browse_XXXXXX";
-    const char* p = mkdtemp(tmpl);
-    path_ = p ? p : "/tmp";
-    previous_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::current_path(previous_, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
- private:
-  std::string path_, previous_;
-};
+// A fresh temporary working directory for the test's life.
+using TempDir = rt::TempDir;
 
 #pragma pack(push, 1)
 // A line: header number, line number, a name, an amount (signed), an article number.
@@ -65,16 +44,13 @@ inline const store::TableDef& linesDef() {
     d.prefix = "LIN";
     d.record_size = sizeof(Line);
     using T = store::FieldType;
-    d.fields = {{"HDR", T::UShort, 0, 2, 0},
-                {"NUM", T::UShort, 2, 2, 0},
-                {"NAME", T::String, 4, 10, 0},
-                {"AMOUNT", T::Long, 14, 4, 0},
-                {"ART", T::UShort, 18, 2, 0}};
-    store::KeyDef k0{"BYHDRNUM", {L_HDR, L_NUM}, true, false, false, false};
-    store::KeyDef k1{"BYAMOUNT", {L_AMOUNT}, false, true, false, false};
-    store::KeyDef k2{"BYNAME", {L_NAME}, false, true, true, true};
-    store::KeyDef k3{"BYNUM", {L_NUM}, false, true, false, false};
-    d.keys = {k0, k1, k2, k3};
+    d.fields = {STORE_FIELD(Line, HDR, T::UShort, 0), STORE_FIELD(Line, NUM, T::UShort, 0),
+                STORE_FIELD(Line, NAME, T::String, 0), STORE_FIELD(Line, AMOUNT, T::Long, 0),
+                STORE_FIELD(Line, ART, T::UShort, 0)};
+    d.keys = {{.name = "BYHDRNUM", .fields = {L_HDR, L_NUM}, .primary = true},
+              {.name = "BYAMOUNT", .fields = {L_AMOUNT}, .dup = true},
+              {.name = "BYNAME", .fields = {L_NAME}, .dup = true, .opt = true, .nocase = true},
+              {.name = "BYNUM", .fields = {L_NUM}, .dup = true}};
     return d;
   }();
   return def;
@@ -87,8 +63,8 @@ inline const store::TableDef& articlesDef() {
     d.prefix = "ART";
     d.record_size = sizeof(Article);
     using T = store::FieldType;
-    d.fields = {{"ID", T::UShort, 0, 2, 0}, {"DESC", T::String, 2, 12, 0}};
-    d.keys = {store::KeyDef{"BYID", {0}, true, false, true, false}};
+    d.fields = {STORE_FIELD(Article, ID, T::UShort, 0), STORE_FIELD(Article, DESC, T::String, 0)};
+    d.keys = {store::KeyDef{.name = "BYID", .fields = {0}, .primary = true, .opt = true}};
     return d;
   }();
   return def;

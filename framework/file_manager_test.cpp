@@ -270,7 +270,7 @@ TEST_F(FileManagerTest, MissingFileIsCreatedOnlyWhenAllowed) {
 
 TEST_F(FileManagerTest, CreationFailureRaisesCreateError) {
   ParentTable p(te.errors);
-  p.file.setPath((dir.path() / "missing-directory" / "PARENT.TPS").string());
+  p.file.setPath(dir.file("missing-directory/PARENT.TPS"));
   EXPECT_EQ(p.fm->Open(), fw::Level_Fatal);
   auto boxes = shown().shown();
   ASSERT_EQ(boxes.size(), 1u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/ini_file.h"
+#include "runtime/temp_dir.h"
 
 namespace {
 
@@ -19,20 +20,9 @@ using Strings = std::vector<std::string>;
 // Runs each test in a fresh working directory of its own.
 class IniClassTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_cwd_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("ini_class_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
-  }
-  fs::path old_cwd_, dir_;
+  void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
+  rt::TempDir temp_{rt::TempDir::Enter::Yes, "ini_class_test"};
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(IniClassTest, RunThatWritesNothingLeavesOnlyTheSectionList) {

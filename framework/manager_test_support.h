@@ -4,17 +4,14 @@
 // another station holding a table file's lock.
 
 #include <sqlite3.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/message_presenter.h"
+#include "runtime/temp_dir.h"
 
 namespace fw_test {
 
@@ -66,28 +63,7 @@ class RecordingPresenter final : public fw::MessagePresenter {
 };
 
 // An empty temporary directory as the working directory, removed again on destruction.
-class TempWorkDir {
- public:
-  TempWorkDir() {
-    previous_ = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "managers-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path_ = tmpl;
-    std::filesystem::current_path(path_);
-  }
-  ~TempWorkDir() {
-    std::error_code ec;
-    std::filesystem::current_path(previous_, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempWorkDir(const TempWorkDir&) = delete;
-  TempWorkDir& operator=(const TempWorkDir&) = delete;
-  bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-  std::filesystem::path path() const { return path_; }
-
- private:
-  std::filesystem::path path_, previous_;
-};
+using TempWorkDir = rt::TempDir;
 
 // Another station that takes a lock on a table file and keeps it until destroyed:
 //   "BEGIN IMMEDIATE"  a writer: nobody else can begin writing the file

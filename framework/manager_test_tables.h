@@ -39,9 +39,9 @@ inline const store::TableDef& parentDef() {
     d.label = "PARENT";
     d.prefix = "PAR";
     d.record_size = sizeof(Parent);
-    d.fields = {{"ID", store::FieldType::UShort, 0, 2, 0}, {"NAME", store::FieldType::String, 2, 10, 0}};
-    d.keys = {store::KeyDef{"BY_ID", {0}, true, false, true, true},
-              store::KeyDef{"BY_NAME", {1}, false, false, true, true}};
+    d.fields = {STORE_FIELD(Parent, ID, store::FieldType::UShort, 0), STORE_FIELD(Parent, NAME, store::FieldType::String, 0)};
+    d.keys = {store::KeyDef{.name = "BY_ID", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+              store::KeyDef{.name = "BY_NAME", .fields = {1}, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -53,10 +53,10 @@ inline const store::TableDef& childDef() {
     d.label = "CHILD";
     d.prefix = "CHI";
     d.record_size = sizeof(Child);
-    d.fields = {{"PARENTID", store::FieldType::UShort, 0, 2, 0},
-                {"LINE", store::FieldType::UShort, 2, 2, 0},
-                {"NOTE", store::FieldType::String, 4, 10, 0}};
-    d.keys = {store::KeyDef{"BY_PARENT_LINE", {0, 1}, true, false, true, true}};
+    d.fields = {STORE_FIELD(Child, PARENTID, store::FieldType::UShort, 0),
+                STORE_FIELD(Child, LINE, store::FieldType::UShort, 0),
+                STORE_FIELD(Child, NOTE, store::FieldType::String, 0)};
+    d.keys = {store::KeyDef{.name = "BY_PARENT_LINE", .fields = {0, 1}, .primary = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/browse_test_tables.h"
+#include "store/status_assert.h"
 
 namespace {
 
@@ -17,18 +18,18 @@ struct Tables {
   store::File lines{linesDef(), &lin};
   store::File articles{articlesDef(), &art};
   Tables() {
-    EXPECT_TRUE(lines.open().ok());
-    EXPECT_TRUE(articles.open().ok());
+    EXPECT_OK(lines.open());
+    EXPECT_OK(articles.open());
   }
   void add(const Line& l) {
     lin = l;
-    ASSERT_TRUE(lines.add().ok());
+    ASSERT_OK(lines.add());
   }
   void addArticle(int id, const std::string& desc) {
     std::memset(&art, 0, sizeof art);
     art.ID = static_cast<std::uint16_t>(id);
     setText(art.DESC, sizeof art.DESC, desc);
-    ASSERT_TRUE(articles.add().ok());
+    ASSERT_OK(articles.add());
   }
 };
 
@@ -44,12 +45,12 @@ std::vector<std::pair<int, int>> ids(const std::vector<fw::ViewRow>& rows) {
 // Every row of the view, read page by page forward from the first page.
 std::vector<fw::ViewRow> pageForward(fw::ViewManager& v, int page) {
   std::vector<fw::ViewRow> all, rows;
-  EXPECT_TRUE(v.ReadFirst(page, rows).ok());
+  EXPECT_OK(v.ReadFirst(page, rows));
   while (!rows.empty()) {
     EXPECT_LE(static_cast<int>(rows.size()), page);
     all.insert(all.end(), rows.begin(), rows.end());
     const fw::ViewRow last = rows.back();
-    EXPECT_TRUE(v.ReadAfter(last, page, rows).ok());
+    EXPECT_OK(v.ReadAfter(last, page, rows));
   }
   return all;
 }
@@ -57,12 +58,12 @@ std::vector<fw::ViewRow> pageForward(fw::ViewManager& v, int page) {
 // Every row of the view, read page by page backward from the last page (returned ascending).
 std::vector<fw::ViewRow> pageBackward(fw::ViewManager& v, int page) {
   std::vector<fw::ViewRow> all, rows;
-  EXPECT_TRUE(v.ReadLast(page, rows).ok());
+  EXPECT_OK(v.ReadLast(page, rows));
   while (!rows.empty()) {
     EXPECT_LE(static_cast<int>(rows.size()), page);
     all.insert(all.begin(), rows.begin(), rows.end());
     const fw::ViewRow first = rows.front();
-    EXPECT_TRUE(v.ReadBefore(first, page, rows).ok());
+    EXPECT_OK(v.ReadBefore(first, page, rows));
   }
   return all;
 }
@@ -86,8 +87,8 @@ TEST(ViewManager, PagingCoversEveryRowOnceInBothDirectionsForTableSizesAroundThe
     EXPECT_EQ(ids(pageBackward(v, page)), expected);
 
     std::vector<fw::ViewRow> first, last;
-    ASSERT_TRUE(v.ReadFirst(page, first).ok());
-    ASSERT_TRUE(v.ReadLast(page, last).ok());
+    ASSERT_OK(v.ReadFirst(page, first));
+    ASSERT_OK(v.ReadLast(page, last));
     const size_t shown = std::min<size_t>(page, expected.size());
     using Ids = std::vector<std::pair<int, int>>;
     EXPECT_EQ(ids(first), (Ids(expected.begin(), expected.begin() + shown)));
@@ -163,7 +164,7 @@ TEST(ViewManager, RangeLimitsKeepOnlyTheRowsOfTheRange) {
     EXPECT_EQ(ids(pageBackward(v, 3)), expected);
     std::vector<fw::ViewRow> rows;
     Line from = line(0, 5, "", 0);
-    ASSERT_TRUE(v.ReadFrom(&from, 10, rows).ok());
+    ASSERT_OK(v.ReadFrom(&from, 10, rows));
     if (c.hdr <= 3) {
       ASSERT_EQ(rows.size(), 3u);
       EXPECT_EQ(rec(rows[0]).HDR, c.hdr);
@@ -203,7 +204,7 @@ TEST(ViewManager, OuterJoinKeepsARowWhoseJoinedRecordIsMissingAndInnerJoinDropsI
     ASSERT_TRUE(v.AddJoinLink(L_ART, 0));
     ASSERT_TRUE(v.SetOrder(K_HDRNUM));
     std::vector<fw::ViewRow> rows;
-    ASSERT_TRUE(v.ReadFirst(10, rows).ok());
+    ASSERT_OK(v.ReadFirst(10, rows));
     ASSERT_EQ(rows.size(), inner ? 2u : 3u);
     std::vector<std::string> descs;
     for (const auto& r : rows) {
@@ -229,18 +230,18 @@ TEST(ViewManager, RegetLoadsEveryTableBufferAndRefusesARowOutsideTheRange) {
   v.AddJoinLink(L_ART, 0);
   ASSERT_TRUE(v.SetOrder(K_HDRNUM));
   std::vector<fw::ViewRow> rows;
-  ASSERT_TRUE(v.ReadFirst(10, rows).ok());
+  ASSERT_OK(v.ReadFirst(10, rows));
   ASSERT_EQ(rows.size(), 2u);
   t.lin = line(0, 0, "", 0);
   std::memset(&t.art, 0, sizeof t.art);
-  ASSERT_TRUE(v.Reget(rows[0].position).ok());
+  ASSERT_OK(v.Reget(rows[0].position));
   EXPECT_EQ(t.lin.AMOUNT, 5);
   EXPECT_EQ(text(t.art.DESC, 12), "Ten");
 
   const std::uint16_t two = 2;
   ASSERT_TRUE(v.AddRangeValue(L_HDR, &two));
   EXPECT_EQ(v.Reget(rows[0].position).code, store::RecordNotFound);
-  EXPECT_TRUE(v.Reget(rows[1].position).ok());
+  EXPECT_OK(v.Reget(rows[1].position));
 }
 
 TEST(ViewManager, ReadingOnFromADeletedRowNeitherRepeatsNorSkips) {
@@ -251,21 +252,21 @@ TEST(ViewManager, ReadingOnFromADeletedRowNeitherRepeatsNorSkips) {
   v.Init(t.lines, &t.lin);
   ASSERT_TRUE(v.SetOrder(K_HDRNUM));
   std::vector<fw::ViewRow> page, next, prev;
-  ASSERT_TRUE(v.ReadFirst(3, page).ok());  // 1 2 3
+  ASSERT_OK(v.ReadFirst(3, page));  // 1 2 3
   // Another File (as another thread would) deletes the last and first rows of the page.
   Line other{};
   store::File f2(linesDef(), &other);
-  ASSERT_TRUE(f2.open().ok());
+  ASSERT_OK(f2.open());
   for (int n : {3, 1}) {
     other = line(1, n, "", 0);
-    ASSERT_TRUE(f2.fetch(K_HDRNUM).ok());
-    ASSERT_TRUE(f2.erase().ok());
+    ASSERT_OK(f2.fetch(K_HDRNUM));
+    ASSERT_OK(f2.erase());
   }
-  ASSERT_TRUE(v.ReadAfter(page.back(), 3, next).ok());
+  ASSERT_OK(v.ReadAfter(page.back(), 3, next));
   EXPECT_EQ(ids(next), (std::vector<std::pair<int, int>>{{1, 4}, {1, 5}, {1, 6}}));
-  ASSERT_TRUE(v.ReadAt(page.back(), 2, next).ok());  // the anchor is gone: the row after it
+  ASSERT_OK(v.ReadAt(page.back(), 2, next));  // the anchor is gone: the row after it
   EXPECT_EQ(ids(next), (std::vector<std::pair<int, int>>{{1, 4}, {1, 5}}));
-  ASSERT_TRUE(v.ReadBefore(page.front(), 3, prev).ok());
+  ASSERT_OK(v.ReadBefore(page.front(), 3, prev));
   EXPECT_TRUE(prev.empty());
 }
 
@@ -277,18 +278,18 @@ TEST(ViewManager, ARecordAddedByAnotherThreadShowsAtTheNextRead) {
   v.Init(t.lines, &t.lin);
   ASSERT_TRUE(v.SetOrder(K_HDRNUM));
   std::vector<fw::ViewRow> rows;
-  ASSERT_TRUE(v.ReadFirst(10, rows).ok());
+  ASSERT_OK(v.ReadFirst(10, rows));
   ASSERT_EQ(rows.size(), 2u);
   std::thread writer([] {
     Line l{};
     store::File f(linesDef(), &l);
-    ASSERT_TRUE(f.open().ok());
+    ASSERT_OK(f.open());
     l = line(1, 2, "new", 0);
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_OK(f.add());
     f.close();
   });
   writer.join();
-  ASSERT_TRUE(v.ReadFirst(10, rows).ok());
+  ASSERT_OK(v.ReadFirst(10, rows));
   EXPECT_EQ(ids(rows), (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}}));
 }
 
@@ -301,9 +302,9 @@ TEST(ViewManager, FilterDropsRowsWithoutShorteningThePage) {
   ASSERT_TRUE(v.SetOrder(K_HDRNUM));
   v.Filter = [&] { return t.lin.AMOUNT % 3 == 0; };
   std::vector<fw::ViewRow> rows;
-  ASSERT_TRUE(v.ReadFirst(3, rows).ok());
+  ASSERT_OK(v.ReadFirst(3, rows));
   EXPECT_EQ(ids(rows), (std::vector<std::pair<int, int>>{{1, 3}, {1, 6}, {1, 9}}));
-  ASSERT_TRUE(v.ReadLast(2, rows).ok());
+  ASSERT_OK(v.ReadLast(2, rows));
   EXPECT_EQ(ids(rows), (std::vector<std::pair<int, int>>{{1, 9}, {1, 12}}));
 }
 

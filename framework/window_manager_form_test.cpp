@@ -24,6 +24,7 @@
 #include "runtime/window.h"
 #include "runtime/window_decl.h"
 #include "store/file.h"
+#include "store/status_assert.h"
 #include "store/table_def.h"
 #include "ui/scripted/program_driver.h"
 
@@ -46,11 +47,11 @@ const store::TableDef& itemDef() {
     d.label = "ITEMS";
     d.prefix = "ITM";
     d.record_size = sizeof(Item);
-    d.fields = {{"ID", store::FieldType::UShort, 0, 2, 0},
-                {"DESC", store::FieldType::String, 2, 10, 0},
-                {"PRICE", store::FieldType::Long, 12, 4, 0}};
-    d.keys = {store::KeyDef{"BY_ID", {0}, true, false, false, false},
-              store::KeyDef{"BY_DESC", {1}, false, false, true, true}};
+    d.fields = {STORE_FIELD(Item, ID, store::FieldType::UShort, 0),
+                STORE_FIELD(Item, DESC, store::FieldType::String, 0),
+                STORE_FIELD(Item, PRICE, store::FieldType::Long, 0)};
+    d.keys = {store::KeyDef{.name = "BY_ID", .fields = {0}, .primary = true},
+              store::KeyDef{.name = "BY_DESC", .fields = {1}, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -596,11 +597,11 @@ TEST_F(FormTest, AChangeDoesNotOverwriteARecordAnotherStationChangedMeanwhile) {
   {
     Item other{};
     store::File f(itemDef(), &other);
-    ASSERT_TRUE(f.open().ok());
+    ASSERT_OK(f.open());
     other.ID = 1;
-    ASSERT_TRUE(f.fetch(ITM_BY_ID).ok());
+    ASSERT_OK(f.fetch(ITM_BY_ID));
     other.PRICE = 999;
-    ASSERT_TRUE(f.put().ok());
+    ASSERT_OK(f.put());
     f.close();
   }
   ASSERT_TRUE(p.typeText(kTitle, kDesc, "Apricot"));

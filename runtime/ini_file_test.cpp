@@ -1,4 +1,5 @@
 #include "runtime/ini_file.h"
+#include "runtime/temp_dir.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ini_file_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
   std::string path(const char* name = "Test.INI") const { return (dir_ / name).string(); }
   void write(const std::string& file, const std::string& text) const {
     std::ofstream(file, std::ios::binary) << text;
@@ -41,7 +34,8 @@ class IniFileTest : public ::testing::Test {
     return ss.str();
   }
 
-  fs::path dir_;
+  TempDir temp_{TempDir::Enter::No, "ini_file_test"};
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(IniFileTest, MissingFileGivesDefaults) {

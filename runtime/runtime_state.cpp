@@ -45,6 +45,9 @@ void flushNotes(std::unique_lock<std::mutex>& lk) {
   std::vector<Note> notes;
   notes.swap(R.notes);
   FrontEnd* fe = R.fe;
+  // The program is not idle while the front end is being told: a test that waits for idle must
+  // find, say, the message box already shown.
+  ++R.delivering;
   lk.unlock();
   if (fe) {
     for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -69,6 +72,8 @@ void flushNotes(std::unique_lock<std::mutex>& lk) {
     }
   }
   lk.lock();
+  --R.delivering;
+  R.state_cv.notify_all();
 }
 
 WindowModel* findWindow(WindowId id) {

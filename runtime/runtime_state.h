@@ -111,6 +111,7 @@ struct Runtime {
   FrontEnd* fe = nullptr;
   bool running = false;             // from startProgram until the end is complete
   bool halting = false;
+  int delivering = 0;               // notes being handed to the front end (flushNotes)
   int exit_code = 0;
   int next_thread = 1;
   WindowId next_window = 1;
@@ -152,7 +153,7 @@ int nextTabStop(const WindowModel& w, int from, int dir);
 // the focus other than by a mouse `key` has its whole text selected, unless `select_text` is
 // false (the user clicked into it, or is typing into it).
 void setFocus(WindowModel& w, int feq, bool selected_event, int key = 0, bool select_text = true);
-// Makes `w` the window the user works in, as the runtime's own doing (ControlView::activated).
+// Makes `w` the window the user works in, as the runtime's own doing (WindowView::activated).
 void activate(WindowModel& w);
 void refreshStatus(WindowModel& w);
 void showStatus(WindowModel& w, const std::string& text);

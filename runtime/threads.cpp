@@ -198,7 +198,7 @@ bool programRunning() {
 namespace {
 bool idleLocked() {
   Runtime& R = runtime();
-  if (!R.running || R.threads.empty() || !R.notes.empty()) return false;
+  if (!R.running || R.threads.empty() || !R.notes.empty() || R.delivering > 0) return false;
   for (auto& [n, t] : R.threads) {
     if (t->wait == ThreadRecord::Wait::Message || t->wait == ThreadRecord::Wait::OtherThreads) continue;
     if (t->wait != ThreadRecord::Wait::Input || !t->queue.empty()) return false;

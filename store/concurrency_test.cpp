@@ -11,6 +11,7 @@
 
 #include "store/file.h"
 #include "store/test_support.h"
+#include "store/status_assert.h"
 
 using namespace store;
 using namespace store_test;
@@ -60,12 +61,12 @@ void addHeaderWithLines(File& cab, Cabecera& c, File& items, Items& it, std::uin
   c = blank<Cabecera>();
   c.IDCABECERA = id;
   c.FECHA = 80000 + id;
-  ASSERT_TRUE(cab.add().ok());
+  ASSERT_OK(cab.add());
   for (int n = 1; n <= lines; ++n) {
     it = blank<Items>();
     it.IDCABECERA = id;
     it.NORDEN = static_cast<std::uint16_t>(n);
-    ASSERT_TRUE(items.add().ok());
+    ASSERT_OK(items.add());
   }
 }
 
@@ -75,15 +76,15 @@ TEST(StoreConcurrency, EachThreadKeepsItsOwnPositionAndBuffer) {
   TempDir dir;
   Articulo a{};
   File mine(articuloDef(), &a);
-  ASSERT_TRUE(mine.open().ok());
+  ASSERT_OK(mine.open());
   for (std::uint16_t i = 1; i <= 5; ++i) {
     a = blank<Articulo>();
     a.IDARTICULO = i;
-    ASSERT_TRUE(mine.add().ok());
+    ASSERT_OK(mine.add());
   }
-  ASSERT_TRUE(mine.set(0).ok());
-  ASSERT_TRUE(mine.next().ok());
-  ASSERT_TRUE(mine.next().ok());
+  ASSERT_OK(mine.set(0));
+  ASSERT_OK(mine.next());
+  ASSERT_OK(mine.next());
   std::vector<int> theirs;
   std::thread other([&] {
     Articulo b{};
@@ -95,7 +96,7 @@ TEST(StoreConcurrency, EachThreadKeepsItsOwnPositionAndBuffer) {
   other.join();
   EXPECT_EQ(theirs, (std::vector<int>{5, 4, 3, 2, 1}));
   EXPECT_EQ(a.IDARTICULO, 2);  // the other thread's reads did not touch this thread's buffer
-  ASSERT_TRUE(mine.next().ok());
+  ASSERT_OK(mine.next());
   EXPECT_EQ(a.IDARTICULO, 3);
 }
 
@@ -131,8 +132,8 @@ TEST(StoreConcurrency, ATransactionThatCannotBeginFailsWithinItsLimit) {
   Cabecera c{};
   Items it{};
   File cab(cabeceraDef(), &c), items(itemsDef(), &it);
-  ASSERT_TRUE(cab.open().ok());
-  ASSERT_TRUE(items.open().ok());
+  ASSERT_OK(cab.open());
+  ASSERT_OK(items.open());
   addHeaderWithLines(cab, c, items, it, 1, 2);
 
   // Another station holds the write lock of ITEMS.
@@ -152,7 +153,7 @@ TEST(StoreConcurrency, ATransactionThatCannotBeginFailsWithinItsLimit) {
   it.NORDEN = 3;
   EXPECT_EQ(items.add().code, RecordHeld);
   it.NORDEN = 1;
-  EXPECT_TRUE(items.fetch(0).ok());
+  EXPECT_OK(items.fetch(0));
   // Nothing was written to CABECERA either.
   EXPECT_EQ(cab.records(), 1);
 
@@ -163,7 +164,7 @@ TEST(StoreConcurrency, ATransactionThatCannotBeginFailsWithinItsLimit) {
   // One transaction at a time per thread.
   std::unique_ptr<Transaction> second;
   EXPECT_EQ(Transaction::begin({&cab}, std::chrono::milliseconds(10), second).code, TransactionActive);
-  EXPECT_TRUE(t->commit().ok());
+  EXPECT_OK(t->commit());
 }
 
 TEST(StoreConcurrency, TransactionsAreAllOrNothingAcrossFiles) {
@@ -171,8 +172,8 @@ TEST(StoreConcurrency, TransactionsAreAllOrNothingAcrossFiles) {
   Cabecera c{};
   Items it{};
   File cab(cabeceraDef(), &c), items(itemsDef(), &it);
-  ASSERT_TRUE(cab.open().ok());
-  ASSERT_TRUE(items.open().ok());
+  ASSERT_OK(cab.open());
+  ASSERT_OK(items.open());
   std::unique_ptr<Transaction> t;
   const auto limit = std::chrono::seconds(2);
 
@@ -183,12 +184,12 @@ TEST(StoreConcurrency, TransactionsAreAllOrNothingAcrossFiles) {
   } cases[] = {{"rolled back", 1, false}, {"abandoned", 2, false}, {"committed", 0, true}};
   std::uint16_t id = 1;
   for (const Case& k : cases) {
-    ASSERT_TRUE(Transaction::begin({&cab, &items}, limit, t).ok()) << k.what;
+    ASSERT_OK(Transaction::begin({&cab, &items}, limit, t)) << k.what;
     addHeaderWithLines(cab, c, items, it, id, 3);
     if (k.end == 0) {
-      EXPECT_TRUE(t->commit().ok());
+      EXPECT_OK(t->commit());
     } else if (k.end == 1) {
-      EXPECT_TRUE(t->rollback().ok());
+      EXPECT_OK(t->rollback());
     }
     t.reset();
     EXPECT_EQ(cab.records(), k.kept ? 1 : 0) << k.what;
@@ -199,41 +200,41 @@ TEST(StoreConcurrency, TransactionsAreAllOrNothingAcrossFiles) {
   // A cascaded delete whose last step fails leaves the header and all its lines.
   c = blank<Cabecera>();
   c.IDCABECERA = 3;
-  ASSERT_TRUE(cab.fetch(0).ok());
+  ASSERT_OK(cab.fetch(0));
   Cabecera theirs{};
   File other(cabeceraDef(), &theirs);  // another station changes the header meanwhile
-  ASSERT_TRUE(other.open().ok());
+  ASSERT_OK(other.open());
   theirs.IDCABECERA = 3;
-  ASSERT_TRUE(other.fetch(0).ok());
+  ASSERT_OK(other.fetch(0));
   theirs.FECHA = 12345;
-  ASSERT_TRUE(other.put().ok());
+  ASSERT_OK(other.put());
 
-  ASSERT_TRUE(Transaction::begin({&cab, &items}, limit, t).ok());
+  ASSERT_OK(Transaction::begin({&cab, &items}, limit, t));
   it = blank<Items>();
   it.IDCABECERA = 3;
-  ASSERT_TRUE(items.set(0, &it).ok());
+  ASSERT_OK(items.set(0, &it));
   int erased = 0;
   while (items.next().ok() && it.IDCABECERA == 3) {
-    ASSERT_TRUE(items.erase().ok());
+    ASSERT_OK(items.erase());
     ++erased;
   }
   EXPECT_EQ(erased, 3);
   EXPECT_EQ(cab.erase().code, RecordChanged);
-  ASSERT_TRUE(t->rollback().ok());
+  ASSERT_OK(t->rollback());
   t.reset();
   EXPECT_EQ(items.records(), 3);
   EXPECT_EQ(cab.records(), 1);
 
   // After reading the header again the cascade goes through.
   c.IDCABECERA = 3;
-  ASSERT_TRUE(cab.fetch(0).ok());
-  ASSERT_TRUE(Transaction::begin({&cab, &items}, limit, t).ok());
+  ASSERT_OK(cab.fetch(0));
+  ASSERT_OK(Transaction::begin({&cab, &items}, limit, t));
   it = blank<Items>();
   it.IDCABECERA = 3;
-  ASSERT_TRUE(items.set(0, &it).ok());
-  while (items.next().ok() && it.IDCABECERA == 3) ASSERT_TRUE(items.erase().ok());
-  ASSERT_TRUE(cab.erase().ok());
-  ASSERT_TRUE(t->commit().ok());
+  ASSERT_OK(items.set(0, &it));
+  while (items.next().ok() && it.IDCABECERA == 3) ASSERT_OK(items.erase());
+  ASSERT_OK(cab.erase());
+  ASSERT_OK(t->commit());
   EXPECT_EQ(items.records(), 0);
   EXPECT_EQ(cab.records(), 0);
 }
@@ -242,24 +243,24 @@ TEST(StoreConcurrency, ARollbackGivesBackTheRecordReadBeforeIt) {
   TempDir dir;
   Cabecera c{};
   File cab(cabeceraDef(), &c);
-  ASSERT_TRUE(cab.open().ok());
+  ASSERT_OK(cab.open());
   c.IDCABECERA = 1;
-  ASSERT_TRUE(cab.add().ok());
+  ASSERT_OK(cab.add());
   std::unique_ptr<Transaction> t;
-  ASSERT_TRUE(Transaction::begin({&cab}, std::chrono::seconds(1), t).ok());
+  ASSERT_OK(Transaction::begin({&cab}, std::chrono::seconds(1), t));
   c.FECHA = 7;
-  ASSERT_TRUE(cab.put().ok());
-  ASSERT_TRUE(t->rollback().ok());
+  ASSERT_OK(cab.put());
+  ASSERT_OK(t->rollback());
   // The put that was rolled back does not make this File's own record look changed.
   c.FECHA = 8;
-  EXPECT_TRUE(cab.put().ok());
+  EXPECT_OK(cab.put());
 }
 
 TEST(StoreConcurrency, ATransactionTakesOnlyTheCallingThreadsFiles) {
   TempDir dir;
   Cabecera c{};
   File cab(cabeceraDef(), &c);
-  ASSERT_TRUE(cab.open().ok());
+  ASSERT_OK(cab.open());
   Status s;
   std::thread other([&] {
     std::unique_ptr<Transaction> t;
@@ -277,13 +278,13 @@ TEST(StoreConcurrency, ARecordChangedInAnotherProcessIsNotOverwritten) {
   TempDir dir;
   Articulo a{};
   File f(articuloDef(), &a);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   a = blank<Articulo>();
   a.IDARTICULO = 1;
   rt::setFixed(a.DESCRIPCION, "original");
-  ASSERT_TRUE(f.add().ok());
+  ASSERT_OK(f.add());
   a.IDARTICULO = 1;
-  ASSERT_TRUE(f.fetch(0).ok());
+  ASSERT_OK(f.fetch(0));
 
   struct Case {
     const char* what;
@@ -310,7 +311,7 @@ TEST(StoreConcurrency, ARecordChangedInAnotherProcessIsNotOverwritten) {
     if (c.erase) {
       EXPECT_EQ(f.fetch(0).code, RecordNotFound);
     } else {
-      ASSERT_TRUE(f.fetch(0).ok());
+      ASSERT_OK(f.fetch(0));
       EXPECT_EQ(rt::clipped(a.DESCRIPCION), "otra estacion");
     }
   }

@@ -15,6 +15,7 @@
 
 #include "store/check.h"
 #include "store/file.h"
+#include "store/status_assert.h"
 #include "store/test_support.h"
 
 using namespace store;
@@ -114,8 +115,8 @@ TEST(StoreCrash, KilledWritersLeaveEveryTransactionWholeOrUndone) {
     Cabecera c{};
     Items it{};
     File cab(cabeceraDef(), &c), items(itemsDef(), &it);
-    ASSERT_TRUE(cab.open().ok());
-    ASSERT_TRUE(items.open().ok());
+    ASSERT_OK(cab.open());
+    ASSERT_OK(items.open());
   }
   std::mt19937 rng(20261211);
   int most_headers = 0;
@@ -162,7 +163,7 @@ TEST(StoreCrash, AFileWhoseCreationWasKilledIsCreatedAgainOrFound) {
     EXPECT_EQ(f.records(), 0);
     f.close();
     CheckReport report;
-    ASSERT_TRUE(checkFile(dir.file("ARTICULO.TPS"), report).ok());
+    ASSERT_OK(checkFile(dir.file("ARTICULO.TPS"), report));
     EXPECT_TRUE(report.problems.empty()) << "round " << round;
   }
 }

@@ -12,6 +12,7 @@
 
 #include "runtime/codepage.h"
 #include "store/check.h"
+#include "store/status_assert.h"
 #include "store/test_support.h"
 
 using namespace store;
@@ -52,7 +53,7 @@ void addAll(File& f, T& buf, const std::vector<T>& records) {
 template <class T, class Fn>
 auto readOrder(File& f, T& buf, int key, Fn fn) {
   std::vector<decltype(fn(buf))> out;
-  EXPECT_TRUE(f.set(key).ok());
+  EXPECT_OK(f.set(key));
   Status s;
   while ((s = f.next()).ok()) out.push_back(fn(buf));
   EXPECT_EQ(s.code, RecordNotAvailable);
@@ -103,7 +104,7 @@ TEST(StoreFile, FilesAreCreatedOnFirstOpenOnly) {
   File productos(productosDef(), &p);
   EXPECT_EQ(productos.name(), "PRODUCTO.TPS");
   EXPECT_FALSE(dir.exists("PRODUCTO.TPS"));
-  ASSERT_TRUE(productos.open().ok());
+  ASSERT_OK(productos.open());
   EXPECT_TRUE(dir.exists("PRODUCTO.TPS"));
   EXPECT_FALSE(dir.exists("PRODUCTOS.TPS"));
   EXPECT_EQ(productos.records(), 0);
@@ -118,9 +119,9 @@ TEST(StoreFile, FilesAreCreatedOnFirstOpenOnly) {
   EXPECT_EQ(s.text.rfind("File not found", 0), 0u) << s.text;
   EXPECT_FALSE(dir.exists("ARTICULO.TPS"));
   // create() makes it; then the open succeeds and finds it empty.
-  ASSERT_TRUE(articulos.create().ok());
+  ASSERT_OK(articulos.create());
   EXPECT_TRUE(dir.exists("ARTICULO.TPS"));
-  ASSERT_TRUE(articulos.open().ok());
+  ASSERT_OK(articulos.open());
   EXPECT_EQ(articulos.records(), 0);
 }
 
@@ -140,7 +141,7 @@ TEST(StoreFile, OperationsReportTheirErrors) {
       {"close before open", [&] { return f.close(); }, FileNotOpen},
   };
   for (const Case& c : closed) EXPECT_EQ(c.op().code, c.code) << c.what;
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   const Case opened[] = {
       {"second open", [&] { return f.open(); }, FileAlreadyOpen},
       {"next without a key order", [&] { return f.next(); }, RecordNotAvailable},
@@ -169,7 +170,7 @@ TEST(StoreFile, AutoNumberingIsHighestPlusOne) {
   TempDir dir;
   Articulo a{}, high{};
   File f(articuloDef(), &a);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   auto nextNumber = [&]() -> int {
     Status s = f.highest(0, 0, &high);
     if (s.code == RecordNotFound) return 1;
@@ -178,7 +179,7 @@ TEST(StoreFile, AutoNumberingIsHighestPlusOne) {
   };
   auto addNew = [&](const char* d) {
     a = articulo(static_cast<std::uint16_t>(nextNumber()), d);
-    EXPECT_TRUE(f.add().ok());
+    EXPECT_OK(f.add());
     return a.IDARTICULO;
   };
   EXPECT_EQ(addNew("primero"), 1);
@@ -186,19 +187,19 @@ TEST(StoreFile, AutoNumberingIsHighestPlusOne) {
   EXPECT_EQ(addNew("tercero"), 3);
   // Deleting the highest gives its number out again.
   a.IDARTICULO = 3;
-  ASSERT_TRUE(f.fetch(0).ok());
-  ASSERT_TRUE(f.erase().ok());
+  ASSERT_OK(f.fetch(0));
+  ASSERT_OK(f.erase());
   EXPECT_EQ(addNew("otro tercero"), 3);
   // highest() leaves the buffer and the current record alone.
   a = articulo(2, "");
-  ASSERT_TRUE(f.fetch(0).ok());
-  ASSERT_TRUE(f.highest(0, 0, &high).ok());
+  ASSERT_OK(f.fetch(0));
+  ASSERT_OK(f.highest(0, 0, &high));
   EXPECT_EQ(high.IDARTICULO, 3);
   EXPECT_EQ(desc(a), "segundo");
   a = articulo(2, "segundo cambiado");
-  ASSERT_TRUE(f.put().ok());
+  ASSERT_OK(f.put());
   a.IDARTICULO = 2;
-  ASSERT_TRUE(f.fetch(0).ok());
+  ASSERT_OK(f.fetch(0));
   EXPECT_EQ(desc(a), "segundo cambiado");
 }
 
@@ -206,7 +207,7 @@ TEST(StoreFile, LineNumbersAreCountedWithinTheirHeader) {
   TempDir dir;
   Items it{}, high{};
   File items(itemsDef(), &it);
-  ASSERT_TRUE(items.open().ok());
+  ASSERT_OK(items.open());
   // Header numbers around byte boundaries and at the top of the range, where the upper bound of
   // the leading component cannot be formed by incrementing it.
   const std::uint16_t headers[] = {1, 2, 255, 256, 65535};
@@ -222,19 +223,19 @@ TEST(StoreFile, LineNumbersAreCountedWithinTheirHeader) {
         ASSERT_EQ(high.IDCABECERA, h);
         it.NORDEN = static_cast<std::uint16_t>(high.NORDEN + 1);
       }
-      ASSERT_TRUE(items.add().ok());
+      ASSERT_OK(items.add());
     }
   }
   for (std::uint16_t h : headers) {
     it = blank<Items>();
     it.IDCABECERA = h;
-    ASSERT_TRUE(items.highest(0, 1, &high).ok()) << h;
+    ASSERT_OK(items.highest(0, 1, &high)) << h;
     EXPECT_EQ(high.IDCABECERA, h);
     EXPECT_EQ(high.NORDEN, h % 4 + 1) << h;
   }
   it.IDCABECERA = 3;
   EXPECT_EQ(items.highest(0, 1, &high).code, RecordNotFound);
-  ASSERT_TRUE(items.highest(0, 0, &high).ok());
+  ASSERT_OK(items.highest(0, 0, &high));
   EXPECT_EQ(high.IDCABECERA, 65535);
 }
 
@@ -242,13 +243,13 @@ TEST(StoreFile, CompositeKeysOrderByEveryComponent) {
   TempDir dir;
   Items it{};
   File items(itemsDef(), &it);
-  ASSERT_TRUE(items.open().ok());
+  ASSERT_OK(items.open());
   std::vector<std::pair<int, int>> added = {{256, 1}, {1, 2}, {2, 1}, {1, 256}, {1, 1}, {255, 7}};
   for (auto [h, n] : added) {
     it = blank<Items>();
     it.IDCABECERA = static_cast<std::uint16_t>(h);
     it.NORDEN = static_cast<std::uint16_t>(n);
-    ASSERT_TRUE(items.add().ok());
+    ASSERT_OK(items.add());
   }
   auto order = readOrder(items, it, 0, [](const Items& r) { return std::make_pair(int(r.IDCABECERA), int(r.NORDEN)); });
   std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {1, 256}, {2, 1}, {255, 7}, {256, 1}};
@@ -266,7 +267,7 @@ TEST(StoreFile, OptLeavesBlankKeysOutAndDupKeepsTheOrderOfAdding) {
   TempDir dir;
   Articulo a{};
   File f(articuloDef(), &a);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   addAll(f, a,
          {articulo(5, "Tornillo"), articulo(1, ""), articulo(3, "arandela"), articulo(2, "TORNILLO"),
           articulo(4, "Arandela"), articulo(7, "tornillo"), articulo(6, "   ")});
@@ -275,7 +276,7 @@ TEST(StoreFile, OptLeavesBlankKeysOutAndDupKeepsTheOrderOfAdding) {
   auto byDesc = readOrder(f, a, 1, [](const Articulo& r) { return int(r.IDARTICULO); });
   EXPECT_EQ(byDesc, (std::vector<int>{3, 4, 5, 2, 7}));
   // Reading backwards gives the same order reversed, ties included.
-  ASSERT_TRUE(f.setAfter(1).ok());
+  ASSERT_OK(f.setAfter(1));
   std::vector<int> back;
   while (f.previous().ok()) back.push_back(a.IDARTICULO);
   EXPECT_EQ(back, (std::vector<int>{7, 2, 5, 4, 3}));
@@ -291,7 +292,7 @@ TEST(StoreFile, OptLeavesBlankKeysOutAndDupKeepsTheOrderOfAdding) {
   EXPECT_EQ(f.fetch(1).code, RecordNotFound);
   // A DUP key fetch returns the first one added.
   a = articulo(0, "TORNILLO");
-  ASSERT_TRUE(f.fetch(1).ok());
+  ASSERT_OK(f.fetch(1));
   EXPECT_EQ(a.IDARTICULO, 5);
 }
 
@@ -299,14 +300,14 @@ TEST(StoreFile, SignedNumbersOrderBelowZeroAndZeroDatesAreLeftOut) {
   TempDir dir;
   Cabecera c{};
   File f(cabeceraDef(), &c);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   const std::int32_t dates[] = {3, 0, -5, 70000, -100000, 0, 2147483647, -2147483647 - 1};
   std::uint16_t id = 1;
   for (std::int32_t d : dates) {
     c = blank<Cabecera>();
     c.IDCABECERA = id++;
     c.FECHA = d;
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_OK(f.add());
   }
   auto order = readOrder(f, c, 1, [](const Cabecera& r) { return r.FECHA; });
   EXPECT_EQ(order, (std::vector<std::int32_t>{-2147483647 - 1, -100000, -5, 3, 70000, 2147483647}));
@@ -316,9 +317,9 @@ TEST(StoreFile, NocaseUniqueKeyRefusesABrandThatDiffersOnlyInCase) {
   TempDir dir;
   Marcas m{};
   File f(marcasDef(), &m);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   rt::setFixed(m.MARCAS, "\xD1" "AND\xDA");  // "ÑANDÚ" in Windows-1252
-  ASSERT_TRUE(f.add().ok());
+  ASSERT_OK(f.add());
   struct Case {
     const char* what;
     const char* brand;
@@ -330,11 +331,11 @@ TEST(StoreFile, NocaseUniqueKeyRefusesABrandThatDiffersOnlyInCase) {
     EXPECT_NE(s.text.find("MarcaKey"), std::string::npos) << s.text;
     // and the lower-case spelling finds the stored brand
     rt::setFixed(m.MARCAS, c.brand);
-    ASSERT_TRUE(f.fetch(0).ok()) << c.what;
+    ASSERT_OK(f.fetch(0)) << c.what;
     EXPECT_EQ(rt::clipped(m.MARCAS), "\xD1" "AND\xDA");
   }
   rt::setFixed(m.MARCAS, "\xD1" "ANDU");  // without the accent it is another brand
-  EXPECT_TRUE(f.add().ok());
+  EXPECT_OK(f.add());
   EXPECT_EQ(f.records(), 2);
 }
 
@@ -344,25 +345,25 @@ TEST(StoreFile, OemTablesKeepTheirTextInCodePage850) {
   {
     Marcas m{};
     File marcas(marcasDef(), &m);
-    ASSERT_TRUE(marcas.open().ok());
+    ASSERT_OK(marcas.open());
     rt::setFixed(m.MARCAS, brand);
-    ASSERT_TRUE(marcas.add().ok());
+    ASSERT_OK(marcas.add());
     Productos p{};
     File productos(productosDef(), &p);
-    ASSERT_TRUE(productos.open().ok());
+    ASSERT_OK(productos.open());
     p.IDPRODUCTO = 1;
     rt::setFixed(p.MARCA, brand);
     rt::setFixed(p.DESCRPCION, brand);
-    ASSERT_TRUE(productos.add().ok());
+    ASSERT_OK(productos.add());
 
     // Both read back exactly as written.
     m = blank<Marcas>();
-    ASSERT_TRUE(marcas.set(0).ok());
-    ASSERT_TRUE(marcas.next().ok());
+    ASSERT_OK(marcas.set(0));
+    ASSERT_OK(marcas.next());
     EXPECT_EQ(rt::clipped(m.MARCAS), brand);
     p = blank<Productos>();
     p.IDPRODUCTO = 1;
-    ASSERT_TRUE(productos.fetch(0).ok());
+    ASSERT_OK(productos.fetch(0));
     EXPECT_EQ(rt::clipped(p.MARCA), brand);
   }
   // In the files: code page 850 for the OEM table, the text as given for the other.
@@ -438,7 +439,7 @@ TEST(StoreFile, ReadingInKeyOrderFromAValueAndBothWays) {
   TempDir dir;
   Articulo a{};
   File f(articuloDef(), &a);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   for (std::uint16_t i = 1; i <= 9; ++i) addAll(f, a, {articulo(static_cast<std::uint16_t>(i * 10), "x")});
   struct Case {
     std::uint16_t from;
@@ -454,26 +455,26 @@ TEST(StoreFile, ReadingInKeyOrderFromAValueAndBothWays) {
   };
   for (const Case& c : cases) {
     Articulo from = articulo(c.from, "");
-    ASSERT_TRUE(f.set(0, &from).ok());
+    ASSERT_OK(f.set(0, &from));
     std::vector<int> got;
     while (got.size() < c.expected.size() + 1 && (c.forward ? f.next() : f.previous()).ok()) got.push_back(a.IDARTICULO);
     got.resize(std::min(got.size(), c.expected.size()));
     EXPECT_EQ(got, c.expected) << c.from << (c.forward ? " forward" : " backward");
   }
   // Changing direction reads the neighbours of the current record.
-  ASSERT_TRUE(f.set(0).ok());
-  ASSERT_TRUE(f.next().ok());
-  ASSERT_TRUE(f.next().ok());
-  ASSERT_TRUE(f.next().ok());
+  ASSERT_OK(f.set(0));
+  ASSERT_OK(f.next());
+  ASSERT_OK(f.next());
+  ASSERT_OK(f.next());
   EXPECT_EQ(a.IDARTICULO, 30);
-  ASSERT_TRUE(f.previous().ok());
+  ASSERT_OK(f.previous());
   EXPECT_EQ(a.IDARTICULO, 20);
-  ASSERT_TRUE(f.previous().ok());
+  ASSERT_OK(f.previous());
   EXPECT_EQ(a.IDARTICULO, 10);
   EXPECT_EQ(f.previous().code, RecordNotAvailable);
-  ASSERT_TRUE(f.set(0).ok());
+  ASSERT_OK(f.set(0));
   EXPECT_EQ(f.previous().code, RecordNotAvailable);
-  ASSERT_TRUE(f.setAfter(0).ok());
+  ASSERT_OK(f.setAfter(0));
   EXPECT_EQ(f.next().code, RecordNotAvailable);
 }
 
@@ -481,31 +482,31 @@ TEST(StoreFile, PositionsFindTheirRecordAgain) {
   TempDir dir;
   Articulo a{};
   File f(articuloDef(), &a);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   // Equal descriptions, so positions in the DUP order must tell the records apart.
   addAll(f, a, {articulo(1, "igual"), articulo(2, "igual"), articulo(3, "igual"), articulo(4, "otro")});
   EXPECT_EQ(f.position().size() <= 1024, true);
   std::vector<std::string> pos;
-  ASSERT_TRUE(f.set(1).ok());
+  ASSERT_OK(f.set(1));
   while (f.next().ok()) pos.push_back(f.position());
   ASSERT_EQ(pos.size(), 4u);
 
-  ASSERT_TRUE(f.reget(pos[1]).ok());
+  ASSERT_OK(f.reget(pos[1]));
   EXPECT_EQ(a.IDARTICULO, 2);
   for (int key : {0, 1}) {
-    ASSERT_TRUE(f.resetTo(key, pos[1]).ok());
-    ASSERT_TRUE(f.next().ok());
+    ASSERT_OK(f.resetTo(key, pos[1]));
+    ASSERT_OK(f.next());
     EXPECT_EQ(a.IDARTICULO, 2) << key;
-    ASSERT_TRUE(f.resetTo(key, pos[1]).ok());
-    ASSERT_TRUE(f.previous().ok());
+    ASSERT_OK(f.resetTo(key, pos[1]));
+    ASSERT_OK(f.previous());
     EXPECT_EQ(a.IDARTICULO, 1) << key;
   }
   // A deleted record's position still places the reading between its neighbours.
-  ASSERT_TRUE(f.reget(pos[1]).ok());
-  ASSERT_TRUE(f.erase().ok());
+  ASSERT_OK(f.reget(pos[1]));
+  ASSERT_OK(f.erase());
   EXPECT_EQ(f.reget(pos[1]).code, RecordNotFound);
-  ASSERT_TRUE(f.resetTo(1, pos[1]).ok());
-  ASSERT_TRUE(f.next().ok());
+  ASSERT_OK(f.resetTo(1, pos[1]));
+  ASSERT_OK(f.next());
   EXPECT_EQ(a.IDARTICULO, 3);
   // A record that is not in an OPT key's order cannot be positioned in it.
   addAll(f, a, {articulo(9, "")});
@@ -513,9 +514,9 @@ TEST(StoreFile, PositionsFindTheirRecordAgain) {
   // A position of another table is refused.
   Items it{};
   File items(itemsDef(), &it);
-  ASSERT_TRUE(items.open().ok());
+  ASSERT_OK(items.open());
   it.IDCABECERA = 1;
-  ASSERT_TRUE(items.add().ok());
+  ASSERT_OK(items.add());
   EXPECT_EQ(f.resetTo(0, items.position()).code, InvalidKey);
 }
 
@@ -523,7 +524,7 @@ TEST(StoreFile, PageReadsMatchRecordByRecordReads) {
   TempDir dir;
   Articulo a{};
   File f(articuloDef(), &a);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   for (int i = 1; i <= 50; ++i)
     addAll(f, a, {articulo(static_cast<std::uint16_t>(i), std::string(1, static_cast<char>('a' + i % 7)))});
   for (int key : {0, 1}) {
@@ -534,19 +535,19 @@ TEST(StoreFile, PageReadsMatchRecordByRecordReads) {
         one_by_one.emplace_back(reinterpret_cast<const char*>(&a), sizeof a);
       std::vector<PageRow> page;
       forward ? f.set(key) : f.setAfter(key);
-      ASSERT_TRUE(f.readPage(20, forward, page).ok());
+      ASSERT_OK(f.readPage(20, forward, page));
       ASSERT_EQ(page.size(), one_by_one.size());
       for (size_t i = 0; i < page.size(); ++i) EXPECT_EQ(page[i].record, one_by_one[i]) << key << forward << i;
       // The next page goes on where the first ended, and the buffer holds the last row read.
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(&a), sizeof a), page.back().record);
       std::vector<PageRow> rest;
-      ASSERT_TRUE(f.readPage(100, forward, rest).ok());
+      ASSERT_OK(f.readPage(100, forward, rest));
       EXPECT_EQ(rest.size(), 30u);
-      ASSERT_TRUE(f.readPage(5, forward, rest).ok());
+      ASSERT_OK(f.readPage(5, forward, rest));
       EXPECT_TRUE(rest.empty());
       // A page read from a position starts at that record.
-      ASSERT_TRUE(f.resetTo(key, page[7].position).ok());
-      ASSERT_TRUE(f.readPage(3, true, rest).ok());
+      ASSERT_OK(f.resetTo(key, page[7].position));
+      ASSERT_OK(f.readPage(3, true, rest));
       ASSERT_EQ(rest.size(), 3u);
       EXPECT_EQ(rest[0].record, page[7].record);
     }
@@ -557,19 +558,19 @@ TEST(StoreFile, PutMovesTheRecordInItsOrderAndKeepsKeysUnique) {
   TempDir dir;
   Articulo a{};
   File f(articuloDef(), &a);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   addAll(f, a, {articulo(1, "b"), articulo(2, "d"), articulo(3, "f")});
-  ASSERT_TRUE(f.set(1).ok());
-  ASSERT_TRUE(f.next().ok());  // "b"
+  ASSERT_OK(f.set(1));
+  ASSERT_OK(f.next());  // "b"
   rt::setFixed(a.DESCRIPCION, "e");
-  ASSERT_TRUE(f.put().ok());
+  ASSERT_OK(f.put());
   // Reading on continues from the record's new place.
-  ASSERT_TRUE(f.next().ok());
+  ASSERT_OK(f.next());
   EXPECT_EQ(desc(a), "f");
   EXPECT_EQ(readOrder(f, a, 1, desc), (std::vector<std::string>{"d", "e", "f"}));
   // Changing the number to one that exists is refused and leaves the record as it was.
   a.IDARTICULO = 3;
-  ASSERT_TRUE(f.fetch(0).ok());
+  ASSERT_OK(f.fetch(0));
   a.IDARTICULO = 2;
   Status s = f.put();
   EXPECT_EQ(s.code, DuplicateKey);
@@ -577,9 +578,9 @@ TEST(StoreFile, PutMovesTheRecordInItsOrderAndKeepsKeysUnique) {
   EXPECT_EQ(readOrder(f, a, 0, [](const Articulo& r) { return int(r.IDARTICULO); }), (std::vector<int>{1, 2, 3}));
   // Decimals survive exactly.
   a = articulo(4, "precio", "-99999.99");
-  ASSERT_TRUE(f.add().ok());
+  ASSERT_OK(f.add());
   a = articulo(4, "");
-  ASSERT_TRUE(f.fetch(0).ok());
+  ASSERT_OK(f.fetch(0));
   EXPECT_EQ(a.IMPORTE.value().toString(), "-99999.99");
 }
 
@@ -588,7 +589,7 @@ TEST(StoreFile, RecordChangedByAnotherStationIsRefused) {
   Articulo seed{};
   {
     File f(articuloDef(), &seed);
-    ASSERT_TRUE(f.open().ok());
+    ASSERT_OK(f.open());
     addAll(f, seed, {articulo(1, "uno")});
   }
   struct Case {
@@ -602,14 +603,14 @@ TEST(StoreFile, RecordChangedByAnotherStationIsRefused) {
   for (const Case& c : cases) {
     Articulo mine{}, theirs{};
     File me(articuloDef(), &mine), other(articuloDef(), &theirs);
-    ASSERT_TRUE(me.open().ok());
-    ASSERT_TRUE(other.open().ok());
+    ASSERT_OK(me.open());
+    ASSERT_OK(other.open());
     if (me.records() == 0) addAll(me, mine, {articulo(1, "uno")});
     mine.IDARTICULO = 1;
     theirs.IDARTICULO = 1;
-    ASSERT_TRUE(me.fetch(0).ok());
-    ASSERT_TRUE(other.fetch(0).ok());
-    ASSERT_TRUE((c.other_erases ? other.erase() : (rt::setFixed(theirs.DESCRIPCION, "de ellos"), other.put())).ok());
+    ASSERT_OK(me.fetch(0));
+    ASSERT_OK(other.fetch(0));
+    ASSERT_OK((c.other_erases ? other.erase() : (rt::setFixed(theirs.DESCRIPCION, "de ellos"), other.put())));
     rt::setFixed(mine.DESCRIPCION, "mio");
     Status s = c.we_erase ? me.erase() : me.put();
     EXPECT_EQ(s.code, RecordChanged) << c.what;
@@ -619,10 +620,10 @@ TEST(StoreFile, RecordChangedByAnotherStationIsRefused) {
     if (c.other_erases) {
       EXPECT_EQ(me.fetch(0).code, RecordNotFound);
     } else {
-      ASSERT_TRUE(me.fetch(0).ok());
+      ASSERT_OK(me.fetch(0));
       EXPECT_EQ(desc(mine), "de ellos") << c.what;
       rt::setFixed(mine.DESCRIPCION, "mio");
-      EXPECT_TRUE(me.put().ok()) << c.what;
+      EXPECT_OK(me.put()) << c.what;
     }
   }
 }
@@ -632,14 +633,14 @@ TEST(StoreFile, FilesThatAreNotThisTablesAreRefused) {
   {
     Cabecera c{};
     File cab(cabeceraDef(), &c);
-    ASSERT_TRUE(cab.open().ok());
+    ASSERT_OK(cab.open());
     Articulo a{};
     File art(articuloDef(), &a);
-    ASSERT_TRUE(art.open().ok());
+    ASSERT_OK(art.open());
     std::unique_ptr<Transaction> t;
-    ASSERT_TRUE(Transaction::begin({&art}, std::chrono::seconds(5), t).ok());
+    ASSERT_OK(Transaction::begin({&art}, std::chrono::seconds(5), t));
     for (int i = 1; i <= 3000; ++i) addAll(art, a, {articulo(static_cast<std::uint16_t>(i), "relleno para ocupar paginas")});
-    ASSERT_TRUE(t->commit().ok());
+    ASSERT_OK(t->commit());
   }
   std::filesystem::copy_file(dir.file("ARTICULO.TPS"), dir.file("ORIGINAL.TPS"));
   auto replaceArticulo = [&](const std::function<void()>& make) {
@@ -713,11 +714,11 @@ TEST(StoreFile, FilesThatAreNotThisTablesAreRefused) {
   }
   Articulo a{};
   File f(articuloDef(), &a);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   EXPECT_EQ(f.records(), 3000);
   f.close();
   CheckReport report;
-  ASSERT_TRUE(checkFile(dir.file("ARTICULO.TPS"), report).ok());
+  ASSERT_OK(checkFile(dir.file("ARTICULO.TPS"), report));
   EXPECT_TRUE(report.problems.empty());
 }
 
@@ -730,7 +731,7 @@ TEST(StoreFile, AnEmptyFileIsMadeATableFileOnlyWithCreate) {
   File without(no_create, &a);
   EXPECT_EQ(without.open().code, InvalidDataFile);
   File with(articuloDef(), &a);
-  ASSERT_TRUE(with.open().ok());
+  ASSERT_OK(with.open());
   EXPECT_EQ(with.records(), 0);
 }
 
@@ -739,7 +740,7 @@ TEST(StoreFile, AFileSwitchedToAWriteAheadLogIsSwitchedBack) {
   Articulo a{};
   {
     File f(articuloDef(), &a);
-    ASSERT_TRUE(f.open().ok());
+    ASSERT_OK(f.open());
   }
   auto journalMode = [&] {
     sqlite3* db = nullptr;
@@ -760,9 +761,9 @@ TEST(StoreFile, AFileSwitchedToAWriteAheadLogIsSwitchedBack) {
   }
   EXPECT_EQ(journalMode(), "wal");
   File f(articuloDef(), &a);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   a = articulo(1, "uno");
-  ASSERT_TRUE(f.add().ok());
+  ASSERT_OK(f.add());
   f.close();
   EXPECT_EQ(journalMode(), "delete");
 }

@@ -20,7 +20,7 @@ struct OneField {
     def.label = "T";
     def.record_size = size;
     def.fields = {FieldDef{"F", t, 0, size, places}};
-    def.keys = {KeyDef{"K", {0}, false, true, opt, nocase}};
+    def.keys = {KeyDef{.name = "K", .fields = {0}, .dup = true, .opt = opt, .nocase = nocase}};
   }
   std::string encode(const std::vector<unsigned char>& rec) const {
     std::string out;
@@ -116,7 +116,7 @@ TEST(StoreKeyEncoding, OptLeavesOnlyAllBlankKeysOut) {
   def.record_size = 10;
   def.fields = {FieldDef{"N", FieldType::UShort, 0, 2, 0}, FieldDef{"S", FieldType::String, 2, 4, 0},
                 FieldDef{"D", FieldType::Decimal, 6, 4, 2}};
-  def.keys = {KeyDef{"K", {0, 1, 2}, false, true, true, false}};
+  def.keys = {KeyDef{.name = "K", .fields = {0, 1, 2}, .dup = true, .opt = true}};
   struct Case {
     const char* what;
     std::vector<unsigned char> record;

@@ -1,11 +1,6 @@
 #include "store/test_support.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
-#include <filesystem>
 
 namespace store_test {
 
@@ -13,26 +8,6 @@ using store::FieldDef;
 using store::FieldType;
 using store::KeyDef;
 using store::TableDef;
-
-TempDir::TempDir() {
-  char cwd[4096];
-  if (getcwd(cwd, sizeof cwd)) previous_ = cwd;
-  std::string tmpl = (std::filesystem::temp_directory_path() / "store_test_XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) abort();
-  path_ = tmpl;
-  if (chdir(path_.c_str()) != 0) abort();
-}
-
-TempDir::~TempDir() {
-  if (!previous_.empty() && chdir(previous_.c_str()) != 0) abort();
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-bool TempDir::exists(const std::string& name) const {
-  struct stat sb;
-  return stat(file(name).c_str(), &sb) == 0;
-}
 
 #define FIELD STORE_FIELD
 
@@ -44,8 +19,8 @@ const TableDef& articuloDef() {
     d.record_size = sizeof(Articulo);
     d.fields = {FIELD(Articulo, IDARTICULO, FieldType::UShort, 0), FIELD(Articulo, DESCRIPCION, FieldType::String, 0),
                 FIELD(Articulo, IMPORTE, FieldType::Decimal, 2)};
-    d.keys = {KeyDef{"POR_IDARTICULO", {0}, true, false, true, true},
-              KeyDef{"POR_DESCRIPCION", {1}, false, true, true, true}};
+    d.keys = {KeyDef{.name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+              KeyDef{.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -61,7 +36,7 @@ const TableDef& itemsDef() {
                 FIELD(Items, CANTIDAD, FieldType::Decimal, 2),  FIELD(Items, IDARTICULO, FieldType::UShort, 0),
                 FIELD(Items, DESCRIPCION, FieldType::String, 0), FIELD(Items, UNITARIO, FieldType::Decimal, 2),
                 FIELD(Items, TOTAL, FieldType::Decimal, 2)};
-    d.keys = {KeyDef{"POR_IDCABECERAYNORDEN", {0, 1}, true, false, true, true}};
+    d.keys = {KeyDef{.name = "POR_IDCABECERAYNORDEN", .fields = {0, 1}, .primary = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -75,8 +50,8 @@ const TableDef& cabeceraDef() {
     d.record_size = sizeof(Cabecera);
     d.fields = {FIELD(Cabecera, IDCABECERA, FieldType::UShort, 0), FIELD(Cabecera, FECHA, FieldType::Long, 0),
                 FIELD(Cabecera, TOTAL, FieldType::Decimal, 2)};
-    d.keys = {KeyDef{"POR_IDCABECERA", {0}, true, false, true, true},
-              KeyDef{"POR_FECHA", {1}, false, true, true, true}};
+    d.keys = {KeyDef{.name = "POR_IDCABECERA", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+              KeyDef{.name = "POR_FECHA", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -90,7 +65,7 @@ const TableDef& marcasDef() {
     d.record_size = sizeof(Marcas);
     d.oem = true;
     d.fields = {FIELD(Marcas, MARCAS, FieldType::String, 0)};
-    d.keys = {KeyDef{"MarcaKey", {0}, true, false, true, true}};
+    d.keys = {KeyDef{.name = "MarcaKey", .fields = {0}, .primary = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -109,8 +84,8 @@ const TableDef& productosDef() {
                 FIELD(Productos, PECIO_UNITARIOS, FieldType::Decimal, 2),
                 FIELD(Productos, EXISTENCIA, FieldType::Decimal, 0),
                 FIELD(Productos, REODEN, FieldType::Long, 0)};
-    d.keys = {KeyDef{"IdproKey", {0}, true, false, true, false},
-              KeyDef{"descripKey", {2}, false, true, true, true}};
+    d.keys = {KeyDef{.name = "IdproKey", .fields = {0}, .primary = true, .opt = true},
+              KeyDef{.name = "descripKey", .fields = {2}, .dup = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;

@@ -9,27 +9,14 @@
 
 #include "runtime/decimal.h"
 #include "runtime/fixed_string.h"
+#include "runtime/temp_dir.h"
 #include "store/file.h"
 #include "store/table_def.h"
 
 namespace store_test {
 
-// Creates an empty temporary directory and makes it the working directory; on destruction goes
-// back to the previous working directory and removes the temporary one with its files.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  bool exists(const std::string& name) const;
-
- private:
-  std::string path_;
-  std::string previous_;
-};
+// A fresh temporary working directory for the test's life.
+using TempDir = rt::TempDir;
 
 #pragma pack(push, 1)
 struct Articulo {

@@ -9,6 +9,7 @@
 
 #include "store/file.h"
 #include "store/test_support.h"
+#include "store/status_assert.h"
 
 using namespace store;
 using namespace store_test;
@@ -58,7 +59,7 @@ void makeProducts(const std::string& dir_path) {
   Productos p{};
   File f(productosDef(), &p);
   f.setPath(dir_path + "/PRODUCTO.TPS");
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_OK(f.open());
   p = blank<Productos>();
   p.IDPRODUCTO = 1;
   setText(p.ENAVASES, sizeof p.ENAVASES, "Caja");
@@ -67,17 +68,17 @@ void makeProducts(const std::string& dir_path) {
   ASSERT_EQ(p.PECIO_UNITARIOS.assign(dec("12.5")), rt::DecimalStatus::Ok);
   ASSERT_EQ(p.EXISTENCIA.assign(dec("7")), rt::DecimalStatus::Ok);
   p.REODEN = 3;
-  ASSERT_TRUE(f.add().ok());
+  ASSERT_OK(f.add());
   p = blank<Productos>();
   p.IDPRODUCTO = 2;
   setText(p.MARCA, sizeof p.MARCA, "Say \"hi\"");
   ASSERT_EQ(p.PECIO_UNITARIOS.assign(dec("-0.05")), rt::DecimalStatus::Ok);
   p.REODEN = -1;
-  ASSERT_TRUE(f.add().ok());
+  ASSERT_OK(f.add());
   p = blank<Productos>();
   p.IDPRODUCTO = 100000;
   setText(p.DESCRPCION, sizeof p.DESCRPCION, "  leading");
-  ASSERT_TRUE(f.add().ok());
+  ASSERT_OK(f.add());
 }
 
 const char* const kProductsCsv =
@@ -113,7 +114,7 @@ TEST(StoreTpstool, ImportAddsAllRowsOrNone) {
   {
     Productos p{};
     File empty(productosDef(), &p);
-    ASSERT_TRUE(empty.open().ok());
+    ASSERT_OK(empty.open());
   }
   ToolRun r = tpstool({"import", "PRODUCTO.TPS"}, kProductsCsv);
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -150,9 +151,9 @@ TEST(StoreTpstool, OemTextIsShownAndImportedAsUnicode) {
   {
     Marcas m{};
     File f(marcasDef(), &m);
-    ASSERT_TRUE(f.open().ok());
+    ASSERT_OK(f.open());
     rt::setFixed(m.MARCAS, "\xD1" "AND\xDA");
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_OK(f.add());
   }
   EXPECT_EQ(tpstool({"dump", "MARCAS.TPS"}).out, "MARCAS\n\xC3\x91" "AND\xC3\x9A\n");
   // The case-insensitive unique key refuses the lower-case spelling, also through import.

@@ -48,7 +48,7 @@ TEST_F(Productos2, TheBrandCellIsAnEntryWithADropButton) {
   auto c = p().control(kProductos, cell());
   ASSERT_TRUE(c.has_value());
   EXPECT_EQ(c->type, rt::CONTROL_DropCombo);
-  EXPECT_FALSE(c->icon.empty());
+  EXPECT_EQ(c->icon, rt::ICON_Pick);
   ASSERT_TRUE(key(rt::EscKey));
 }
 

@@ -97,6 +97,24 @@ TEST_F(Marcas, ADuplicateByLetterCaseIsRefusedAndTheRowStaysOpen) {
   EXPECT_EQ(brands(), (std::vector<std::string>{"Sony", "Sonya"}));
 }
 
+TEST_F(Marcas, ABrandWithACharacterTheOemTableCannotHoldIsRefusedAndTheRowStaysOpen) {
+  start(brassol::BrowseMarcas);
+  ASSERT_TRUE(key(rt::InsertKey));
+  ASSERT_TRUE(type("Euro€"));
+  ASSERT_TRUE(key(rt::EnterKey));
+  auto box = p().pendingMessage();
+  ASSERT_TRUE(box.has_value()) << p().dump();
+  EXPECT_NE(box->text.find("€"), std::string::npos) << box->text;
+  ASSERT_TRUE(p().answer(rt::BUTTON_OK));
+  ASSERT_NE(cell(), 0);
+  EXPECT_EQ(trim(p().text(kMarcas, cell())), "Euro€");
+  EXPECT_TRUE(brands().empty());
+  // What OEM holds is kept as typed.
+  ASSERT_TRUE(type("Ñandú"));
+  ASSERT_TRUE(key(rt::EnterKey));
+  EXPECT_EQ(brands(), std::vector<std::string>{"Ñandú"});
+}
+
 TEST_F(Marcas, ABrandClearedToBlankIsRefusedAndEscGivesItBack) {
   seedBrands({"Acme", "Sony"});
   start(brassol::BrowseMarcas);

@@ -24,8 +24,7 @@
 #include <vector>
 
 #include "brassol/app/globals.h"
-#include "brassol/tables/dictionary.h"
-#include "framework/program_globals.h"
+#include "brassol/app/startup.h"
 #include "brassol/tables/marcas.h"
 #include "brassol/tables/productos.h"
 #include "brassol/windows/select_marcas.h"
@@ -124,27 +123,8 @@ inline std::atomic<rt::Procedure> g_procedure{nullptr};
 
 inline rt::ProgramDecl ProgramRunning(rt::Procedure procedure) {
   g_procedure = procedure;
-  rt::ProgramDecl decl;
-  decl.thread_start = [] {
-    brassol::GlobalErrorStatus.emplace();
-    brassol::GlobalErrors.AttachThreadStatus(*brassol::GlobalErrorStatus);
-    brassol::GlobalRequest = 0;
-    brassol::GlobalResponse = 0;
-    brassol::VCRRequest = 0;
-  };
-  decl.thread_end = [] {
-    brassol::ReleaseThreadTables();
-    brassol::GlobalErrorStatus.reset();
-  };
-  decl.startup = [] {
-    brassol::GlobalErrors.Init(*brassol::GlobalErrorStatus);
-    fw::SetProgramGlobals({.errors = &brassol::GlobalErrors,
-                           .request = [] { return &brassol::GlobalRequest; },
-                           .response = [] { return &brassol::GlobalResponse; },
-                           .vcr_request = [] { return &brassol::VCRRequest; }});
-    brassol::DctInit();
-    g_procedure.load()();
-  };
+  rt::ProgramDecl decl = brassol::BrassolProgram();
+  decl.startup = [] { brassol::StartupWith(g_procedure.load()); };
   return decl;
 }
 

@@ -18,6 +18,7 @@
 #include "framework/view_manager.h"
 #include "framework/window_manager.h"
 #include "framework/window_resize_class.h"
+#include "runtime/vocabulary.h"
 #include "runtime/window.h"
 #include "runtime/window_decl.h"
 
@@ -95,8 +96,8 @@ class BRW1Class : public fw::BrowseClass {
   Queue_Browse_1_Rec* Q = nullptr;
   fw::BrowseEIPManager EIPManager;
 
-  // The framework's set-up, then the in-list editor with its column editors (`brand` edits
-  // column 4) and the buttons it serves.
+  // The framework's set-up, then the in-list editor with the editors of columns 2 to 7 (the
+  // number in column 1 is not edited) and the buttons it serves.
   void Init(Queue_Browse_1_Rec& queue, fw::ViewManager& view, fw::BrowseQueue& list_queue,
             fw::WindowManager& window, fw::EditClass* const (&editors)[6]) {
     fw::BrowseClass::Init(BROWSE_1, queue.ViewPosition, view, list_queue, Relate_PRODUCTOS, window);
@@ -145,6 +146,8 @@ class ThisWindowClass : public fw::WindowManager {
 
     View.Init(PRODUCTOS_File(), &PRO);
     for (int field = 0; field < static_cast<int>(PRODUCTOS_Def().fields.size()); ++field) View.AddProjection(0, field);
+    // The brand cell's look-up button shows the runtime's drop arrow: it drops the brand list.
+    MARCA_Lookup.Icon = rt::ICON_Pick;
     fw::EditClass* const editors[6] = {
         &ENAVASES_Editor, &DESCRPCION_Editor,
         variant_.brand_lookup ? static_cast<fw::EditClass*>(&MARCA_Lookup) : &MARCA_Editor,

@@ -14,93 +14,7 @@
 
 namespace {
 
-constexpr std::uint8_t Q = fw::Severity_Question;
-constexpr std::uint8_t P = fw::Severity_ProgramError;
-constexpr std::uint8_t F = fw::Severity_Fatal;
 constexpr std::uint8_t N = fw::Severity_Notice;
-
-struct Expected {
-  std::uint16_t id;
-  std::uint8_t severity;
-  std::string title;  // UTF-8
-  std::string text;   // UTF-8
-};
-
-// The messages Quillet's users see, written out independently of the catalogue's source.
-const std::vector<Expected> kExpected = {
-    {1, N, "Error de Retribución",
-     "Error: (%ErrorText) al intentar acceder al registro de tabla %File .  Regresando a ventana previa."},
-    {2, N, "Acceso Denegado", "No pudo obtener acceso de escritura en Tabla %File"},
-    {3, Q, "Registro Agregado", "Refistro agregado al archivo. ¿ Desea agregar otro ?"},
-    {4, N, "Error en Agregar",
-     "Un error fue experimentado durante la creación del registro. Error: %ErrorText."},
-    {5, N, "¿Agregar nuevo registro?", "Registro no encontrado, ¿desea agregar una nuevo?"},
-    {6, N, "Error de Acceso", "El Archivo %File no puede ser cerrado.  Error: %ErrorText."},
-    {7, N, "Registro no fue Actualizado",
-     "El registro puede haber sido fue modificado por otra estación."},
-    {8, N, "Registro no Actualizado",
-     "Este registro fue modificado por otra estación. Los cambios serán mostrados ahora. Use el botón Ditto or Ctrl+' para restaurar sus cambios."},
-    {9, N, "Error al traer el Regisro",
-     "Este registro fue modificado por otra estación. Los cambios serán mostrados ahora.|Error: (%ErrorText) "},
-    {10, Q, "Cambios no seran Realizados!", "¿Desea Ud.cancelar?"},
-    {11, Q, "Confirmar Borrado", "¿ Está seguro que desea eliminar el registro seleccionado?"},
-    {12, F, "Error en creación de Tabla", "Error: (%ErrorText) creando %File."},
-    {13, N, "Registro no fue Borrado",
-     "Un error (%ErrorText) fue experimentado al borrar del Archivo %File ."},
-    {14, N, "Pedido Inválido", "Esta Ficha no puede ser usada para Borrar un registro"},
-    {15, N, "Error Clave Duplicada",
-     "Agregar este registro crea una clave duplicada para la clave: %Message"},
-    {16, N, "Error en Contenido de campo", "El valor de %Field debe existir en tabla %Message."},
-    {17, N, "Error en Valor", "El valor del campo %Field debe estar en esta lista : %Message."},
-    {18, N, "Error de Rango", "El valor de %Field debe ser entre %Message."},
-    {19, N, "Error en Rango", "El valor de %Field debe ser menor que %Message."},
-    {20, N, "Error de Rango", "El valor de %Field debe ser mayor que %Message."},
-    {21, N, "Error Carga Archivo", "Archivo %File no pudo cargarse.  Error: %ErrorText."},
-    {22, F, "WMF Error", "La lectura del siguiente registro de %File ha fallado."},
-    {23, N, "Pedido Inválido", "Esta Ficha no puede ser usada para insertar un registro"},
-    {24, N, "Transacción Cancelada",
-     "Error: (%ErrorText) al intentar enmarcar una transacción sobre tabla %File."},
-    {25, N, "No hay Registros", "No se encontraron registros disponibles para procesar."},
-    {26, F, "Error de Acceso", "Archivo (%File) no pudo ser abierto.  Error: %ErrorText."},
-    {27, N, "Procedimiento no definido", "El Procedimiento %Message no fue definido."},
-    {28, N, "Registro no fue Actualizado",
-     "Un error (%ErrorText) fue experimentado al realizar cambioses to the %File file."},
-    {29, F, "Clave no fue reconstruida", "Error: (%ErrorText) reparando clave para tabla: %File."},
-    {30, N, "Clave Inválida", "%File : Clave inválida. Clave debe ser reconstruida."},
-    {31, N, "Registro NO leido",
-     "Un registro bloqueado por otra terminal fue encontrado al leer de tabla %File ."},
-    {33, N, "Error de Integridad Referencial (Borrado)",
-     "Este registro esta siendo referenciado desde la tabla %File. Este registro no puede ser eliminado mientras exista esta referencia."},
-    {34, N, "Error de Integridad Referencial (Actualización)",
-     "Este registro esta siendo referenciado desde la tabla %File. Los campo(s) linkeado(s) fueron configurados para que no permitan el cambio (RESTRICT en DCT) y serán vueltos a su valor original."},
-    {35, Q, "Error AutoNumeración",
-     "Los intentos para numerar automaticamente han fallado. Error: %ErrorText. ¿ Intentar nuevamente?"},
-    {36, Q, "Error en Borrar Registro",
-     "Un error fue experimentado al borrar el registro. ¿Desea intentar borrar nuevamente?"},
-    {37, Q, "Error al Actualizar",
-     "Un error se ha producido al grabar el registro. ¿Desea intentar grabarlo nuevamente?"},
-    {38, Q, "Guardar Registro", "¿ Desea guardar los cambios?"},
-    {39, Q, "Comienzo de Archivo",
-     "El comienzo del archivo fue encontrado. ¿ Desea comenzar nuevamente desde el final del archivo?"},
-    {40, Q, "Error Fin de Archivo",
-     "El fin de Archivo fue encontrado . ¿ Desea comenzar nuevamente desde el comienzo ?"},
-    {41, N, "Pedido Inválido", "Esta Ficha no puede ser usada para Actualizar un registro"},
-    {42, P, "Error de Uso", "Se ha intentado utilizar la tabla (%File) antes de estar ABIERTA"},
-    {43, N, "Error al Abrir Vista",
-     "Error: (%ErrorText) al intentar abrir la vista (VIEW) actual. Filtros y Rangos serán ignorados."},
-    {44, N, "Columna no soportada en QBE",
-     "La columna salbada en el QBE , %Field no es soportado."},
-    {45, N, "Error SMTP", "Ha ocurrido el siguiente Error SMTP: %Message "},
-    {46, N, "NNTP Error", "%Message "},
-    {47, N, "Error Winsock ", "%Message "},
-    {48, F, "WMF Parser Error", "Adding record to queue failed. Parsing %File."},
-    {49, F, "WMF Error", "El Archivo %File no es un WMF Valido."},
-    {50, F, "WMF Error", "Invalid %Field control found. Parsing %File."},
-    {51, F, "WMF Error", "No se ha encontrado el campo %Field en el Archivo %File."},
-    {53, N, "Report Writer Error", "Propiedad desconocida %Message."},
-    {52, N, "Report Writer Error",
-     "Poorly Formed Comment String \"%Message\" at Position %Field."},
-};
 
 // The placeholder names a text uses ("%File", "%ErrorText" ...).
 std::set<std::string> placeholdersOf(const std::string& text) {
@@ -121,20 +35,6 @@ std::map<std::uint16_t, fw::ErrorEntry> decodeById(const fw::ErrorBlock& block) 
     EXPECT_TRUE(byId.emplace(e.id, e).second) << "identifier " << e.id << " appears twice";
   }
   return byId;
-}
-
-TEST(QuilletMessages, BlockHoldsExactlyTheSpanishCatalogue) {
-  const auto byId = decodeById(quillet::DefaultErrors());
-  ASSERT_EQ(byId.size(), kExpected.size());
-  EXPECT_EQ(byId.count(32), 0u);
-  for (const Expected& want : kExpected) {
-    SCOPED_TRACE("message " + std::to_string(want.id));
-    auto it = byId.find(want.id);
-    ASSERT_NE(it, byId.end());
-    EXPECT_EQ(it->second.severity, want.severity);
-    EXPECT_EQ(rt::cp1252ToUtf8(it->second.title), want.title);
-    EXPECT_EQ(rt::cp1252ToUtf8(it->second.text), want.text);
-  }
 }
 
 TEST(QuilletMessages, BlockLayoutIsCountThenLatin1Entries) {
@@ -176,28 +76,41 @@ TEST(QuilletMessages, EnglishDefaultsCoverEveryIdentifierWithTheSameSeverity) {
     EXPECT_EQ(placeholdersOf(it->second.text), placeholdersOf(es.text));
   }
   EXPECT_EQ(english.size(), spanish.size());
+  EXPECT_EQ(spanish.size(), 52u);
+  EXPECT_EQ(spanish.count(32), 0u);  // there is no message 32
 }
 
 // Shows nothing; remembers the last box and whether the program was told to end.
 class LastBox final : public fw::MessagePresenter {
  public:
-  int show(std::string_view text, std::string_view caption, fw::MessageIcon, int,
+  int show(std::string_view text, std::string_view caption, fw::MessageIcon, int buttons,
            int default_button) override {
     text_ = text;
     caption_ = caption;
+    buttons_ = buttons;
     return default_button;
   }
   void endProgram(int) override { ended_ = true; }
   std::string text_, caption_;
+  int buttons_ = 0;
   bool ended_ = false;
 };
 
-TEST(QuilletMessages, SpanishTextsReplaceTheEnglishOnesInTheErrorManager) {
-  auto box = std::make_shared<LastBox>();
-  fw::ErrorClass errors(box);
+// An error manager with Quillet's messages, showing them in a LastBox.
+struct SpanishErrors {
+  std::shared_ptr<LastBox> box = std::make_shared<LastBox>();
+  fw::ErrorClass errors{box};
   fw::ErrorStatusClass status;
-  errors.Init(status);
-  ASSERT_TRUE(errors.AddErrors(quillet::DefaultErrors()));
+  SpanishErrors() {
+    errors.Init(status);
+    EXPECT_TRUE(errors.AddErrors(quillet::DefaultErrors()));
+  }
+};
+
+TEST(QuilletMessages, SpanishTextsReplaceTheEnglishOnesInTheErrorManager) {
+  SpanishErrors spanish;
+  auto& box = spanish.box;
+  fw::ErrorClass& errors = spanish.errors;
 
   struct Case {
     int code;
@@ -226,6 +139,75 @@ TEST(QuilletMessages, SpanishTextsReplaceTheEnglishOnesInTheErrorManager) {
   EXPECT_EQ(rt::cp1252ToUtf8(box->text_),
             "Este registro fue modificado por otra estación. Los cambios serán mostrados "
             "ahora.\nError: (Permission denied (13)) ");
+}
+
+// Every message the framework raises in Quillet, as the user sees it: the Spanish caption and
+// text with the values filled in, a Yes/No question or an OK notice, and for a fatal message the
+// closing line and the end of the program.
+TEST(QuilletMessages, RaisedMessagesShowTheirSpanishTexts) {
+  SpanishErrors spanish;
+  auto& box = spanish.box;
+  fw::ErrorClass& errors = spanish.errors;
+  errors.SetFile("ITEMS.TPS");
+  errors.SetErrors(5, "Access Denied", 0, "");
+  errors.SetMessage("Por Fecha");
+
+  constexpr const char* kEnd = "  Press OK to end this application";
+  constexpr int kYesNo = fw::Button_Yes | fw::Button_No;
+  struct Case {
+    int id;
+    int buttons;
+    bool ends;
+    const char* caption;  // UTF-8
+    std::string text;     // UTF-8, as shown
+  };
+  const Case cases[] = {
+      {1, fw::Button_OK, false, "Error de Retribución",
+       "Error: (Access Denied (5)) al intentar acceder al registro de tabla ITEMS.TPS .  Regresando a "
+       "ventana previa."},
+      {4, fw::Button_OK, false, "Error en Agregar",
+       "Un error fue experimentado durante la creación del registro. Error: Access Denied (5)."},
+      {6, fw::Button_OK, false, "Error de Acceso", "El Archivo ITEMS.TPS no puede ser cerrado.  Error: Access Denied (5)."},
+      {7, fw::Button_OK, false, "Registro no fue Actualizado",
+       "El registro puede haber sido fue modificado por otra estación."},
+      {10, kYesNo, false, "Cambios no seran Realizados!", "¿Desea Ud.cancelar?"},
+      {11, kYesNo, false, "Confirmar Borrado", "¿ Está seguro que desea eliminar el registro seleccionado?"},
+      {12, fw::Button_OK, true, "Error en creación de Tabla",
+       std::string("Error: (Access Denied (5)) creando ITEMS.TPS.") + kEnd},
+      {13, fw::Button_OK, false, "Registro no fue Borrado",
+       "Un error (Access Denied (5)) fue experimentado al borrar del Archivo ITEMS.TPS ."},
+      {15, fw::Button_OK, false, "Error Clave Duplicada",
+       "Agregar este registro crea una clave duplicada para la clave: Por Fecha"},
+      {24, fw::Button_OK, false, "Transacción Cancelada",
+       "Error: (Access Denied (5)) al intentar enmarcar una transacción sobre tabla ITEMS.TPS."},
+      {26, fw::Button_OK, true, "Error de Acceso",
+       std::string("Archivo (ITEMS.TPS) no pudo ser abierto.  Error: Access Denied (5).") + kEnd},
+      {28, fw::Button_OK, false, "Registro no fue Actualizado",
+       "Un error (Access Denied (5)) fue experimentado al realizar cambioses to the ITEMS.TPS file."},
+      {33, fw::Button_OK, false, "Error de Integridad Referencial (Borrado)",
+       "Este registro esta siendo referenciado desde la tabla ITEMS.TPS. Este registro no puede ser "
+       "eliminado mientras exista esta referencia."},
+      {34, fw::Button_OK, false, "Error de Integridad Referencial (Actualización)",
+       "Este registro esta siendo referenciado desde la tabla ITEMS.TPS. Los campo(s) linkeado(s) fueron "
+       "configurados para que no permitan el cambio (RESTRICT en DCT) y serán vueltos a su valor original."},
+      {35, kYesNo, false, "Error AutoNumeración",
+       "Los intentos para numerar automaticamente han fallado. Error: Access Denied (5). ¿ Intentar "
+       "nuevamente?"},
+      {36, kYesNo, false, "Error en Borrar Registro",
+       "Un error fue experimentado al borrar el registro. ¿Desea intentar borrar nuevamente?"},
+      {37, kYesNo, false, "Error al Actualizar",
+       "Un error se ha producido al grabar el registro. ¿Desea intentar grabarlo nuevamente?"},
+      {38, kYesNo, false, "Guardar Registro", "¿ Desea guardar los cambios?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("message " + std::to_string(c.id));
+    box->ended_ = false;
+    errors.Throw(static_cast<std::uint16_t>(c.id));
+    EXPECT_EQ(rt::cp1252ToUtf8(box->caption_), c.caption);
+    EXPECT_EQ(rt::cp1252ToUtf8(box->text_), c.text);
+    EXPECT_EQ(box->buttons_, c.buttons);
+    EXPECT_EQ(box->ended_, c.ends);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "quillet/app/globals.h"
 #include "quillet/app/startup.h"
 #include "quillet/tables/articulo.h"
+#include "quillet/tests/scenario_support.h"
 #include "quillet/windows/actualiza_articulos.h"
 #include "quillet/windows/browse_articulos.h"
 #include "runtime/event.h"
@@ -33,6 +34,8 @@ using scripted::Program;
 namespace ba = quillet::browse_articulos;
 namespace aa = quillet::actualiza_articulos;
 using quillet::ARTICULO;
+using quillet_test::column;
+using quillet_test::trim;
 
 constexpr const char* kRealFrame = "Demostración de Quillet Optimisado";
 constexpr const char* kFrame = "Marco de prueba";
@@ -130,27 +133,8 @@ ARTICULO art(std::uint16_t id, const char* desc, const char* price) {
   return a;
 }
 
-std::vector<ARTICULO> readAll() {
-  ARTICULO r{};
-  store::File f(quillet::ARTICULO_Def(), &r);
-  std::vector<ARTICULO> out;
-  if (!f.open().ok()) return out;
-  if (f.set(quillet::ART_POR_IDARTICULO).ok())
-    while (f.next().ok()) out.push_back(r);
-  f.close();
-  return out;
-}
-
-void addAll(const std::vector<ARTICULO>& recs) {
-  ARTICULO r{};
-  store::File f(quillet::ARTICULO_Def(), &r);
-  ASSERT_TRUE(f.open().ok());
-  for (const ARTICULO& x : recs) {
-    r = x;
-    ASSERT_TRUE(f.add().ok());
-  }
-  f.close();
-}
+std::vector<ARTICULO> readAll() { return quillet_test::readAll<ARTICULO>(quillet::ARTICULO_Def(), quillet::ART_POR_IDARTICULO); }
+void addAll(const std::vector<ARTICULO>& recs) { quillet_test::addAll(quillet::ARTICULO_Def(), recs); }
 
 const ARTICULO* findArt(const std::vector<ARTICULO>& all, std::uint16_t id) {
   for (const auto& a : all)
@@ -158,20 +142,9 @@ const ARTICULO* findArt(const std::vector<ARTICULO>& all, std::uint16_t id) {
   return nullptr;
 }
 
-std::string trim(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 std::string desc(const ARTICULO& a) { return trim(std::string(a.DESCRIPCION, sizeof a.DESCRIPCION)); }
 std::string price(const ARTICULO& a) { return a.IMPORTE.value().toString(2); }
 
-std::vector<std::string> column(const std::vector<std::vector<std::string>>& rows, std::size_t c) {
-  std::vector<std::string> out;
-  for (const auto& r : rows) out.push_back(c < r.size() ? trim(r[c]) : "");
-  return out;
-}
 
 // ----- Fixtures -----
 
@@ -458,9 +431,9 @@ TEST_F(Articulos, ChangingAnArticleDeletedMeanwhileIsReportedAndTheFormStaysOpen
   {
     ARTICULO r = art(2, "", "0");
     store::File f(quillet::ARTICULO_Def(), &r);
-    ASSERT_TRUE(f.open().ok());
-    ASSERT_TRUE(f.fetch(quillet::ART_POR_IDARTICULO).ok());
-    ASSERT_TRUE(f.erase().ok());
+    ASSERT_OK(f.open());
+    ASSERT_OK(f.fetch(quillet::ART_POR_IDARTICULO));
+    ASSERT_OK(f.erase());
     f.close();
   }
   ASSERT_TRUE(p.typeText(kChangeTitle, aa::ART_DESCRIPCION, "Tuerca grande"));
@@ -489,10 +462,10 @@ TEST_F(Articulos, AChangeDoesNotUndoAnotherStationsChange) {
   {
     ARTICULO r = art(1, "", "0");
     store::File f(quillet::ARTICULO_Def(), &r);
-    ASSERT_TRUE(f.open().ok());
-    ASSERT_TRUE(f.fetch(quillet::ART_POR_IDARTICULO).ok());
+    ASSERT_OK(f.open());
+    ASSERT_OK(f.fetch(quillet::ART_POR_IDARTICULO));
     ASSERT_EQ(r.IMPORTE.assign(*rt::Decimal::parse("9.99")), rt::DecimalStatus::Ok);
-    ASSERT_TRUE(f.put().ok());
+    ASSERT_OK(f.put());
     f.close();
   }
   ASSERT_TRUE(p.typeText(kChangeTitle, aa::ART_DESCRIPCION, "Tornillo largo"));

@@ -14,6 +14,7 @@
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/cabecera.h"
 #include "quillet/tables/items.h"
+#include "quillet/tests/scenario_support.h"
 #include "quillet/windows/actualiza_cabecera.h"
 #include "quillet/windows/browse_cabecera.h"
 #include "quillet/windows/fill_line.h"
@@ -27,13 +28,17 @@ namespace {
 using scripted::Program;
 namespace bc = quillet::browse_cabecera;
 namespace ac = quillet::actualiza_cabecera;
+using quillet_test::addAll;
+using quillet_test::column;
+using quillet_test::dec;
+using quillet_test::readAll;
+using quillet_test::trim;
 
 constexpr const char* kFrame = "Demostración de Quillet Optimisado";
 constexpr const char* kBrowse = "Recorrer la tabla Cabecera";
 constexpr const char* kInsertTitle = "El registro será agregado";
 constexpr const char* kChangeTitle = "El registro será cambiado";
 
-rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
 
 std::string dateText(std::int32_t d) {
   rt::Ymd ymd = rt::ymdFromDate(d);
@@ -42,30 +47,6 @@ std::string dateText(std::int32_t d) {
   return buf;
 }
 
-// Table access from the test's thread (the program's working directory is the current one).
-template <class Rec>
-std::vector<Rec> readAll(const store::TableDef& def) {
-  Rec r{};
-  store::File f(def, &r);
-  std::vector<Rec> out;
-  if (!f.open().ok()) return out;
-  if (f.set(0).ok())
-    while (f.next().ok()) out.push_back(r);
-  f.close();
-  return out;
-}
-
-template <class Rec>
-void addAll(const store::TableDef& def, const std::vector<Rec>& recs) {
-  Rec r{};
-  store::File f(def, &r);
-  ASSERT_TRUE(f.open().ok());
-  for (const Rec& x : recs) {
-    r = x;
-    ASSERT_TRUE(f.add().ok());
-  }
-  f.close();
-}
 
 quillet::CABECERA header(std::uint16_t id, std::int32_t fecha, const char* total) {
   quillet::CABECERA c{};
@@ -86,18 +67,6 @@ quillet::ITEMS line(std::uint16_t cab, std::uint16_t norden, const char* total) 
   return l;
 }
 
-std::string trim(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-// A list column as displayed, without the padding of its picture.
-std::vector<std::string> column(const std::vector<std::vector<std::string>>& rows, std::size_t c) {
-  std::vector<std::string> out;
-  for (const auto& r : rows) out.push_back(c < r.size() ? trim(r[c]) : "");
-  return out;
-}
 
 std::string shown(Program& p, const scripted::Win& w, int feq) { return trim(p.text(w, feq)); }
 

@@ -93,6 +93,27 @@ TEST_F(InvoiceThroughQt, AZeroQuantityAWrongCodeAndEscOnARow) {
   EXPECT_EQ(storedHeaders()[0].TOTAL.value(), dec("0.20"));
 }
 
+TEST_F(InvoiceThroughQt, AStoredQuantityTypedOverIsReplacedNotAppendedTo) {
+  ASSERT_TRUE(newInvoice());
+  ASSERT_TRUE(addLine(kInsertTitle));
+  ASSERT_TRUE(enter("3"));
+  ASSERT_TRUE(enter("1", Qt::Key_Down));
+  ASSERT_TRUE(p.key(Qt::Key_Escape));
+  ASSERT_TRUE(p.click(kInsertTitle, ac::OK));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
+  ASSERT_EQ(storedLines(1), (std::vector<Line>{{1, "3.00", "1", "Tornillo", "10.50", "31.50"}}));
+
+  // "&Cambiar" on the invoice, "&Cambia" on its line: 5 typed over 3.00, Down saves it.
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
+  ASSERT_TRUE(p.waitWindow(kChangeTitle));
+  ASSERT_TRUE(p.click(kChangeTitle, ac::CHANGE));
+  ASSERT_TRUE(p.waitFor([&] { return keysInEditor(kChangeTitle) && editorColumn(kChangeTitle) == 2; }, "the quantity cell"));
+  EXPECT_EQ(editor(kChangeTitle)->selectedText(), editor(kChangeTitle)->text());
+  ASSERT_TRUE(enter("5", Qt::Key_Down));
+  EXPECT_TRUE(p.messages().empty());
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "5.00", "1", "Tornillo", "10.50", "52.50"}}));
+}
+
 TEST_F(InvoiceThroughQt, TheCalendarShowsWeekendsInColourAndItsPickIsStored) {
   ASSERT_TRUE(newInvoice());
   ASSERT_TRUE(p.click(kInsertTitle, ac::CALENDAR));
@@ -103,7 +124,9 @@ TEST_F(InvoiceThroughQt, TheCalendarShowsWeekendsInColourAndItsPickIsStored) {
   // screen as in the window's model.
   const rt::Ymd today = rt::ymdFromDate(rt::today());
   int weekend_days = 0, other_days = 0, first_day_feq = 0;
-  for (const auto& c : p.model(kCalendarTitle)->controls) {
+  const auto calendar = p.model(kCalendarTitle);
+  ASSERT_TRUE(calendar.has_value());
+  for (const auto& c : calendar->controls) {
     if (c.type != rt::CONTROL_Button || c.hidden || c.feq < fw::CalendarClass::kFirstDayCell ||
         c.feq >= fw::CalendarClass::kTodayButton)
       continue;

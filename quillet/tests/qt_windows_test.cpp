@@ -3,6 +3,7 @@
 // disabled browse under the form), the status bar follows the window the person is in, and the
 // windows show only the border buttons they declare, disabled buttons greyed.
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 
 #include "quillet/tests/qt_task_support.h"
@@ -84,6 +85,10 @@ TEST_F(WindowsThroughQt, WindowsShowOnlyTheBorderButtonsTheyDeclareAndDisabledBu
     EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    // Nor does its system menu offer to minimize it.
+    ASSERT_NE(sub->systemMenu(), nullptr);
+    for (QAction* a : sub->systemMenu()->actions())
+      EXPECT_FALSE(a->isVisible() && a->isEnabled() && a->text().remove('&').startsWith("Min")) << a->text().toStdString();
   }
   // A disabled button is drawn greyed ("&Cambiar" of the empty header browse).
   QWidget* change = p.widget(kHeaders, bc::CHANGE_3);

@@ -13,6 +13,7 @@
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/cabecera.h"
 #include "quillet/tables/items.h"
+#include "quillet/tests/scenario_support.h"
 #include "quillet/windows/actualiza_cabecera.h"
 #include "quillet/windows/browse_articulos.h"
 #include "quillet/windows/browse_cabecera.h"
@@ -27,6 +28,10 @@ using scripted::Program;
 namespace bc = quillet::browse_cabecera;
 namespace ac = quillet::actualiza_cabecera;
 namespace ba = quillet::browse_articulos;
+using quillet_test::addAll;
+using quillet_test::dec;
+using quillet_test::readAll;
+using quillet_test::trim;
 
 constexpr const char* kFrame = "Demostración de Quillet Optimisado";
 constexpr const char* kBrowse = "Recorrer la tabla Cabecera";
@@ -34,37 +39,7 @@ constexpr const char* kPicker = "Recorrer la tabla Articulos";
 constexpr const char* kInsertTitle = "El registro será agregado";
 constexpr const char* kChangeTitle = "El registro será cambiado";
 
-rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
 
-std::string trim(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-template <class Rec>
-std::vector<Rec> readAll(const store::TableDef& def) {
-  Rec r{};
-  store::File f(def, &r);
-  std::vector<Rec> out;
-  if (!f.open().ok()) return out;
-  if (f.set(0).ok())
-    while (f.next().ok()) out.push_back(r);
-  f.close();
-  return out;
-}
-
-template <class Rec>
-void addAll(const store::TableDef& def, const std::vector<Rec>& recs) {
-  Rec r{};
-  store::File f(def, &r);
-  ASSERT_TRUE(f.open().ok());
-  for (const Rec& x : recs) {
-    r = x;
-    ASSERT_TRUE(f.add().ok());
-  }
-  f.close();
-}
 
 quillet::ARTICULO article(std::uint16_t id, const char* name, const char* price) {
   quillet::ARTICULO a{};
@@ -285,11 +260,11 @@ TEST_F(InvoiceLines, EditingAnExistingLineTakesItsArticlesCurrentPrice) {
   {
     quillet::ARTICULO a{};
     store::File f(quillet::ARTICULO_Def(), &a);
-    ASSERT_TRUE(f.open().ok());
+    ASSERT_OK(f.open());
     a.IDARTICULO = 1;
-    ASSERT_TRUE(f.fetch(quillet::ART_POR_IDARTICULO).ok());
+    ASSERT_OK(f.fetch(quillet::ART_POR_IDARTICULO));
     ASSERT_EQ(a.IMPORTE.assign(dec("12.00")), rt::DecimalStatus::Ok);
-    ASSERT_TRUE(f.put().ok());
+    ASSERT_OK(f.put());
     f.close();
   }
   ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));

@@ -299,7 +299,6 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
       drop->on_drop = [this, feq] { sink_.dropDown(window_, feq); };
       connect(drop->edit(), &QLineEdit::textEdited, this,
               [this, feq](const QString& text) { reportEdit(feq, text); });
-      // A click on the look-up button leaves the entry's caret and selection alone.
       w = drop;
       break;
     }
@@ -690,8 +689,10 @@ bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (takesFocus(ctl->kind) || ctl->kind == ControlKind::Tab || ctl->kind == ControlKind::Sheet) {
-        if (event->type() == QEvent::MouseButtonPress) ctl->keep_selected = false;  // the click places the caret
+      if (takesFocus(ctl->kind) || ctl->kind == ControlKind::Tab ||
+          ctl->kind == ControlKind::Sheet) {
+        if (event->type() == QEvent::MouseButtonPress)
+          ctl->keep_selected = false;  // the click places the caret
         return false;
       }
       // A text or a panel: a click on it is a click on the window.

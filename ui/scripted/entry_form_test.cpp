@@ -297,4 +297,35 @@ TEST_F(EntryForm, ChoosingAMenuEntryGivesAcceptedWithItsNumber) {
   EXPECT_TRUE(g_log.contains("form Accepted -3")) << g_log.joined();
 }
 
+// Drop combos: a look-up cell's entry with its button beside it takes typed text; one declared to
+// show only its drop button has no text to type into; the button of either raises DroppingDown.
+constexpr int kLookup = 1, kButtonOnly = 2;
+
+void comboProc() {
+  rt::WindowDecl decl("Combos");
+  decl.size(120, 40)
+      .control(rt::ControlDecl::dropCombo(kLookup, "@s10").at(4, 4, 60, 10).icon(rt::ICON_Ellipsis))
+      .control(rt::ControlDecl::dropCombo(kButtonOnly, "@s10").at(4, 18, 12, 10).dropButtonOnly());
+  rt::Window win;
+  if (win.open(decl) != rt::OpenResult::Ok) return;
+  while (win.accept()) {
+    g_log.record("combos");
+    if (rt::event() == rt::EVENT_CloseWindow) win.close();
+  }
+}
+
+TEST(DropCombos, ALookUpEntryTakesTypingAndAButtonOnlyComboTakesNone) {
+  g_log.clear();
+  Program p{comboProc};
+  ASSERT_TRUE(p.waitIdle());
+  ASSERT_TRUE(p.typeText("Combos", kLookup, "A12"));
+  EXPECT_EQ(p.text("Combos", kLookup), "A12");
+  ASSERT_TRUE(p.typeText("Combos", kButtonOnly, "A12"));
+  ASSERT_TRUE(p.typeChar("Combos", kButtonOnly, 'B'));
+  EXPECT_EQ(p.text("Combos", kButtonOnly), "");
+  ASSERT_TRUE(p.dropDown("Combos", kButtonOnly));
+  ASSERT_TRUE(p.dropDown("Combos", kLookup));
+  EXPECT_EQ(g_log.matching("combos DroppingDown").size(), 2u) << g_log.joined();
+}
+
 }  // namespace

@@ -235,6 +235,7 @@ TEST_F(Lists, AnEditControlOverACellTakesTheTextAndGoesAway) {
   EXPECT_EQ(c->over_col, 2);
   EXPECT_EQ(c->text, "Name 2");
   EXPECT_EQ(p.focus("Lists"), editor);
+  EXPECT_GT(c->select_text, 0u) << "given the focus by the program: its text is selected, typing replaces it";
   EXPECT_TRUE(p.control("Lists", kPaged)->columns[0].grey);
 
   ASSERT_TRUE(p.clickCell("Lists", kPaged, 2, 2, rt::MouseRight));

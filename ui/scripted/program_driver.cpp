@@ -42,29 +42,14 @@ std::string Win::describe() const {
   return "window \"" + title_ + "\"";
 }
 
-namespace {
-std::string makeTempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "scripted-XXXXXX").string();
-  return mkdtemp(tmpl.data()) ? tmpl : std::string();
-}
-}  // namespace
-
-TempDir::TempDir() : path_(makeTempDir()) {}
-
-TempDir::~TempDir() {
-  if (path_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 Program::Program(rt::Procedure startup, Options options)
     : Program(rt::ProgramDecl{startup, nullptr, nullptr, 0}, std::move(options)) {}
 
 Program::Program(const rt::ProgramDecl& decl, Options options) {
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd)) old_dir_ = cwd;
-  own_dir_ = options.directory.empty();
-  dir_ = own_dir_ ? makeTempDir() : options.directory;
+  if (options.directory.empty()) own_dir_ = std::make_unique<TempDir>();
+  dir_ = own_dir_ ? own_dir_->path() : options.directory;
   if (dir_.empty() || chdir(dir_.c_str()) != 0) {
     dir_.clear();
     return;  // started() tells why nothing runs
@@ -81,10 +66,7 @@ Program::~Program() {
     }
   }
   if (!old_dir_.empty() && chdir(old_dir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old_dir_;
-  if (!dir_.empty() && own_dir_) {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  // own_dir_ goes with the members, after the program has left it.
 }
 
 testing::AssertionResult Program::started() const {

@@ -26,6 +26,7 @@
 // One Program at a time per process. Use it from the test's thread.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@
 
 #include "runtime/frontend.h"
 #include "runtime/program.h"
+#include "runtime/temp_dir.h"
 #include "runtime/vocabulary.h"
 #include "ui/scripted/scripted_front_end.h"
 
@@ -58,16 +60,9 @@ class Win {
 };
 
 // A temporary directory, removed with everything in it when the object goes.
-class TempDir {
+class TempDir : public rt::TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }  // empty when none could be made
-
- private:
-  std::string path_;
+  TempDir() : rt::TempDir(rt::TempDir::Enter::No, "scripted") {}
 };
 
 class Program {
@@ -174,7 +169,7 @@ class Program {
 
   ScriptedFrontEnd fe_;
   std::string dir_;
-  bool own_dir_ = true;
+  std::unique_ptr<TempDir> own_dir_;  // the directory made for this run, when none was given
   std::string old_dir_;
   rt::StartResult start_ = rt::StartResult::NoStartup;
 };

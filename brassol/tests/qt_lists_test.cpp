@@ -1,0 +1,202 @@
+// Brassol's lists through the Qt front end as a person uses them, with real key and mouse events
+// on the real widgets: the brand cell of the second product list typed into, looked up, picked
+// with the keyboard and with its drop button; brands added in the brand list; a row viewed; the
+// buttons' icons. The table files then hold what the person saw.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QToolButton>
+#include <Qt>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brassol/tests/scenario_support.h"
+#include "brassol/windows/browse_marcas.h"
+#include "brassol/windows/browse_productos.h"
+#include "brassol/windows/browse_productos2.h"
+#include "brassol/windows/select_marcas.h"
+#include "ui/qt/drop_combo.h"
+#include "ui/qt/qt_program_driver.h"
+
+namespace {
+
+using namespace brassol_test;
+namespace bp = brassol::browse_productos;
+namespace bm = brassol::browse_marcas;
+namespace sm = brassol::select_marcas;
+
+const std::string kProductosTitle = kProductos;
+const std::string kMarcasTitle = kMarcas;
+
+class ListsThroughQt : public ::testing::Test {
+ protected:
+  void seedBrands(const std::vector<const char*>& names) {
+    std::vector<brassol::MARCAS> recs;
+    for (const char* n : names) recs.push_back(brand(n));
+    inDir([&] { addAll(brassol::MARCAS_Def(), recs); });
+  }
+  void seedProducts(const std::vector<brassol::PRODUCTOS>& recs) {
+    inDir([&] { addAll(brassol::PRODUCTOS_Def(), recs); });
+  }
+  testing::AssertionResult start(rt::Procedure procedure, const std::string& title) {
+    p_ = std::make_unique<uiqt::test::QtProgram>(ProgramRunning(procedure),
+                                                 uiqt::test::QtProgram::Options{dir_.path()});
+    if (auto r = p_->started(); !r) return r;
+    return p_->waitWindow(title);
+  }
+  uiqt::test::QtProgram& p() { return *p_; }
+
+  int editColumn(const std::string& title, int list) {
+    const auto e = p().cellEditorModel(title, list);
+    return e ? e->over_col : 0;
+  }
+  std::string editText(const std::string& title, int list) {
+    QLineEdit* e = p().cellEditor(title, list);
+    return e ? trim(e->text().toStdString()) : std::string("(no cell editor)");
+  }
+  std::vector<std::string> shownColumn(const std::string& title, int list, std::size_t c) {
+    std::vector<std::string> out;
+    for (const auto& r : p().shownRows(title, list)) out.push_back(c < r.size() ? r[c] : "");
+    return out;
+  }
+  std::string highlighted(const std::string& title, int list) {
+    const auto names = shownColumn(title, list, 0);
+    const int row = p().shownSelectedRow(title, list);
+    return row >= 1 && row <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(row - 1)] : "(none)";
+  }
+
+ private:
+  template <class F>
+  void inDir(F&& f) {
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    f();
+    std::filesystem::current_path(before);
+  }
+  scripted::TempDir dir_;
+  std::unique_ptr<uiqt::test::QtProgram> p_;
+};
+
+class BrandCellThroughQt : public ListsThroughQt {
+ protected:
+  void SetUp() override {
+    seedBrands({"Acme", "Gallo", "Sony"});
+    seedProducts({product(1, "Caja", "Radio", "Sony", "25.50"), product(2, "Bolsa", "Arroz", "Gallo", "1.20")});
+    ASSERT_TRUE(start(brassol::BrowseProductos2, kProductosTitle));
+  }
+  // A double click on the brand cell of `row`: its text is selected, so typing replaces it.
+  testing::AssertionResult editBrand(int row) {
+    if (auto r = p().clickCell(kProductosTitle, bp::BROWSE_1, row, bp::COL_MARCA, /*double_click=*/true); !r)
+      return r;
+    if (editColumn(kProductosTitle, bp::BROWSE_1) != bp::COL_MARCA || !p().cellEditor(kProductosTitle, bp::BROWSE_1))
+      return testing::AssertionFailure() << "the brand cell is not open\n" << p().dump();
+    return testing::AssertionSuccess();
+  }
+  std::string storedBrand(std::size_t i) { return text(products().at(i).MARCA); }
+};
+
+TEST_F(BrandCellThroughQt, ATypedBrandThatExistsMovesOnWithTabAndIsSavedAsTyped) {
+  ASSERT_TRUE(editBrand(1));
+  ASSERT_TRUE(p().type("gallo"));
+  EXPECT_EQ(editText(kProductosTitle, bp::BROWSE_1), "gallo");
+  ASSERT_TRUE(p().key(Qt::Key_Tab));
+  EXPECT_FALSE(p().hasWindow(kMarcasTitle));
+  ASSERT_EQ(editColumn(kProductosTitle, bp::BROWSE_1), bp::COL_PECIO_UNITARIOS) << p().dump();
+  // The price reached by Tab is replaced by what is typed.
+  ASSERT_TRUE(p().type("3.5"));
+  ASSERT_TRUE(p().key(Qt::Key_Return));
+  EXPECT_EQ(p().cellEditor(kProductosTitle, bp::BROWSE_1), nullptr);
+  const auto all = products();
+  EXPECT_EQ(text(all[0].MARCA), "gallo");
+  EXPECT_EQ(all[0].PECIO_UNITARIOS.value().toString(2), "3.50");
+  EXPECT_EQ(shownColumn(kProductosTitle, bp::BROWSE_1, 3)[0], "gallo");
+}
+
+TEST_F(BrandCellThroughQt, AMissingBrandOpensThePickerWhereItsSelectSavesTheRow) {
+  ASSERT_TRUE(editBrand(2));
+  ASSERT_TRUE(p().type("R"));
+  ASSERT_TRUE(p().key(Qt::Key_Return));
+  ASSERT_TRUE(p().waitWindow(kMarcasTitle));
+  EXPECT_EQ(highlighted(kMarcasTitle, sm::BROWSE_1), "Sony");
+  EXPECT_EQ(p().focusWindowTitle(), kMarcasTitle);
+  ASSERT_TRUE(p().key(Qt::Key_Up));
+  ASSERT_TRUE(p().click(kMarcasTitle, sm::SELECT));
+  ASSERT_TRUE(p().waitWindowGone(kMarcasTitle));
+  EXPECT_EQ(p().focusWindowTitle(), kProductosTitle) << p().dump();
+  EXPECT_EQ(p().cellEditor(kProductosTitle, bp::BROWSE_1), nullptr);
+  EXPECT_EQ(storedBrand(1), "Gallo");
+
+  // Cancelled with "&Cerrar", the cell stays open with the text typed.
+  ASSERT_TRUE(editBrand(2));
+  ASSERT_TRUE(p().type("Nadie"));
+  ASSERT_TRUE(p().key(Qt::Key_Tab));
+  ASSERT_TRUE(p().waitWindow(kMarcasTitle));
+  ASSERT_TRUE(p().click(kMarcasTitle, sm::CLOSE));
+  ASSERT_TRUE(p().waitWindowGone(kMarcasTitle));
+  EXPECT_EQ(editColumn(kProductosTitle, bp::BROWSE_1), bp::COL_MARCA);
+  EXPECT_EQ(editText(kProductosTitle, bp::BROWSE_1), "Nadie");
+  ASSERT_TRUE(p().key(Qt::Key_Escape));
+  EXPECT_EQ(p().cellEditor(kProductosTitle, bp::BROWSE_1), nullptr);
+  EXPECT_EQ(storedBrand(1), "Gallo");
+}
+
+TEST_F(BrandCellThroughQt, TheDropButtonOpensThePickerAndTheChosenBrandStaysInTheCell) {
+  ASSERT_TRUE(editBrand(1));
+  uiqt::DropCombo* combo = p().dropCombo(kProductosTitle, p().cellEditorModel(kProductosTitle, bp::BROWSE_1)->feq);
+  ASSERT_NE(combo, nullptr) << p().dump();
+  EXPECT_TRUE(combo->button()->isVisible());
+  ASSERT_TRUE(p().clickDropButton(kProductosTitle, bp::BROWSE_1));
+  ASSERT_TRUE(p().waitWindow(kMarcasTitle));
+  EXPECT_EQ(highlighted(kMarcasTitle, sm::BROWSE_1), "Sony");
+  ASSERT_TRUE(p().clickCell(kMarcasTitle, sm::BROWSE_1, 1, 1, /*double_click=*/true));
+  ASSERT_TRUE(p().waitWindowGone(kMarcasTitle));
+  EXPECT_EQ(editColumn(kProductosTitle, bp::BROWSE_1), bp::COL_MARCA);
+  EXPECT_EQ(editText(kProductosTitle, bp::BROWSE_1), "Acme");
+  ASSERT_TRUE(p().key(Qt::Key_Down));
+  EXPECT_EQ(storedBrand(0), "Acme");
+  EXPECT_EQ(storedBrand(1), "Gallo");
+}
+
+TEST_F(ListsThroughQt, BrandsAreAddedAndViewedWithTheKeyboardAndTheButtonsShowTheirIcons) {
+  seedBrands({"Sony"});
+  ASSERT_TRUE(start(brassol::BrowseMarcas, kMarcasTitle));
+  for (int feq : {bm::VIEW_2, bm::INSERT_3, bm::CHANGE_3, bm::DELETE_3, bm::CLOSE}) {
+    auto* button = qobject_cast<QAbstractButton*>(p().widget(kMarcasTitle, feq));
+    ASSERT_NE(button, nullptr) << feq;
+    EXPECT_FALSE(button->icon().isNull()) << feq;
+  }
+  ASSERT_TRUE(p().click(kMarcasTitle, bm::BROWSE_1));
+  ASSERT_TRUE(p().key(Qt::Key_Insert));
+  ASSERT_NE(p().cellEditor(kMarcasTitle, bm::BROWSE_1), nullptr) << p().dump();
+  ASSERT_TRUE(p().type("Philips"));
+  ASSERT_TRUE(p().key(Qt::Key_Return));
+  EXPECT_EQ(brands(), (std::vector<std::string>{"Philips", "Sony"}));
+  // An untouched new row left by Tab goes without a question.
+  ASSERT_TRUE(p().key(Qt::Key_Insert));
+  ASSERT_TRUE(p().key(Qt::Key_Tab));
+  EXPECT_FALSE(p().openMessage().has_value());
+  EXPECT_EQ(p().cellEditor(kMarcasTitle, bm::BROWSE_1), nullptr);
+  EXPECT_EQ(shownColumn(kMarcasTitle, bm::BROWSE_1, 0), (std::vector<std::string>{"Philips", "Sony"}));
+  // Shift+Enter shows the highlighted brand read-only; typing changes nothing; Esc ends it.
+  ASSERT_TRUE(p().key(Qt::Key_Return, Qt::ShiftModifier));
+  QLineEdit* viewer = p().cellEditor(kMarcasTitle, bm::BROWSE_1);
+  ASSERT_NE(viewer, nullptr) << p().dump();
+  EXPECT_TRUE(viewer->isReadOnly());
+  ASSERT_TRUE(p().type("x"));
+  ASSERT_TRUE(p().key(Qt::Key_Escape));
+  EXPECT_EQ(p().cellEditor(kMarcasTitle, bm::BROWSE_1), nullptr);
+  EXPECT_EQ(brands(), (std::vector<std::string>{"Philips", "Sony"}));
+}
+
+TEST_F(ListsThroughQt, TheProductListsButtonsShowTheirIcons) {
+  ASSERT_TRUE(start(brassol::BrowseProductos, kProductosTitle));
+  for (int feq : {bp::VIEW_2, bp::INSERT_3, bp::CHANGE_3, bp::DELETE_3, bp::CLOSE}) {
+    auto* button = qobject_cast<QAbstractButton*>(p().widget(kProductosTitle, feq));
+    ASSERT_NE(button, nullptr) << feq;
+    EXPECT_FALSE(button->icon().isNull()) << feq;
+  }
+}
+
+}  // namespace
