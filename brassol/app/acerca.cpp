@@ -85,9 +85,9 @@ rt::WindowDecl AcercaDecl() {
                    .at(14, 27, 171, 14)
                    .font("", 14, true))
       .control(lowerLine(a::LINE1, "Brassol: catálogo de productos y marcas", 53))
-      .control(lowerLine(a::LINE2, "Tablas: Productos (PRODUCTO.TPS), Marcas (MARCAS.TPS)", 62))
+      .control(lowerLine(a::LINE2, "Tablas: Productos y Marcas", 62))
       .control(lowerLine(a::LINE3, "Los datos quedan en la carpeta de trabajo", 71))
-      .control(lowerLine(a::LINE4, "La ventana guarda su lugar en Brassol.INI", 80))
+      .control(lowerLine(a::LINE4, "El marco guarda su lugar en Brassol.INI", 80))
       .control(lowerLine(a::LINE5, "Pulse sobre esta ventana para cerrarla", 89));
   return decl;
 }

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QMessageBox>
 
@@ -103,6 +104,11 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
   auto* host = new WindowHost(*view, sink_, area);  // owned by hosts_ (or by its MDI frame)
   hosts_[id] = host;
   host->apply(*view);
+  if (!view->mdi_child && !view->app_frame && !view->pos.has_pos) {
+    WindowHost* frame = frameHost();
+    if (frame && frame->isVisible() && !frame->isMinimized()) host->centreOn(frame->frameGeometry());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen()) host->centreOn(screen->availableGeometry());
+  }
   host->showFirst();
   bringToFrontLater(host);
 }
@@ -111,8 +117,17 @@ void QtFrontEnd::bringToFrontLater(WindowHost* host) {
   if (!host->takeActivationRequest()) return;
   // After the window that handed it back has closed and gone (its close is already queued, its
   // deletion follows), so that the MDI area's own choice of the next window does not win.
+  // A window the runtime activated since (the About window opened right after the frame) keeps
+  // the front: bringing this one forward now would take it from the newer one.
   QTimer::singleShot(0, this, [this, id = host->id()] {
-    if (WindowHost* h = this->host(id)) h->bringToFront();
+    WindowHost* h = this->host(id);
+    if (!h || !h->lastView()) return;
+    for (const auto& [other_id, other] : hosts_) {
+      if (other && other != h && other->lastView() &&
+          other->lastView()->activated > h->lastView()->activated)
+        return;
+    }
+    h->bringToFront();
   });
 }
 

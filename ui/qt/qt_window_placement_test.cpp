@@ -104,6 +104,21 @@ TEST_F(QtWindowPlacement, AWindowOnTheScreenStaysWhereItWasKept) {
   EXPECT_TRUE(input.only("moved").empty()) << "nothing to report: the model has the place";
 }
 
+TEST_F(QtWindowPlacement, AWindowWithoutAPositionIsCentredOnItsProgramsFrame) {
+  rt::WindowView v = frameView(8, at(0, 0, 150, 90));
+  v.app_frame = false;
+  v.pos.has_pos = false;
+  WindowHost host(v, input, nullptr);
+  host.apply(v);
+  const QRect frame_area(100, 60, 600, 420);
+  host.centreOn(frame_area);
+  host.showFirst();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  EXPECT_LE((QRect(host.pos(), host.size()).center() - frame_area.center()).manhattanLength(), 2);
+  // The runtime learns where it is.
+  ASSERT_TRUE(waitUntil([&] { return !input.only("moved").empty(); }));
+}
+
 TEST_F(QtWindowPlacement, LeavingTheMaximizedOrMinimizedStateIsReported) {
   const rt::Rect kept = at(20, 16, 200, 120);
   WindowHost host(frameView(7, kept), input, nullptr);

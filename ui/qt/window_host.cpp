@@ -278,8 +278,15 @@ void WindowHost::applyState(const rt::WindowView& view) {
   }
 }
 
+void WindowHost::centreOn(const QRect& area) {
+  if (sub_ || frame_ || !last_ || last_->pos.has_pos || area.isEmpty()) return;
+  QRect r(QPoint(0, 0), size());
+  r.moveCenter(area.center());
+  move(r.topLeft());
+}
+
 bool WindowHost::fitOnScreen() {
-  if (sub_ || !last_ || !last_->pos.has_pos) return false;
+  if (sub_ || !last_) return false;
   QList<QRect> available;
   for (const QScreen* s : QGuiApplication::screens()) available.push_back(s->availableGeometry());
   const QScreen* primary = QGuiApplication::primaryScreen();

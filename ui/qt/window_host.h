@@ -41,6 +41,9 @@ class WindowHost : public QMainWindow {
   void apply(const rt::WindowView& view);
   // Shows the window for the first time, in the snapshot's state.
   void showFirst();
+  // Before the first show: a top-level window that the program gives no position is centred on
+  // `area` (its program's frame, or the screen), where a person looks for it.
+  void centreOn(const QRect& area);
   // Closes the window because the runtime closed it (not reported as the user's close).
   void closeFromRuntime();
   // True once after a snapshot in which the runtime made this window the one the user works in
