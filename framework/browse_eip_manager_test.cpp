@@ -438,7 +438,9 @@ TEST_F(EipTest, AnUntouchedNewRowThatPrimingLeftBlankIsDroppedWithoutAQuestion) 
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "3:n3:30"}));
     EXPECT_EQ(storedCount(), 3) << "no blank record";
-    if (leave == ClickButton) EXPECT_EQ(log(), std::vector<std::string>{"other pressed, editing no"});
+    if (leave == ClickButton) {
+      EXPECT_EQ(log(), std::vector<std::string>{"other pressed, editing no"});
+    }
     rt::stopProgram(0);
     rt::waitProgram();
   }
