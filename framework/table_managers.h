@@ -80,7 +80,8 @@ struct TableRefs {
 };
 
 // The error manager every table manager reports to (the program's GlobalErrors, set by its
-// start-up before the first DctInit; tests set one of their own). Null until set: a manager
+// start-up before the first DctInit, normally through SetProgramGlobals; tests set one of their
+// own). Null until set: a manager
 // without an error manager fails every use (FileNotOpen) and reports nothing. Process-wide;
 // callable from any thread.
 void SetTableErrors(ErrorClass* errors);

@@ -33,6 +33,7 @@
 #include "runtime/fixed_string.h"
 #include "store/file.h"
 #include "store/status_assert.h"
+#include "store/test_records.h"
 #include "ui/scripted/program_driver.h"
 
 namespace brassol_test {
@@ -76,29 +77,8 @@ inline std::string trim(const std::string& s) {
 
 // ----- Tables, from the test's thread (the working directory is the program's) -----
 
-template <class Rec>
-std::vector<Rec> readAll(const store::TableDef& def, int key) {
-  Rec r{};
-  store::File f(def, &r);
-  std::vector<Rec> out;
-  if (!f.open().ok()) return out;
-  if (f.set(key).ok())
-    while (f.next().ok()) out.push_back(r);
-  f.close();
-  return out;
-}
-
-template <class Rec>
-void addAll(const store::TableDef& def, const std::vector<Rec>& recs) {
-  Rec r{};
-  store::File f(def, &r);
-  ASSERT_OK(f.open());
-  for (const Rec& x : recs) {
-    r = x;
-    ASSERT_OK(f.add());
-  }
-  f.close();
-}
+using store_test::addAll;
+using store_test::readAll;
 
 inline std::vector<brassol::PRODUCTOS> products() {
   return readAll<brassol::PRODUCTOS>(brassol::PRODUCTOS_Def(), brassol::PRO_IdproKey);

@@ -23,6 +23,7 @@
 #include "quillet/windows/browse_cabecera.h"
 #include "runtime/decimal.h"
 #include "store/file.h"
+#include "store/test_records.h"
 #include "ui/qt/qt_program_driver.h"
 
 namespace quillet_qt {
@@ -47,29 +48,8 @@ inline std::string trim(std::string s) {
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-template <class Rec>
-std::vector<Rec> readAll(const store::TableDef& def) {
-  Rec r{};
-  store::File f(def, &r);
-  std::vector<Rec> out;
-  if (!f.open().ok()) return out;
-  if (f.set(0).ok())
-    while (f.next().ok()) out.push_back(r);
-  f.close();
-  return out;
-}
-
-template <class Rec>
-void addAll(const store::TableDef& def, const std::vector<Rec>& recs) {
-  Rec r{};
-  store::File f(def, &r);
-  ASSERT_TRUE(f.open().ok());
-  for (const Rec& x : recs) {
-    r = x;
-    ASSERT_TRUE(f.add().ok());
-  }
-  f.close();
-}
+using store_test::addAll;
+using store_test::readAll;
 
 inline quillet::ARTICULO article(std::uint16_t id, const char* name, const char* price) {
   quillet::ARTICULO a{};

@@ -1,7 +1,7 @@
 #pragma once
 // What Quillet's scenario tests share (header only): reading and seeding the table files from the
-// test's thread (the program's working directory is the current one), and reading back what a
-// list or an entry shows.
+// test's thread (store/test_records.h; the program's working directory is the current one), and
+// reading back what a list or an entry shows.
 
 #include <gtest/gtest.h>
 
@@ -9,37 +9,13 @@
 #include <vector>
 
 #include "runtime/decimal.h"
-#include "store/file.h"
-#include "store/status_assert.h"
-#include "store/table_def.h"
+#include "store/test_records.h"
 
 namespace quillet_test {
 
-// Every record of a table file in the order of key `key` (none when the file cannot be opened).
-template <class Rec>
-std::vector<Rec> readAll(const store::TableDef& def, int key = 0) {
-  Rec r{};
-  store::File f(def, &r);
-  std::vector<Rec> out;
-  if (!f.open().ok()) return out;
-  if (f.set(key).ok())
-    while (f.next().ok()) out.push_back(r);
-  f.close();
-  return out;
-}
-
-// Adds the records to a table file (created when missing); a failed add fails the test.
-template <class Rec>
-void addAll(const store::TableDef& def, const std::vector<Rec>& recs) {
-  Rec r{};
-  store::File f(def, &r);
-  ASSERT_OK(f.open());
-  for (const Rec& x : recs) {
-    r = x;
-    ASSERT_OK(f.add());
-  }
-  f.close();
-}
+// Reading and seeding the table files.
+using store_test::addAll;
+using store_test::readAll;
 
 inline rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
 
