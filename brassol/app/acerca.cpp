@@ -70,11 +70,7 @@ rt::ControlDecl lowerLine(int feq, const char* utf8, int y) {
 rt::WindowDecl AcercaDecl() {
   namespace a = acerca;
   rt::WindowDecl decl;
-  decl.size(204, 112)
-      .frame(rt::FrameKind::None)
-      .systemMenu(false)
-      .gray()
-      .font("MS Sans Serif", 8);
+  decl.size(204, 112).frame(rt::FrameKind::None).systemMenu(false).gray().font("MS Sans Serif", 8);
   decl.control(rt::ControlDecl::panel(a::BACKGROUND).at(-3, -116, 207, 227))
       .control(rt::ControlDecl::panel(a::TEXT_FRAME).at(7, 6, 191, 98))
       .control(rt::ControlDecl::string(a::STRING2, "Creando  Quillet ")

@@ -13,16 +13,16 @@
 namespace brassol {
 
 namespace acerca {
-inline constexpr int STRING2 = 1;         // "Creando  Quillet "
-inline constexpr int LINE1 = 2;           // first line below the bar
-inline constexpr int STRING2_2 = 3;       // "Desde el Dicionario "
-inline constexpr int LINE2 = 4;           // further lines below the bar
+inline constexpr int STRING2 = 1;    // "Creando  Quillet "
+inline constexpr int LINE1 = 2;      // first line below the bar
+inline constexpr int STRING2_2 = 3;  // "Desde el Dicionario "
+inline constexpr int LINE2 = 4;      // further lines below the bar
 inline constexpr int LINE3 = 5;
 inline constexpr int LINE4 = 6;
 inline constexpr int LINE5 = 7;
-inline constexpr int BACKGROUND = 8;      // panel covering the whole window
-inline constexpr int TEXT_FRAME = 9;      // panel framing the texts
-inline constexpr int BAR = 10;            // panel under the two title lines
+inline constexpr int BACKGROUND = 8;  // panel covering the whole window
+inline constexpr int TEXT_FRAME = 9;  // panel framing the texts
+inline constexpr int BAR = 10;        // panel under the two title lines
 // The timer that closes the window, in hundredths of a second.
 inline constexpr int kCloseTimer = 700;
 }  // namespace acerca

@@ -2,9 +2,10 @@
 
 namespace brassol {
 
+// Constructed in this order when the process starts (and destroyed in the reverse order).
+fw::FuzzyClass FuzzyMatcher;
 fw::ErrorClass GlobalErrors;
 fw::INIClass INIMgr;
-fw::FuzzyClass FuzzyMatcher;
 
 thread_local std::uint8_t GlobalRequest = 0;
 thread_local std::uint8_t GlobalResponse = 0;

@@ -3,9 +3,10 @@
 //
 // Program-wide (one object each for the process, shared by every thread; each guards its own
 // use): the error manager GlobalErrors with the framework's English messages, the INI manager
-// INIMgr bound to ".\Brassol.INI" (the current directory at start-up), and the approximate-text matcher
-// FuzzyMatcher. The start-up procedure initialises them and the shut-down sequence kills the INI
-// manager and the matcher; a later run of the program in the same process initialises them again.
+// INIMgr bound to ".\Brassol.INI" (the current directory at start-up), and the approximate-text
+// matcher FuzzyMatcher. The start-up procedure initialises them and the shut-down sequence kills
+// the INI manager and the matcher; a later run of the program in the same process initialises them
+// again.
 //
 // Per thread (thread_local, zero or empty until the thread-start hook sets them up): the request
 // passed to the next window procedure (GlobalRequest), the outcome of the last one

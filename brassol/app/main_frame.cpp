@@ -67,16 +67,13 @@ class MainWindow : public fw::WindowManager {
       case appframe::BROWSEPRODUCTOS:
         rt::start(BrowseProductos, kBrowseStack);  // the new thread starts with request 0
         break;
-      case appframe::BROWSEMARCAS:
-        rt::start(BrowseMarcas, kBrowseStack);
-        break;
+      case appframe::BROWSEMARCAS: rt::start(BrowseMarcas, kBrowseStack); break;
       case appframe::TABLASPRODUCTO2:
         // On this thread: the list's window is a top-level window above the frame, and the frame
         // takes no input until it closes.
         (void)fw::CallProcedure(BrowseProductos2, 0);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -101,18 +98,15 @@ rt::WindowDecl AppFrameDecl() {
   decl.menu(MenuDecl::menu(
       f::FILEMENU, "&File",
       {entry(f::PRINTSETUP, "&Print Setup ...", "Setup printer", StdAction::PrintSetup),
-       MenuDecl::separator(),
-       entry(f::EXIT, "E&xit", "Exit this application", StdAction::Close)}));
-  decl.menu(MenuDecl::menu(
-      f::EDITMENU, "&Edit",
-      {entry(f::CUT, "Cu&t", "Cut Selection To Clipboard", StdAction::Cut),
-       entry(f::COPY, "&Copy", "Copy Selection To Clipboard", StdAction::Copy),
-       entry(f::PASTE, "&Paste", "Paste From Clipboard", StdAction::Paste)}));
+       MenuDecl::separator(), entry(f::EXIT, "E&xit", "Exit this application", StdAction::Close)}));
+  decl.menu(MenuDecl::menu(f::EDITMENU, "&Edit",
+                           {entry(f::CUT, "Cu&t", "Cut Selection To Clipboard", StdAction::Cut),
+                            entry(f::COPY, "&Copy", "Copy Selection To Clipboard", StdAction::Copy),
+                            entry(f::PASTE, "&Paste", "Paste From Clipboard", StdAction::Paste)}));
   decl.menu(MenuDecl::menu(
       f::BROWSEMENU, "&Tablas",
       {entry(f::BROWSEPRODUCTOS, "Productos", "Browse Productos", StdAction::None),
-       entry(f::BROWSEMARCAS, "Marcas", "Browse Marcas", StdAction::None),
-       MenuDecl::separator(),
+       entry(f::BROWSEMARCAS, "Marcas", "Browse Marcas", StdAction::None), MenuDecl::separator(),
        entry(f::TABLASPRODUCTO2, "Producto 2", "", StdAction::None)}));
   decl.menu(MenuDecl::menu(
       f::WINDOWMENU, "&Window",

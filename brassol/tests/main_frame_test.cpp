@@ -34,7 +34,8 @@ namespace f = brassol::appframe;
 
 std::string utf8(const std::string& cp1252) { return rt::cp1252ToUtf8(cp1252); }
 
-const rt::MenuEntryView* findMenu(const std::vector<rt::MenuEntryView>& menus, const std::string& text) {
+const rt::MenuEntryView* findMenu(const std::vector<rt::MenuEntryView>& menus,
+                                  const std::string& text) {
   for (const auto& m : menus)
     if (!m.separator && utf8(m.text) == text) return &m;
   return nullptr;
@@ -42,7 +43,8 @@ const rt::MenuEntryView* findMenu(const std::vector<rt::MenuEntryView>& menus, c
 
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -109,14 +111,16 @@ TEST(BrassolFrame, TitleFrameStatusBarMenusNumbersStatusTextsAndActions) {
       {"&Tablas", f::BROWSEMENU, "Marcas", f::BROWSEMARCAS, "Browse Marcas", A::None},
       {"&Tablas", f::BROWSEMENU, "Producto 2", f::TABLASPRODUCTO2, "", A::None},
       {"&Window", f::WINDOWMENU, "T&ile", f::TILE, "Arrange multiple opened windows", A::Tile},
-      {"&Window", f::WINDOWMENU, "&Cascade", f::CASCADE, "Arrange multiple opened windows", A::Cascade},
-      {"&Window", f::WINDOWMENU, "&Arrange Icons", f::ARRANGE, "Arrange the icons for minimized windows",
-       A::Arrange},
-      {"&Help", f::HELPMENU, "&Contents", f::HELPINDEX, "View the contents of the help file", A::HelpIndex},
-      {"&Help", f::HELPMENU, "&Search for Help On...", f::HELPSEARCH, "Search for help on a subject",
-       A::HelpSearch},
-      {"&Help", f::HELPMENU, "&How to Use Help", f::HELPONHELP, "Provides general instructions on using help",
-       A::HelpOnHelp},
+      {"&Window", f::WINDOWMENU, "&Cascade", f::CASCADE, "Arrange multiple opened windows",
+       A::Cascade},
+      {"&Window", f::WINDOWMENU, "&Arrange Icons", f::ARRANGE,
+       "Arrange the icons for minimized windows", A::Arrange},
+      {"&Help", f::HELPMENU, "&Contents", f::HELPINDEX, "View the contents of the help file",
+       A::HelpIndex},
+      {"&Help", f::HELPMENU, "&Search for Help On...", f::HELPSEARCH,
+       "Search for help on a subject", A::HelpSearch},
+      {"&Help", f::HELPMENU, "&How to Use Help", f::HELPONHELP,
+       "Provides general instructions on using help", A::HelpOnHelp},
   };
   scripted::TempDir dir;
   std::unique_ptr<Program> p;
@@ -340,8 +344,10 @@ TEST(BrassolAbout, ShowsItsTextsAndClosesOnAClickAnywhere) {
     EXPECT_EQ(p->control(kAbout, a::STRING2)->font_size, 14);
     EXPECT_TRUE(p->control(kAbout, a::STRING2)->bold);
     EXPECT_EQ(p->control(kAbout, a::LINE1)->font_name, "Arial Narrow");
-    if (c.feq == 0) ASSERT_TRUE(p->clickWindow(kAbout, c.mouse));
-    else ASSERT_TRUE(p->click(kAbout, c.feq, c.mouse));
+    if (c.feq == 0)
+      ASSERT_TRUE(p->clickWindow(kAbout, c.mouse));
+    else
+      ASSERT_TRUE(p->click(kAbout, c.feq, c.mouse));
     ASSERT_TRUE(aboutGone(*p, 5s)) << p->dump();
     EXPECT_TRUE(p->hasWindow(kFrame));
     p.reset();

@@ -76,9 +76,12 @@ TEST(BrassolThroughQt, TheAboutWindowGoesOnARealClickOnItsTextsAndPanels) {
     ASSERT_NE(target, nullptr) << p->dump();
     // A point of the control that no other control covers: the panels' lower left corner,
     // the texts' first letters.
-    const QPoint at = c.feq == a::TEXT_FRAME ? QPoint(3, target->height() - 3) : QPoint(4, target->height() / 2);
-    if (c.double_click) QTest::mouseDClick(target, c.button, {}, at);
-    else QTest::mouseClick(target, c.button, {}, at);
+    const QPoint at =
+        c.feq == a::TEXT_FRAME ? QPoint(3, target->height() - 3) : QPoint(4, target->height() / 2);
+    if (c.double_click)
+      QTest::mouseDClick(target, c.button, {}, at);
+    else
+      QTest::mouseClick(target, c.button, {}, at);
     ASSERT_TRUE(p->waitWindowGone(kAbout)) << p->dump();
     EXPECT_TRUE(p->hasWindow(kFrame));
     EXPECT_TRUE(exitProgram(*p));
@@ -90,8 +93,9 @@ TEST(BrassolThroughQt, TheAboutWindowGoesWhenThePersonTurnsToTheFrame) {
   std::unique_ptr<QtProgram> p;
   ASSERT_TRUE(startIn(p, dir.path()));
   ASSERT_TRUE(p->waitWindow(kAbout));
-  ASSERT_TRUE(p->waitFor([&] { return QGuiApplication::focusWindow() == p->window(kAbout)->windowHandle(); },
-                         "the About window in front"));
+  ASSERT_TRUE(p->waitFor(
+      [&] { return QGuiApplication::focusWindow() == p->window(kAbout)->windowHandle(); },
+      "the About window in front"));
   uiqt::WindowHost* frame = p->window(kFrame);
   // The About window shows over the middle of the frame.
   EXPECT_TRUE(frame->frameGeometry().contains(p->window(kAbout)->frameGeometry().center()));
@@ -110,9 +114,14 @@ TEST(BrassolThroughQt, TheFrameComesBackWhereThePersonLeftIt) {
   frame->move(place);
   frame->resize(size);
   const auto before = p->model(kFrame)->pos;
-  ASSERT_TRUE(p->waitFor([&] { const auto v = p->model(kFrame); return v && v->pos.has_pos && v->pos.x != before.x; },
-                         "the move to reach the model"));
-  ASSERT_TRUE(p->waitFor([&] { return p->model(kFrame)->pos.w != before.w; }, "the resize to reach the model"));
+  ASSERT_TRUE(p->waitFor(
+      [&] {
+        const auto v = p->model(kFrame);
+        return v && v->pos.has_pos && v->pos.x != before.x;
+      },
+      "the move to reach the model"));
+  ASSERT_TRUE(p->waitFor([&] { return p->model(kFrame)->pos.w != before.w; },
+                         "the resize to reach the model"));
   const auto moved = p->model(kFrame)->pos;
   ASSERT_TRUE(exitProgram(*p));
   p.reset();
@@ -130,7 +139,8 @@ TEST(BrassolThroughQt, TheFrameComesBackWhereThePersonLeftIt) {
 
   // Maximized when closed: maximized when it comes back, with its normal place kept for later.
   frame->showMaximized();
-  ASSERT_TRUE(p->waitFor([&] { return p->model(kFrame)->maximized; }, "the maximize to reach the model"));
+  ASSERT_TRUE(
+      p->waitFor([&] { return p->model(kFrame)->maximized; }, "the maximize to reach the model"));
   ASSERT_TRUE(exitProgram(*p));
   p.reset();
   EXPECT_EQ(iniValue(dir.path(), "Maximize"), "Yes");
@@ -141,7 +151,8 @@ TEST(BrassolThroughQt, TheFrameComesBackWhereThePersonLeftIt) {
 
   // Restored by the person before closing: the file no longer says maximized.
   frame->showNormal();
-  ASSERT_TRUE(p->waitFor([&] { return !p->model(kFrame)->maximized; }, "the restore to reach the model"));
+  ASSERT_TRUE(
+      p->waitFor([&] { return !p->model(kFrame)->maximized; }, "the restore to reach the model"));
   ASSERT_TRUE(exitProgram(*p));
   EXPECT_EQ(iniValue(dir.path(), "Maximize"), "No");
 }
@@ -160,18 +171,23 @@ TEST(BrassolThroughQt, AFramePlaceOffEveryScreenOpensOnTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     scripted::TempDir dir;
-    std::ofstream(dir.path() + "/Brassol.INI") << "[Main]\nMaximize=No\nMinimize=No\nXPos=" << c.xpos
-                                               << "\nYPos=" << c.ypos << "\nWidth=300\nHeight=200\n";
+    std::ofstream(dir.path() + "/Brassol.INI")
+        << "[Main]\nMaximize=No\nMinimize=No\nXPos=" << c.xpos << "\nYPos=" << c.ypos
+        << "\nWidth=300\nHeight=200\n";
     std::unique_ptr<QtProgram> p;
     ASSERT_TRUE(startIn(p, dir.path()));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     uiqt::WindowHost* frame = p->window(kFrame);
     EXPECT_TRUE(screen.contains(QRect(frame->pos(), frame->size())))
-        << frame->pos().x() << "," << frame->pos().y() << " " << frame->width() << "x" << frame->height();
+        << frame->pos().x() << "," << frame->pos().y() << " " << frame->width() << "x"
+        << frame->height();
     // The model learns the visible place, and so does the file when the program ends.
-    ASSERT_TRUE(p->waitFor([&] { return p->model(kFrame)->pos.x != std::stoi(c.xpos) ||
-                                        p->model(kFrame)->pos.y != std::stoi(c.ypos); },
-                           "the visible place to reach the model"));
+    ASSERT_TRUE(p->waitFor(
+        [&] {
+          return p->model(kFrame)->pos.x != std::stoi(c.xpos) ||
+                 p->model(kFrame)->pos.y != std::stoi(c.ypos);
+        },
+        "the visible place to reach the model"));
     EXPECT_EQ(p->model(kFrame)->pos.w, 300) << "the kept size fits, so it stays";
     ASSERT_TRUE(exitProgram(*p));
     const int x = std::stoi(iniValue(dir.path(), "XPos"));
@@ -200,7 +216,8 @@ TEST(BrassolThroughQt, Producto2HoldsTheFramesMenuUntilItClosesAndTheFrameCanSti
   // The person moves the frame meanwhile: the place is kept.
   const auto before = p->model(kFrame)->pos;
   frame->move(frame->pos() + QPoint(35, 25));
-  ASSERT_TRUE(p->waitFor([&] { return p->model(kFrame)->pos.x != before.x; }, "the move to reach the model"));
+  ASSERT_TRUE(p->waitFor([&] { return p->model(kFrame)->pos.x != before.x; },
+                         "the move to reach the model"));
   const int moved_x = p->model(kFrame)->pos.x;
 
   ASSERT_TRUE(p->closeWindow(kProductos));

@@ -22,7 +22,7 @@ using namespace uiqt::test;
 using Calls = std::vector<std::string>;
 
 TEST(FitOnScreens, KeepsWhatIsVisibleAndBringsTheRestOntoAScreen) {
-  const QRect left(0, 0, 1920, 1040);     // available areas: a task bar below each
+  const QRect left(0, 0, 1920, 1040);  // available areas: a task bar below each
   const QRect right(1920, 0, 1280, 984);
   const QList<QRect> two{left, right};
   struct Case {
@@ -34,11 +34,15 @@ TEST(FitOnScreens, KeepsWhatIsVisibleAndBringsTheRestOntoAScreen) {
   const Case cases[] = {
       {"wholly on the first screen", QRect(100, 100, 800, 600), two, QRect(100, 100, 800, 600)},
       {"wholly on the second screen", QRect(2000, 50, 800, 600), two, QRect(2000, 50, 800, 600)},
-      {"on a monitor that was removed", QRect(2000, 50, 800, 600), {left},
+      {"on a monitor that was removed",
+       QRect(2000, 50, 800, 600),
+       {left},
        QRect(1120, 50, 800, 600)},
       {"far off every screen", QRect(-30000, -30000, 800, 600), two, QRect(0, 0, 800, 600)},
       {"below the screens", QRect(300, 5000, 800, 600), two, QRect(300, 440, 800, 600)},
-      {"larger than the screen it is on", QRect(50, 50, 4000, 3000), {left},
+      {"larger than the screen it is on",
+       QRect(50, 50, 4000, 3000),
+       {left},
        QRect(0, 0, 1920, 1040)},
       {"across two screens: onto the one it covers most", QRect(1700, 100, 800, 600), two,
        QRect(1920, 100, 800, 600)},
