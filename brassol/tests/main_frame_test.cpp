@@ -187,8 +187,12 @@ TEST(BrassolFrame, ItsPlacementIsWrittenWhenItClosesAndReadBeforeItShowsNextTime
     std::unique_ptr<Program> p;
     ASSERT_TRUE(startIn(p, dir.path()));
     ASSERT_TRUE(p->moveWindow(kFrame, rt::Rect{40, 30, 420, 260, true, true}));
-    if (c.maximize) ASSERT_TRUE(p->maximize(kFrame));
-    if (c.minimize) ASSERT_TRUE(p->iconize(kFrame));
+    if (c.maximize) {
+      ASSERT_TRUE(p->maximize(kFrame));
+    }
+    if (c.minimize) {
+      ASSERT_TRUE(p->iconize(kFrame));
+    }
     ASSERT_TRUE(p->chooseMenu(kFrame, f::EXIT));
     EXPECT_EQ(p->end(), 0);
     p.reset();
