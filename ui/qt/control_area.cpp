@@ -1,6 +1,7 @@
 #include "ui/qt/control_area.h"
 
 #include <algorithm>
+#include <deque>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,10 @@ struct ControlArea::Control {
   QLineEdit* line = nullptr;        // the edit field, when the control has one
   QPlainTextEdit* text_box = nullptr;
   std::optional<std::string> model_text;  // text of the last snapshot applied
+  // Texts of the field reported to the runtime whose snapshots may still be on their way: a
+  // snapshot showing one of them is the echo of an earlier keystroke, not a text of the program's,
+  // and must not undo what the user typed since.
+  std::deque<std::string> reported;
   std::uint64_t applied_select = 0;  // the snapshot's select_text last carried out
   // The whole text was selected for the runtime and the user has neither typed nor moved the
   // caret since: a text the program shows meanwhile (a default filled in) is selected too.
@@ -353,8 +358,17 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
 void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::WindowView& window) {
   QWidget* w = ctl.widget.get();
   const QString text = fromCp1252(c.text);
-  const bool text_changed = !ctl.model_text || *ctl.model_text != c.text;
+  bool text_changed = !ctl.model_text || *ctl.model_text != c.text;
   ctl.model_text = c.text;
+  if (text_changed) {
+    const auto echo = std::find(ctl.reported.begin(), ctl.reported.end(), c.text);
+    if (echo != ctl.reported.end()) {
+      ctl.reported.erase(ctl.reported.begin(), echo + 1);
+      text_changed = false;
+    } else {
+      ctl.reported.clear();  // the program showed a text of its own: it wins
+    }
+  }
   if (w) {
     w->setEnabled(!c.disabled);
     w->setToolTip(fromCp1252(c.tip));
@@ -590,8 +604,14 @@ void ControlArea::mirrorFocus(int feq) {
 }
 
 void ControlArea::reportEdit(int feq, const QString& text) {
-  if (Control* ctl = controlOf(feq)) ctl->keep_selected = false;
-  sink_.editText(window_, feq, toCp1252(text));
+  std::string bytes = toCp1252(text);
+  if (Control* ctl = controlOf(feq)) {
+    ctl->keep_selected = false;
+    constexpr std::size_t kMostInFlight = 256;  // more than a person types before a snapshot
+    if (ctl->reported.size() >= kMostInFlight) ctl->reported.pop_front();
+    ctl->reported.push_back(bytes);
+  }
+  sink_.editText(window_, feq, bytes);
 }
 
 bool ControlArea::clipboardAction(rt::StdAction action, int feq) {

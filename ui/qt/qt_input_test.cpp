@@ -220,6 +220,23 @@ TEST_F(QtInput, TypingSurvivesASnapshotThatDoesNotChangeTheText) {
   EXPECT_EQ(line(11)->text(), "ABCDE");
 }
 
+TEST_F(QtInput, TypingSurvivesTheEchoOfAnEarlierKeystroke) {
+  // A fast typist: the snapshot made after the first keystroke arrives after the third.
+  QTest::keyClicks(line(11), "def");
+  EXPECT_EQ(input.only("edit"), (Calls{"edit 5 11 [abcd]", "edit 5 11 [abcde]", "edit 5 11 [abcdef]"}));
+  for (const char* echoed : {"abcd", "abcdef"}) {
+    view.controls[5].text = echoed;
+    apply();
+    EXPECT_EQ(line(11)->text(), "abcdef") << "after the echo of " << echoed;
+  }
+  QTest::keyClicks(line(11), "g");
+  EXPECT_EQ(line(11)->text(), "abcdefg");
+  // A text of the program's own still replaces the field's.
+  view.controls[5].text = "abcd";
+  apply();
+  EXPECT_EQ(line(11)->text(), "abcd");
+}
+
 TEST_F(QtInput, FocusFollowsTheModelAndAClickIsReportedOnce) {
   EXPECT_TRUE(line(11)->hasFocus());
   EXPECT_TRUE(input.only("focus").empty());
