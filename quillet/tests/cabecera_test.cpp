@@ -1,7 +1,7 @@
 // The invoice header browse and the invoice form, driven through the scripted front end: orders
 // by tab, the next free number, date defaulting, the header total recomputed from the lines,
-// cancelling a new invoice, a cancelled change, deleting, a total that does not fit, two browses
-// on two threads; and the line arithmetic of FillLine.
+// cancelling a new invoice, ending the program with one open, a cancelled change, deleting, a
+// total that does not fit, two browses on two threads; and the line arithmetic of FillLine.
 #include <gtest/gtest.h>
 
 #include <cstdio>
