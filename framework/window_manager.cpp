@@ -119,8 +119,7 @@ int WindowManager::TakeWindowEvent() {
     case rt::EVENT_CloseWindow:
       return TakeCloseEvent();
     case rt::EVENT_CloseDown:
-      if (Response != RequestCompleted) Response = RequestCancelled;
-      return Level_Fatal;
+      return TakeCloseDown();
     case rt::EVENT_Completed:
       return TakeCompleted();
     case kAcceptAllStep:
@@ -164,15 +163,27 @@ int WindowManager::TakeNewSelection() {
 }
 
 int WindowManager::TakeCloseEvent() {
-  if (Response != RequestCompleted) {
-    if (ConfirmCancel() != Level_Benign) {
-      Response = 0;
-      SelectFirstField();
-      return Level_Handled;
-    }
-    Response = RequestCancelled;
+  if (endAsCancelled()) return Level_Fatal;
+  SelectFirstField();
+  return Level_Handled;
+}
+
+int WindowManager::TakeCloseDown() {
+  // The program's end closes a form as its cancel does. Kept open, the form goes on as it was
+  // (the focus stays where it is); the runtime delivers the close-down once per window, so the
+  // program ends once this window has been completed or cancelled and the ones below it, then
+  // taking input again, receive theirs.
+  return endAsCancelled() ? Level_Fatal : Level_Handled;
+}
+
+bool WindowManager::endAsCancelled() {
+  if (Response == RequestCompleted) return true;
+  if (ConfirmCancel() != Level_Benign) {
+    Response = 0;
+    return false;
   }
-  return Level_Fatal;
+  Response = RequestCancelled;
+  return true;
 }
 
 void WindowManager::SetResponse(int response) {

@@ -24,8 +24,10 @@
 //   EVENT_CloseWindow  TakeCloseEvent: unless the response is RequestCompleted, ConfirmCancel decides
 //                      (0: the response becomes RequestCancelled and the loop ends; otherwise the
 //                      window stays open, the response is cleared, the focus goes to FirstField)
-//   EVENT_CloseDown    the program is ending: the loop ends (response cancelled unless completed;
-//                      a form opened to insert then gives its reserved record back in Kill)
+//   EVENT_CloseDown    the program is ending: TakeCloseDown ends the window as TakeCloseEvent
+//                      does (ConfirmCancel decides unless completed; a form opened to insert then
+//                      gives its reserved record back); refused, the window stays open as it was,
+//                      and the program ends once it has been completed or cancelled
 //   EVENT_Completed    TakeCompleted: the response becomes RequestCompleted and the window closes
 //   EVENT_Accepted     a control registered with a response (AddItem(feq, response)) sets that
 //                      response and closes the window (SetResponse); the OK control starts the
@@ -158,6 +160,10 @@ class WindowManager {
   virtual int TakeSelected();
   virtual int TakeNewSelection();
   virtual int TakeCloseEvent();
+  // EVENT_CloseDown: the window ends as TakeCloseEvent ends it, through ConfirmCancel; when that
+  // refuses, the window stays open as it was (Level_Handled, the focus where it is) and the
+  // program ends once the window has been completed or cancelled.
+  int TakeCloseDown();
   virtual int TakeCompleted();
 
   // ---- Services ----------------------------------------------------------------------------
@@ -267,6 +273,9 @@ class WindowManager {
   std::map<int, int> responses_;  // control -> response
   std::vector<int> accept_pass_;   // the accept-all pass: the edit controls, in order
   std::size_t accept_next_ = 0;    // the next one to take
+  // Unless completed, ConfirmCancel decides: true when the window is to end (the response then
+  // RequestCancelled), false when it stays (the response cleared).
+  bool endAsCancelled();
 
   // The form's state (window_manager_form.cpp).
   struct HistoryField {

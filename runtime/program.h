@@ -7,6 +7,8 @@
 // The program ends when the first thread's procedure has returned and every other thread has
 // ended. When the application frame closes (or the first thread's procedure returns), every other
 // thread's windows receive EVENT_CloseDown (each window once) and close as their code decides.
+// A window that stays open after its close-down is being finished by the user: a window opened
+// from it receives none (the user works in it), the windows below get theirs once they take input.
 // Closing the frame returns only when every other thread has ended: until then the frame stays
 // on screen, taking no input, so that a window that cannot close at once stays reachable in it.
 // FrontEnd::programEnded is then called with the exit code (0, or the rt::halt code).

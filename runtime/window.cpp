@@ -124,12 +124,17 @@ OpenResult Window::open(const WindowDecl& decl) {
   WindowModel& win = *w;
   id_ = win.v.id;
   if (!t->stack.empty())
-    if (WindowModel* below = findWindow(t->stack.back())) changed(*below);  // stops taking input
+    if (WindowModel* below = findWindow(t->stack.back())) {
+      changed(*below);  // stops taking input
+      // A window that had its close-down and stayed open is being finished by the user: a window
+      // opened from it (a picker) is part of that work and gets no close-down of its own. The
+      // windows further down still get theirs once they take input again.
+      if (t->closing_down && below->closedown_delivered) win.closedown_delivered = true;
+    }
   t->stack.push_back(id_);
   if (decl.kind == WindowKind::AppFrame) R.frame = id_;
   R.windows[id_] = std::move(w);
   activate(win);
-  if (t->closing_down) win.closedown_delivered = false;
 
   for (auto& [feq, c] : win.controls) displayControl(win, c);
   push(win, EVENT_OpenWindow);

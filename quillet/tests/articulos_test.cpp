@@ -201,18 +201,44 @@ TEST(ArticulosMenu, StartedFromTheMenuHidesElegir) {
   EXPECT_FALSE(p.hasWindow(kBrowse));
 }
 
+// "&Archivo", "&Salir" ends an open form as its cancel does: a changed new article asks the
+// cancel question first, and a new article that goes gives its reserved code back.
 TEST(ArticulosMenu, ExitWithANewArticleOpenGivesItsCodeBack) {
-  Program p(quillet::QuilletProgram());
-  ASSERT_TRUE(p.waitIdle());
-  ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Tablas", "Articulos"}));
-  ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
-  ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
-  ASSERT_TRUE(p.typeText(kInsertTitle, aa::ART_DESCRIPCION, "Sin aceptar"));
-  ASSERT_EQ(readAll().size(), 1u) << "the code is reserved";
-  ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Archivo", "&Salir"}));
-  ASSERT_TRUE(p.waitEnd()) << p.dump();
-  EXPECT_TRUE(p.messages().empty());
-  EXPECT_TRUE(readAll().empty());
+  struct Case {
+    const char* what;
+    bool view;          // "&Ver" of a stored article, else "&Agregar"
+    const char* typed;  // typed into the description of a new article (nullptr: nothing)
+    bool asked;         // the cancel question comes (answered Yes)
+    std::size_t left;   // articles stored once the program has ended
+  };
+  const Case cases[] = {
+      {"a new article with a description typed", false, "Sin aceptar", true, 0},
+      {"an untouched new article", false, nullptr, false, 0},
+      {"an article being viewed", true, nullptr, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p(quillet::QuilletProgram());
+    ASSERT_TRUE(p.waitIdle());
+    if (c.view) addAll({art(4, "Clavo", "0.05")});
+    ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Tablas", "Articulos"}));
+    const char* form = c.view ? kViewTitle : kInsertTitle;
+    ASSERT_TRUE(p.click(kBrowse, c.view ? ba::VIEW_2 : ba::INSERT_3));
+    ASSERT_TRUE(p.hasWindow(form)) << p.dump();
+    if (c.typed) ASSERT_TRUE(p.typeText(form, aa::ART_DESCRIPCION, c.typed));
+    if (!c.view) ASSERT_EQ(readAll().size(), 1u) << "the code is reserved";
+    p.queueAnswer(rt::BUTTON_YES);
+    ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Archivo", "&Salir"}));
+    ASSERT_TRUE(p.waitEnd()) << p.dump();
+    const auto asked = p.messages();
+    if (c.asked) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0].caption, "Cambios no seran Realizados!");
+    } else {
+      EXPECT_TRUE(asked.empty());
+    }
+    EXPECT_EQ(readAll().size(), c.left);
+  }
 }
 
 TEST_F(Articulos, ResponseByRequestAndWayOfClosing) {

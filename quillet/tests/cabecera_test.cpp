@@ -1,7 +1,7 @@
 // The invoice header browse and the invoice form, driven through the scripted front end: orders
 // by tab, the next free number, date defaulting, the header total recomputed from the lines,
-// cancelling a new invoice, a cancelled change, deleting, a total that does not fit, two browses
-// on two threads; and the line arithmetic of FillLine.
+// cancelling a new invoice, ending the program with one open, a cancelled change, deleting, a
+// total that does not fit, two browses on two threads; and the line arithmetic of FillLine.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -218,35 +218,100 @@ TEST_F(Cabecera, CancellingANewInvoiceRemovesItWithEveryLineWrittenForIt) {
   EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0), (std::vector<std::string>{"1"}));
 }
 
-TEST_F(Cabecera, ExitWithANewInvoiceOpenRemovesItWithItsLinesAsACancelDoes) {
-  ASSERT_TRUE(p.waitIdle());
-  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "0")});
-  addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(1, 1, "5.00")});
+// A new invoice (number 2, beside invoice 1 with one line) with a date typed, one line saved by
+// leaving its row and a second one still being edited; the program is then ended through
+// "&Archivo", "&Salir" with `answer` queued for the cancel question.
+class ExitWithNewInvoice : public Cabecera {
+ protected:
+  static constexpr const char* kCancelCaption = "Cambios no seran Realizados!";
+  testing::AssertionResult exitWithNewInvoiceOpen(int answer) {
+    if (auto r = p.waitIdle(); !r) return r;
+    addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "0")});
+    addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(1, 1, "5.00")});
+    if (auto r = openBrowse(); !r) return r;
+    if (auto r = p.click(kBrowse, bc::INSERT_3); !r) return r;
+    if (auto r = p.click(kInsertTitle, ac::INSERT); !r) return r;
+    int cell = p.cellEditor(kInsertTitle, ac::LIST);
+    if (cell == 0) return testing::AssertionFailure() << "no cell editor\n" << p.dump();
+    if (auto r = p.typeText(kInsertTitle, cell, "2"); !r) return r;
+    if (auto r = p.typeText(kInsertTitle, ac::CAB_FECHA, "05/03/2024"); !r) return r;
+    if (p.cellEditor(kInsertTitle, ac::LIST) != 0) return testing::AssertionFailure() << "the row stayed open";
+    if (auto r = p.click(kInsertTitle, ac::INSERT); !r) return r;
+    cell = p.cellEditor(kInsertTitle, ac::LIST);
+    if (cell == 0) return testing::AssertionFailure() << "no cell editor\n" << p.dump();
+    if (auto r = p.typeText(kInsertTitle, cell, "3"); !r) return r;
+    if (linesOf(2) != 2) return testing::AssertionFailure() << "the second line's number is not reserved";
+    if (!findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2))
+      return testing::AssertionFailure() << "header 2 is not reserved";
+    before_ = p.messages().size();
+    p.queueAnswer(answer);
+    return p.chooseMenu(kFrame, {"&Archivo", "&Salir"});
+  }
+  // The captions of the message boxes shown since the exit was chosen.
+  std::vector<std::string> askedSinceExit() const {
+    std::vector<std::string> captions;
+    const auto all = p.messages();
+    for (std::size_t i = before_; i < all.size(); ++i) captions.push_back(all[i].caption);
+    return captions;
+  }
+  // Invoice 1 and its line are never touched.
+  void expectInvoiceOneUntouched() {
+    EXPECT_TRUE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1).has_value());
+    EXPECT_EQ(linesOf(1), 1);
+  }
+  std::size_t before_ = 0;
+};
+
+TEST_F(ExitWithNewInvoice, YesToTheCancelQuestionRemovesItWithItsLinesAndTheProgramEnds) {
+  ASSERT_TRUE(exitWithNewInvoiceOpen(rt::BUTTON_YES)) << p.dump();
+  ASSERT_TRUE(p.waitEnd()) << p.dump();
+  EXPECT_EQ(askedSinceExit(), std::vector<std::string>{kCancelCaption});
+  EXPECT_FALSE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2).has_value());
+  EXPECT_EQ(linesOf(2), 0);
+  expectInvoiceOneUntouched();
+}
+
+TEST_F(ExitWithNewInvoice, NoKeepsTheFormThenACancelEndsTheProgramWithoutTheInvoice) {
+  ASSERT_TRUE(exitWithNewInvoiceOpen(rt::BUTTON_NO)) << p.dump();
+  EXPECT_EQ(askedSinceExit(), std::vector<std::string>{kCancelCaption});
+  ASSERT_FALSE(p.ended());
+  ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
+  EXPECT_EQ(shown(p, kInsertTitle, ac::CAB_FECHA), "05/03/2024");
+  EXPECT_TRUE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2).has_value());
+  EXPECT_EQ(linesOf(2), 2);
+  // Still the form's own question, then the program ends by itself.
+  p.queueAnswer(rt::BUTTON_YES);
+  ASSERT_TRUE(p.click(kInsertTitle, ac::CANCEL));
+  ASSERT_TRUE(p.waitEnd()) << p.dump();
+  EXPECT_EQ(askedSinceExit(), (std::vector<std::string>{kCancelCaption, kCancelCaption}));
+  EXPECT_FALSE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2).has_value());
+  EXPECT_EQ(linesOf(2), 0);
+  expectInvoiceOneUntouched();
+}
+
+TEST_F(ExitWithNewInvoice, NoKeepsTheFormThenAceptarStoresTheInvoiceAndTheProgramEnds) {
+  ASSERT_TRUE(exitWithNewInvoiceOpen(rt::BUTTON_NO)) << p.dump();
+  ASSERT_FALSE(p.ended());
+  ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
+  ASSERT_TRUE(p.click(kInsertTitle, ac::OK));
+  ASSERT_TRUE(p.waitEnd()) << p.dump();
+  EXPECT_EQ(askedSinceExit(), std::vector<std::string>{kCancelCaption});
+  const auto h = findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2);
+  ASSERT_TRUE(h.has_value());
+  EXPECT_EQ(h->FECHA, rt::dateFromYmd(2024, 3, 5));
+  EXPECT_EQ(linesOf(2), 2);
+  expectInvoiceOneUntouched();
+}
+
+TEST_F(Cabecera, ExitWithAnUntouchedNewInvoiceAsksNothingAndGivesItsNumberBack) {
   ASSERT_TRUE(openBrowse());
   ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
-  // One line saved by leaving its row, a second one still being edited when the program closes.
-  ASSERT_TRUE(p.click(kInsertTitle, ac::INSERT));
-  int cell = p.cellEditor(kInsertTitle, ac::LIST);
-  ASSERT_NE(cell, 0) << p.dump();
-  ASSERT_TRUE(p.typeText(kInsertTitle, cell, "2"));
-  ASSERT_TRUE(p.focus(kInsertTitle, ac::CAB_FECHA));
-  ASSERT_EQ(p.cellEditor(kInsertTitle, ac::LIST), 0) << p.dump();
-  ASSERT_TRUE(p.click(kInsertTitle, ac::INSERT));
-  cell = p.cellEditor(kInsertTitle, ac::LIST);
-  ASSERT_NE(cell, 0) << p.dump();
-  ASSERT_TRUE(p.typeText(kInsertTitle, cell, "3"));
-  ASSERT_EQ(linesOf(2), 2) << "the second line's number is reserved";
-  ASSERT_TRUE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2).has_value());
-  const std::size_t before = p.messages().size();
-
+  ASSERT_EQ(readAll<quillet::CABECERA>(quillet::CABECERA_Def()).size(), 1u);
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Archivo", "&Salir"}));
   ASSERT_TRUE(p.waitEnd()) << p.dump();
-  EXPECT_EQ(p.messages().size(), before) << "the program's end asks nothing";
-  EXPECT_FALSE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2).has_value());
-  EXPECT_EQ(linesOf(2), 0);
-  EXPECT_EQ(linesOf(1), 1);  // another header and its lines are untouched
-  EXPECT_TRUE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1).has_value());
+  EXPECT_TRUE(p.messages().empty());
+  EXPECT_TRUE(readAll<quillet::CABECERA>(quillet::CABECERA_Def()).empty());
 }
 
 TEST_F(Cabecera, ChangeShowsTheSumOfTheLinesAndACancelKeepsTheStoredTotal) {

@@ -1,6 +1,7 @@
 // Ending Quillet through the Qt front end ("&Archivo", "&Salir") while an invoice is being edited,
-// as a person does it: a new invoice leaves nothing behind, a row being edited in an invoice being
-// changed is saved, and the program ends.
+// as a person does it: a new invoice with lines asks the cancel question and, answered "&Yes",
+// leaves nothing behind; a row being edited in an invoice being changed is saved; the program
+// ends.
 #include "quillet/tests/qt_task_support.h"
 
 namespace quillet_qt {
@@ -12,11 +13,12 @@ class ExitThroughQt : public QuilletThroughQt {
     QuilletThroughQt::SetUp();
     addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(), {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.10")});
   }
-  // Chooses "&Archivo", "&Salir"; a question on the way (the new invoice's cancel question) is
-  // answered "&Yes". The program must then end.
+  // Chooses "&Archivo", "&Salir"; every question on the way (a form's cancel question) is
+  // answered "&Yes" in its message box and its caption kept in asked_. The program must then end.
   testing::AssertionResult exitProgram() {
     if (auto r = p.chooseMenu({"&Archivo", "&Salir"}); !r) return r;
-    for (int i = 0; i < 3 && !p.ended(); ++i) {
+    for (int i = 0; i < 3; ++i) {
+      if (auto r = p.waitFor([&] { return p.ended() || p.openMessage(); }, "a question or the end"); !r) return r;
       const auto box = p.openMessage();
       if (!box) break;
       asked_.push_back(box->caption);
@@ -47,7 +49,7 @@ TEST_F(ExitThroughQt, ExitWithANewInvoiceOpenLeavesNoHeaderAndNoLines) {
   ASSERT_EQ(storedLines(2).size(), 2u) << "the line saved and the one being edited are in the table";
 
   ASSERT_TRUE(exitProgram()) << p.dump();
-  for (const auto& caption : asked_) EXPECT_EQ(caption, "Cambios no seran Realizados!");
+  EXPECT_EQ(asked_, std::vector<std::string>{"Cambios no seran Realizados!"});
   std::vector<std::uint16_t> headers;
   for (const auto& h : storedHeaders()) headers.push_back(h.IDCABECERA);
   EXPECT_EQ(headers, std::vector<std::uint16_t>{1});
@@ -78,6 +80,9 @@ TEST_F(ExitThroughQt, ExitWhileARowOfAChangedInvoiceIsEditedSavesTheRowAndEnds) 
   const auto lines = storedLines(1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].qty, "3.00");
+  // The lines' sum differs from the stored total: the changed form asks before it goes; the row
+  // was saved before the question and stays.
+  EXPECT_EQ(asked_, std::vector<std::string>{"Cambios no seran Realizados!"});
   ASSERT_EQ(storedHeaders().size(), 1u);
 }
 

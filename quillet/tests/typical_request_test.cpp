@@ -478,6 +478,41 @@ TEST_F(InvoiceLines, ExitWhileALineCannotBeSavedWaitsForItAndEndsOnceItIsFixed) 
   EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "2.00", "0", "", "0.00", "0.00"}}));
 }
 
+TEST_F(InvoiceLines, AfterNoToTheExitQuestionThePickerStaysAndAceptarStoresTheLinesAndEnds) {
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
+  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
+  ASSERT_TRUE(enter(kChangeTitle, "2"));
+  ASSERT_TRUE(enter(kChangeTitle, "1", rt::DownKey));  // saved; the next row it starts is dropped
+  ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::EscKey));
+  ASSERT_EQ(editor(kChangeTitle), 0) << p.dump();
+  // The header's total now differs: the exit asks, and "No" keeps the form and the program.
+  const std::size_t before = boxes();
+  p.queueAnswer(rt::BUTTON_NO);
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Archivo", "&Salir"}));
+  ASSERT_EQ(boxes(), before + 1) << p.dump();
+  EXPECT_EQ(p.messages().back().caption, "Cambios no seran Realizados!");
+  EXPECT_FALSE(p.ended());
+  // The user goes on: a second line whose article is picked from the list, which stays open for
+  // the choice.
+  ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
+  ASSERT_TRUE(enter(kChangeTitle, "3"));
+  ASSERT_TRUE(p.dropDown(kChangeTitle, editor(kChangeTitle)));
+  ASSERT_TRUE(p.hasWindow(kPicker)) << p.dump();
+  ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));
+  ASSERT_TRUE(p.click(kPicker, ba::SELECT));
+  ASSERT_FALSE(p.hasWindow(kPicker));
+  EXPECT_EQ(rows(kChangeTitle)[1], (std::vector<std::string>{"2", "3.00", "2", "Tuerca", "0.10", "0.30"}));
+  EXPECT_FALSE(p.ended());
+  // Accepted, the invoice is stored and the program ends by itself.
+  ASSERT_TRUE(p.click(kChangeTitle, ac::OK));
+  ASSERT_TRUE(p.waitEnd()) << p.dump();
+  EXPECT_EQ(boxes(), before + 1);
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "2.00", "1", "Tornillo", "10.50", "21.00"},
+                                               {2, "3.00", "2", "Tuerca", "0.10", "0.30"}}));
+}
+
 TEST_F(InvoiceLines, AMissingCodeOpensThePickerAndItsChoiceFillsTheLine) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));

@@ -26,7 +26,9 @@ rt::OpenResult g_mdi_on_frame_thread = rt::OpenResult::Ok;
 
 constexpr int kStartWorker = -2, kCallDialog = -3, kPostToWorker = -4, kCloseWorker = -5, kOpenMdiHere = -6,
               kExit = -7;
-constexpr int kWorkerAsk = 1, kWorkerHalt = 2, kWorkerEntry = 3;
+constexpr int kWorkerAsk = 1, kWorkerHalt = 2, kWorkerEntry = 3, kWorkerDialog = 4;
+// The worker stays open on its next close-down (as a form whose user chose to go on with it).
+std::atomic<bool> g_worker_stays_once{false};
 constexpr int kEventPing = rt::EVENT_User + 1;
 
 void hookStart() { ++g_hook_starts; }
@@ -49,7 +51,8 @@ void workerProc() {
   decl.size(120, 60).mdiChild()
       .control(rt::ControlDecl::button(kWorkerAsk, "&Ask").at(4, 4, 40, 14))
       .control(rt::ControlDecl::button(kWorkerHalt, "&Halt").at(50, 4, 40, 14))
-      .control(rt::ControlDecl::entry(kWorkerEntry, "@s20").at(4, 24, 80, 10).status("Worker entry"));
+      .control(rt::ControlDecl::entry(kWorkerEntry, "@s20").at(4, 24, 80, 10).status("Worker entry"))
+      .control(rt::ControlDecl::button(kWorkerDialog, "&Dialog").at(4, 40, 40, 14));
   rt::Window win;
   rt::OpenResult r = win.open(decl);
   if (r != rt::OpenResult::Ok) {
@@ -68,10 +71,15 @@ void workerProc() {
           g_log.add(me + " answer " + std::to_string(a));
         } else if (rt::field() == kWorkerHalt) {
           rt::halt(3);
+        } else if (rt::field() == kWorkerDialog) {
+          dialogProc();
         }
         break;
-      case rt::EVENT_CloseWindow:
       case rt::EVENT_CloseDown:
+        if (g_worker_stays_once.exchange(false)) break;
+        win.close();
+        break;
+      case rt::EVENT_CloseWindow:
         win.close();
         break;
     }
@@ -125,6 +133,7 @@ class Threads : public testing::Test {
       g_hook_ends = 0;
       g_worker_thread = 0;
       g_mdi_on_frame_thread = rt::OpenResult::Ok;
+      g_worker_stays_once = false;
     }
   } fresh_;
   Program p{rt::ProgramDecl{frameProc, hookStart, hookEnd, 0}};
@@ -237,6 +246,26 @@ TEST_F(Threads, ClosingTheFrameSendsCloseDownToTheOtherThreadsAndEndsTheProgram)
   EXPECT_EQ(g_hook_starts, 3);
   EXPECT_EQ(g_hook_ends, 3);
   EXPECT_TRUE(p.windows().empty());
+}
+
+TEST_F(Threads, AWindowThatStaysOpenOnCloseDownIsFinishedWithTheWindowsItOpensAndThenTheProgramEnds) {
+  ASSERT_TRUE(p.chooseMenu("Frame", kStartWorker));
+  g_worker_stays_once = true;
+  ASSERT_TRUE(p.chooseMenu("Frame", {"&Tablas", "Exit"}));
+  EXPECT_TRUE(g_log.contains("worker2 CloseDown 0")) << g_log.joined();
+  ASSERT_TRUE(p.hasWindow("Worker"));
+  EXPECT_FALSE(p.ended());
+  // A window the user opens from it takes input and is not closed down.
+  ASSERT_TRUE(p.click("Worker", kWorkerDialog));
+  ASSERT_TRUE(p.hasWindow("Dialog")) << p.dump();
+  EXPECT_TRUE(p.takesInput("Dialog"));
+  ASSERT_TRUE(p.click("Dialog", 1));
+  EXPECT_FALSE(p.hasWindow("Dialog"));
+  EXPECT_TRUE(g_log.matching("dialog CloseDown").empty()) << g_log.joined();
+  EXPECT_FALSE(p.ended());
+  // The worker closed by the user: the program ends by itself.
+  ASSERT_TRUE(p.closeWindow("Worker"));
+  EXPECT_EQ(p.end(), 0);
 }
 
 TEST_F(Threads, AnMdiChildIsRefusedOnTheFramesThread) {
