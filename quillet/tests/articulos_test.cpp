@@ -225,8 +225,12 @@ TEST(ArticulosMenu, ExitWithANewArticleOpenGivesItsCodeBack) {
     const char* form = c.view ? kViewTitle : kInsertTitle;
     ASSERT_TRUE(p.click(kBrowse, c.view ? ba::VIEW_2 : ba::INSERT_3));
     ASSERT_TRUE(p.hasWindow(form)) << p.dump();
-    if (c.typed) ASSERT_TRUE(p.typeText(form, aa::ART_DESCRIPCION, c.typed));
-    if (!c.view) ASSERT_EQ(readAll().size(), 1u) << "the code is reserved";
+    if (c.typed) {
+      ASSERT_TRUE(p.typeText(form, aa::ART_DESCRIPCION, c.typed));
+    }
+    if (!c.view) {
+      ASSERT_EQ(readAll().size(), 1u) << "the code is reserved";
+    }
     p.queueAnswer(rt::BUTTON_YES);
     ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Archivo", "&Salir"}));
     ASSERT_TRUE(p.waitEnd()) << p.dump();
