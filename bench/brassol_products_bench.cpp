@@ -104,7 +104,8 @@ class Env {
  public:
   explicit Env(int n) : n_(n), dir_("/tmp/brassol-products-" + std::to_string(n)) {
     if (!makeTable(dir_, n)) return;
-    p_ = std::make_unique<uiqt::test::QtProgram>(brassol::BrassolProgram(), uiqt::test::QtProgram::Options{dir_});
+    p_ = std::make_unique<uiqt::test::QtProgram>(brassol::BrassolProgram(),
+                                                 uiqt::test::QtProgram::Options{dir_});
     ok_ = p_->started() && p_->waitWindow(kFrame);
   }
   bool ok() const { return ok_; }
@@ -215,7 +216,8 @@ void BM_TabReSort(benchmark::State& state) {
 void BM_LocateByLetter(benchmark::State& state) {
   Env* e = env(state);
   if (!e || !openFor(state, *e)) return;
-  if (!e->p().chooseTab(kList, bp::CURRENTTAB, "Descripcion ") || !e->p().click(kList, bp::BROWSE_1)) {
+  if (!e->p().chooseTab(kList, bp::CURRENTTAB, "Descripcion ") ||
+      !e->p().click(kList, bp::BROWSE_1)) {
     state.SkipWithError("the description tab could not be chosen");
     return;
   }
@@ -230,7 +232,8 @@ void BM_LocateByLetter(benchmark::State& state) {
   closeAfter(state, *e);
 }
 
-#define SIZES Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+#define SIZES \
+  Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_OpenAndClose)->SIZES;
 BENCHMARK(BM_PageDown)->SIZES;
 BENCHMARK(BM_LastOrFirstRow)->SIZES;

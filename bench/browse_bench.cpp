@@ -33,7 +33,8 @@ Fixture& fixture(int rows) {
   auto& f = cache[rows];
   if (f) return *f;
   f = std::make_unique<Fixture>();
-  f->dir = (std::filesystem::temp_directory_path() / ("browse_bench_" + std::to_string(rows))).string();
+  f->dir =
+      (std::filesystem::temp_directory_path() / ("browse_bench_" + std::to_string(rows))).string();
   std::filesystem::create_directories(f->dir);
   std::filesystem::current_path(f->dir);
   f->file = std::make_unique<store::File>(linesDef(), &f->lin);

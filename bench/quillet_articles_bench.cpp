@@ -81,7 +81,8 @@ class BenchFrame : public fw::WindowManager {
     if (int r = fw::WindowManager::Init(); r != 0) return r;
     AddItem(tb_);
     rt::WindowDecl decl(kFrame);
-    decl.appFrame().size(600, 400).menu(rt::MenuDecl::menu(-1, "&Medir", {rt::MenuDecl::item(kCall, "Llamar")}));
+    decl.appFrame().size(600, 400).menu(
+        rt::MenuDecl::menu(-1, "&Medir", {rt::MenuDecl::item(kCall, "Llamar")}));
     return Open(decl) == rt::OpenResult::Ok ? fw::Level_Benign : fw::Level_Fatal;
   }
   int TakeAccepted() override {
@@ -124,9 +125,7 @@ long rssKb() {
 
 class Env {
  public:
-  explicit Env(int n) : n_(n) {
-    ok_ = static_cast<bool>(p_.waitIdle()) && load();
-  }
+  explicit Env(int n) : n_(n) { ok_ = static_cast<bool>(p_.waitIdle()) && load(); }
   bool ok() const { return ok_; }
   int n() const { return n_; }
   scripted::Program& p() { return p_; }
@@ -170,7 +169,8 @@ class Env {
       char text[31];
       std::snprintf(text, sizeof text, "%crticulo numero %05d", 'A' + (i * 7) % 26, i);
       std::memcpy(r.DESCRIPCION, text, std::strlen(text));
-      if (r.IMPORTE.assign(rt::Decimal::fromUnscaled(i % 100000, 2)) != rt::DecimalStatus::Ok) return false;
+      if (r.IMPORTE.assign(rt::Decimal::fromUnscaled(i % 100000, 2)) != rt::DecimalStatus::Ok)
+        return false;
       if (!f.add().ok()) return false;
     }
     if (!t->commit().ok()) return false;
@@ -246,7 +246,8 @@ void BM_FirstOrLastPage(benchmark::State& state) {
   if (!e || !openFor(state, *e)) return;
   bool last = true;
   for (auto _ : state) {
-    if (!e->p().scroll(kBrowse, ba::BROWSE_1, last ? rt::ScrollAction::Last : rt::ScrollAction::First)) {
+    if (!e->p().scroll(kBrowse, ba::BROWSE_1,
+                       last ? rt::ScrollAction::Last : rt::ScrollAction::First)) {
       state.SkipWithError("first/last page failed");
       break;
     }
@@ -293,11 +294,8 @@ void BM_PickerAtCode(benchmark::State& state) {
 void registerAll() {
   for (int n : {1000, 65000}) {
     auto reg = [&](const char* name, void (*fn)(benchmark::State&)) {
-      benchmark::RegisterBenchmark(name, fn)
-          ->Arg(n)
-          ->UseRealTime()
-          ->MeasureProcessCPUTime()
-          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(name, fn)->Arg(n)->UseRealTime()->MeasureProcessCPUTime()->Unit(
+          benchmark::kMicrosecond);
     };
     reg("BM_OpenAndClose", BM_OpenAndClose);
     reg("BM_PageDown", BM_PageDown);

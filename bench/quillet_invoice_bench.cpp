@@ -1,7 +1,7 @@
-// Quillet's invoice form over a header with 2,000 lines (and, for comparison, with 1 line), driven through the scripted front end as a
-// user drives it. The tables are loaded through the record store directly, in one transaction,
-// before the program starts its header browse. Each figure covers the whole round trip of one user
-// action, down to the program being idle again.
+// Quillet's invoice form over a header with 2,000 lines (and, for comparison, with 1 line), driven
+// through the scripted front end as a user drives it. The tables are loaded through the record
+// store directly, in one transaction, before the program starts its header browse. Each figure
+// covers the whole round trip of one user action, down to the program being idle again.
 //
 //   OpenForm   "&Cambiar" on the header: the form opens, lists the first page of lines and sums
 //              all 2,000 line totals into the header total; then "&Cancelar" (the stored total
@@ -47,7 +47,8 @@ bool seed(int lines) {
   quillet::ARTICULO art{};
   quillet::ITEMS ite{};
   quillet::CABECERA cab{};
-  store::File a(quillet::ARTICULO_Def(), &art), i(quillet::ITEMS_Def(), &ite), c(quillet::CABECERA_Def(), &cab);
+  store::File a(quillet::ARTICULO_Def(), &art), i(quillet::ITEMS_Def(), &ite),
+      c(quillet::CABECERA_Def(), &cab);
   if (!a.open().ok() || !i.open().ok() || !c.open().ok()) return false;
   std::unique_ptr<store::Transaction> t;
   if (!store::Transaction::begin({&a, &i, &c}, std::chrono::seconds(30), t).ok()) return false;
@@ -82,7 +83,8 @@ struct Session {
   scripted::Program p{quillet::QuilletProgram()};
   bool ok = false;
   explicit Session(int lines) {
-    ok = p.waitIdle() && seed(lines) && p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}) && p.hasWindow(kBrowse);
+    ok = p.waitIdle() && seed(lines) && p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}) &&
+         p.hasWindow(kBrowse);
   }
 };
 
@@ -113,7 +115,8 @@ void SaveLine(benchmark::State& state) {
     qty = qty == 1 ? 2 : 1;
     bool ok = s.p.clickCell(kChangeTitle, ac::LIST, 1, 2) && s.p.click(kChangeTitle, ac::CHANGE);
     const int e = ok ? s.p.cellEditor(kChangeTitle, ac::LIST) : 0;
-    ok = e != 0 && s.p.typeText(kChangeTitle, e, std::to_string(qty)) && s.p.pressKey(kChangeTitle, e, rt::DownKey);
+    ok = e != 0 && s.p.typeText(kChangeTitle, e, std::to_string(qty)) &&
+         s.p.pressKey(kChangeTitle, e, rt::DownKey);
     // Editing goes on with the next line when there is one: Esc ends it there.
     const int e2 = ok ? s.p.cellEditor(kChangeTitle, ac::LIST) : 0;
     if (ok && e2 != 0) ok = s.p.pressKey(kChangeTitle, e2, rt::EscKey);

@@ -52,8 +52,9 @@ TableDef articleDef(bool wide_code) {
   d.fields = {FieldDef{"IDARTICULO", wide_code ? FieldType::Long : FieldType::UShort, 0, code, 0},
               FieldDef{"DESCRIPCION", FieldType::String, code, kDescription, 0},
               FieldDef{"IMPORTE", FieldType::Decimal, code + kDescription, 4, 2}};
-  d.keys = {KeyDef{.name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
-            KeyDef{.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
+  d.keys = {
+      KeyDef{.name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+      KeyDef{.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
   return d;
 }
 
@@ -69,7 +70,8 @@ std::string description(long long i, long long n) {
     letters[k] = static_cast<char>('A' + v % 26);
     v /= 26;
   }
-  for (int k = 0; k < 8; ++k) word += ((i + k) % 3 == 0) ? static_cast<char>(letters[k] + 32) : letters[k];
+  for (int k = 0; k < 8; ++k)
+    word += ((i + k) % 3 == 0) ? static_cast<char>(letters[k] + 32) : letters[k];
   return word;
 }
 
@@ -96,7 +98,8 @@ void fillRecord(const TableDef& def, long long id, long long n, unsigned char* r
   const std::string d = g_ties ? std::string("MISMA DESCRIPCION") : description(id, n);
   std::memcpy(rec + text.offset, d.data(), d.size());
   const FieldDef& price = def.fields[2];
-  (void)rt::packDecimal(rt::Decimal::fromUnscaled(id % 9999999, 2), rec + price.offset, price.size, price.places);
+  (void)rt::packDecimal(rt::Decimal::fromUnscaled(id % 9999999, 2), rec + price.offset, price.size,
+                        price.places);
 }
 
 // One table of n records, opened through the store and through a plain SQLite connection.
@@ -182,12 +185,14 @@ Dataset* dataset(const std::string& kind, long long n) {
   }
   if (d->error.empty()) {
     sqlite3_open_v2(d->path.c_str(), &d->plain, SQLITE_OPEN_READONLY, nullptr);
-    const char* first[2] = {"SELECT data FROM records WHERE k0 IS NOT NULL ORDER BY k0 LIMIT 20",
-                            "SELECT data FROM records WHERE k1 IS NOT NULL ORDER BY k1, seq LIMIT 20"};
+    const char* first[2] = {
+        "SELECT data FROM records WHERE k0 IS NOT NULL ORDER BY k0 LIMIT 20",
+        "SELECT data FROM records WHERE k1 IS NOT NULL ORDER BY k1, seq LIMIT 20"};
     const char* from[2] = {"SELECT data FROM records WHERE k0 >= ?1 ORDER BY k0 LIMIT 20",
                            "SELECT data FROM records WHERE k1 >= ?1 ORDER BY k1, seq LIMIT 20"};
-    const char* last[2] = {"SELECT data FROM records WHERE k0 IS NOT NULL ORDER BY k0 DESC LIMIT 20",
-                           "SELECT data FROM records WHERE k1 IS NOT NULL ORDER BY k1 DESC, seq DESC LIMIT 20"};
+    const char* last[2] = {
+        "SELECT data FROM records WHERE k0 IS NOT NULL ORDER BY k0 DESC LIMIT 20",
+        "SELECT data FROM records WHERE k1 IS NOT NULL ORDER BY k1 DESC, seq DESC LIMIT 20"};
     for (int k = 0; k < 2; ++k) {
       sqlite3_prepare_v2(d->plain, first[k], -1, &d->plain_first[k], nullptr);
       sqlite3_prepare_v2(d->plain, from[k], -1, &d->plain_from[k], nullptr);
@@ -214,7 +219,8 @@ void middleRecord(Dataset& d, int key, unsigned char* rec) {
 }
 
 // A page of 20 through the store, in one call.
-void storePage(benchmark::State& state, const std::string& kind, long long n, int key, Where where) {
+void storePage(benchmark::State& state, const std::string& kind, long long n, int key,
+               Where where) {
   Dataset* d = dataset(kind, n);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   middleRecord(*d, key, d->seek.data());
@@ -231,7 +237,8 @@ void storePage(benchmark::State& state, const std::string& kind, long long n, in
 }
 
 // The same page through 20 calls of next() / previous().
-void storeNext(benchmark::State& state, const std::string& kind, long long n, int key, Where where) {
+void storeNext(benchmark::State& state, const std::string& kind, long long n, int key,
+               Where where) {
   Dataset* d = dataset(kind, n);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   middleRecord(*d, key, d->seek.data());
@@ -249,7 +256,8 @@ void storeNext(benchmark::State& state, const std::string& kind, long long n, in
 }
 
 // The same 20 records through a plain indexed SQLite query on the same file.
-void plainPage(benchmark::State& state, const std::string& kind, long long n, int key, Where where) {
+void plainPage(benchmark::State& state, const std::string& kind, long long n, int key,
+               Where where) {
   Dataset* d = dataset(kind, n);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   middleRecord(*d, key, d->seek.data());
@@ -262,19 +270,24 @@ void plainPage(benchmark::State& state, const std::string& kind, long long n, in
     if (key == 0) {
       sqlite3_bind_int64(st, 1, d->n / 2);
       if (sqlite3_step(st) == SQLITE_ROW)
-        mid.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+        mid.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                   sqlite3_column_bytes(st, 0));
     } else {
       mid = middleDescription(d->n);
       mid.resize(kDescription, ' ');
     }
     sqlite3_finalize(st);
   }
-  sqlite3_stmt* st = where == First ? d->plain_first[key] : where == Middle ? d->plain_from[key] : d->plain_last[key];
+  sqlite3_stmt* st = where == First    ? d->plain_first[key]
+                     : where == Middle ? d->plain_from[key]
+                                       : d->plain_last[key];
   for (auto _ : state) {
-    if (where == Middle) sqlite3_bind_blob(st, 1, mid.data(), static_cast<int>(mid.size()), SQLITE_STATIC);
+    if (where == Middle)
+      sqlite3_bind_blob(st, 1, mid.data(), static_cast<int>(mid.size()), SQLITE_STATIC);
     int rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-      std::memcpy(d->out.data() + rows * d->def.record_size, sqlite3_column_blob(st, 0), d->def.record_size);
+      std::memcpy(d->out.data() + rows * d->def.record_size, sqlite3_column_blob(st, 0),
+                  d->def.record_size);
       ++rows;
     }
     sqlite3_reset(st);
@@ -311,7 +324,8 @@ void fetchByPrimaryKey(benchmark::State& state, const std::string& kind, long lo
   for (auto _ : state) {
     const long long id = 1 + static_cast<long long>(rng() % d->n);
     std::memset(d->buffer.data(), 0, d->def.record_size);
-    for (int b = 0; b < d->def.fields[0].size; ++b) d->buffer[b] = static_cast<unsigned char>((id >> (8 * b)) & 0xFF);
+    for (int b = 0; b < d->def.fields[0].size; ++b)
+      d->buffer[b] = static_cast<unsigned char>((id >> (8 * b)) & 0xFF);
     if (!d->file->fetch(0).ok()) return state.SkipWithError("fetch failed");
   }
 }
@@ -327,7 +341,8 @@ void addNumbered(benchmark::State& state, const std::string& kind, long long n) 
     if (!d->file->highest(0, 0, high.data()).ok()) return state.SkipWithError("highest failed");
     long long id = 0;
     for (int b = d->def.fields[0].size - 1; b >= 0; --b) id = (id << 8) | high[b];
-    if (d->def.fields[0].size == 2 && id >= 65535) return state.SkipWithError("no article number left");
+    if (d->def.fields[0].size == 2 && id >= 65535)
+      return state.SkipWithError("no article number left");
     fillRecord(d->def, id + 1, d->n, d->buffer.data());
     if (!d->file->add().ok()) return state.SkipWithError("add failed");
     added.push_back(d->file->position());
@@ -360,11 +375,13 @@ void registerAll() {
       }
     }
     benchmark::RegisterBenchmark(("fetch_primary/" + tag).c_str(), fetchByPrimaryKey, kind, n);
-    benchmark::RegisterBenchmark(("add_numbered/" + tag).c_str(), addNumbered, kind, n)->Iterations(30);
+    benchmark::RegisterBenchmark(("add_numbered/" + tag).c_str(), addNumbered, kind, n)
+        ->Iterations(30);
   }
   for (long long n : {1000LL, 100000LL})
-    benchmark::RegisterBenchmark(("page_read/by_description/inside_run_of_equal/ties/" + std::to_string(n)).c_str(),
-                                 pageInsideRun, n);
+    benchmark::RegisterBenchmark(
+        ("page_read/by_description/inside_run_of_equal/ties/" + std::to_string(n)).c_str(),
+        pageInsideRun, n);
 }
 
 }  // namespace

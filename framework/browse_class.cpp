@@ -31,8 +31,9 @@ BrowseClass::~BrowseClass() = default;
 
 // ----- Set-up -------------------------------------------------------------------------------
 
-void BrowseClass::Init(int list_control, char* position_field, std::size_t position_size, ViewManager& view,
-                       BrowseQueue& queue, RelationManager* relation, WindowManager& window) {
+void BrowseClass::Init(int list_control, char* position_field, std::size_t position_size,
+                       ViewManager& view, BrowseQueue& queue, RelationManager* relation,
+                       WindowManager& window) {
   list_ = list_control;
   position_field_ = position_field;
   position_size_ = position_size;
@@ -54,7 +55,9 @@ void BrowseClass::Init(int list_control, char* position_field, std::size_t posit
 void BrowseClass::Attached(WindowManager& window) { window_ = &window; }
 
 int BrowseClass::AddSortOrder(StepClass* step, int key) {
-  if (!view_ || view_->Tables() == 0 || key < 0 || key >= static_cast<int>(view_->DefOf(0).keys.size())) return 0;
+  if (!view_ || view_->Tables() == 0 || key < 0 ||
+      key >= static_cast<int>(view_->DefOf(0).keys.size()))
+    return 0;
   SortOrder o;
   o.key = key;
   o.step = step;
@@ -68,7 +71,9 @@ bool BrowseClass::AddLocator(StepLocatorClass& locator) {
   return true;
 }
 
-bool BrowseClass::AddRange(const void* field, const void* value) { return addRange(field, value, nullptr); }
+bool BrowseClass::AddRange(const void* field, const void* value) {
+  return addRange(field, value, nullptr);
+}
 
 bool BrowseClass::AddRangeByField(const void* field, const void* parent_field) {
   return addRange(field, nullptr, parent_field);
@@ -109,7 +114,8 @@ void BrowseClass::applySort() {
   }
   const store::TableDef& d = view_->DefOf(0);
   const store::KeyDef& k = d.keys[o.key];
-  if (o.step && o.ranges.size() < k.fields.size()) o.step->SetField(d.fields[k.fields[o.ranges.size()]], k.nocase);
+  if (o.step && o.ranges.size() < k.fields.size())
+    o.step->SetField(d.fields[k.fields[o.ranges.size()]], k.nocase);
   if (o.locator) {
     const int fi = fieldIndexAt(d, view_->BufferOf(0), o.locator->FieldAddress());
     if (fi >= 0) o.locator->Bind(d.fields[fi]);
@@ -122,7 +128,8 @@ std::string BrowseClass::rangeValues() const {
   const store::TableDef& d = view_->DefOf(0);
   for (const SortOrder::Range& r : orders_[current_sort_ - 1].ranges) {
     if (r.source)
-      v.append(static_cast<const char*>(r.source), static_cast<std::size_t>(d.fields[r.field].size));
+      v.append(static_cast<const char*>(r.source),
+               static_cast<std::size_t>(d.fields[r.field].size));
     else
       v += r.fixed;
   }
@@ -134,7 +141,8 @@ int BrowseClass::SetSort(int order, bool force) {
   const bool changed = order != current_sort_;
   // The highlighted row's record, to stay on it in the new order.
   std::string keep;
-  if (changed && loaded_ && choice_ > 0 && !queue_->Row(choice_).records.empty()) keep = queue_->Row(choice_).records[0];
+  if (changed && loaded_ && choice_ > 0 && !queue_->Row(choice_).records.empty())
+    keep = queue_->Row(choice_).records[0];
   if (changed) {
     current_sort_ = order;
     applySort();
@@ -158,7 +166,9 @@ void BrowseClass::ResetFromView() {
   if (choice_ > 0) queue_->Get(choice_);
 }
 
-int BrowseClass::ResetSort(bool force) { return SetSort(current_sort_ > 0 ? current_sort_ : 1, force); }
+int BrowseClass::ResetSort(bool force) {
+  return SetSort(current_sort_ > 0 ? current_sort_ : 1, force);
+}
 
 void BrowseClass::ResetQueue(bool force) {
   if (!loaded_) {
@@ -296,7 +306,8 @@ void BrowseClass::setThumbLimits() {
     return;
   }
   const auto rec = [](const std::vector<ViewRow>& r) {
-    return r.empty() ? nullptr : reinterpret_cast<const unsigned char*>(r.front().records[0].data());
+    return r.empty() ? nullptr
+                     : reinterpret_cast<const unsigned char*>(r.front().records[0].data());
   };
   step->SetLimit(rec(first), rec(last));
 }
@@ -307,7 +318,8 @@ void BrowseClass::updateThumb() {
   double f = 0;
   StepClass* step = current_sort_ > 0 ? orders_[current_sort_ - 1].step : nullptr;
   if (choice_ > 0 && step && step->Bound() && !queue_->Row(choice_).records.empty()) {
-    f = step->GetPercentile(reinterpret_cast<const unsigned char*>(queue_->Row(choice_).records[0].data()));
+    f = step->GetPercentile(
+        reinterpret_cast<const unsigned char*>(queue_->Row(choice_).records[0].data()));
   } else if (at_first_ && (choice_ <= 1)) {
     f = 0;
   } else if (at_last_ && choice_ == Records()) {
@@ -349,7 +361,8 @@ void BrowseClass::SetQueueRecord(const ViewRow& row) {
   for (const FieldPair& p : fields_) copyValue(p.from, p.to);
   if (position_field_ && position_size_ > 0) {
     std::memset(position_field_, 0, position_size_);
-    std::memcpy(position_field_, row.position.data(), std::min(position_size_, row.position.size()));
+    std::memcpy(position_field_, row.position.data(),
+                std::min(position_size_, row.position.size()));
   }
 }
 
@@ -416,9 +429,7 @@ void BrowseClass::Fetch(int move) {
     return r;
   };
   switch (move) {
-    case Fetch_First:
-      loadFirst();
-      break;
+    case Fetch_First: loadFirst(); break;
     case Fetch_Last:
       s = view_->ReadLast(n, rows);
       if (!s.ok()) report(s);
@@ -435,7 +446,8 @@ void BrowseClass::Fetch(int move) {
         queue_->Get(choice_);
         break;
       }
-      s = down ? view_->ReadAfter(queue_->Row(Records()), 1, rows) : view_->ReadBefore(queue_->Row(1), 1, rows);
+      s = down ? view_->ReadAfter(queue_->Row(Records()), 1, rows)
+               : view_->ReadBefore(queue_->Row(1), 1, rows);
       if (!s.ok()) {
         report(s);
         break;
@@ -460,7 +472,8 @@ void BrowseClass::Fetch(int move) {
     case Fetch_PageUp: {
       const bool down = move == Fetch_PageDown;
       if (Records() == 0) break;
-      s = down ? view_->ReadAfter(queue_->Row(Records()), n, rows) : view_->ReadBefore(queue_->Row(1), n, rows);
+      s = down ? view_->ReadAfter(queue_->Row(Records()), n, rows)
+               : view_->ReadBefore(queue_->Row(1), n, rows);
       if (!s.ok()) {
         report(s);
         break;
@@ -482,8 +495,7 @@ void BrowseClass::Fetch(int move) {
       }
       break;
     }
-    default:
-      return;
+    default: return;
   }
   UpdateWindow();
 }
@@ -491,8 +503,10 @@ void BrowseClass::Fetch(int move) {
 bool BrowseClass::LocateRecord(const void* record) {
   if (!view_ || current_sort_ < 1) return false;
   const bool found = locate(record, 1);
-  if (!found) Fetch(Fetch_Last);
-  else UpdateWindow();
+  if (!found)
+    Fetch(Fetch_Last);
+  else
+    UpdateWindow();
   return found;
 }
 
@@ -504,8 +518,11 @@ void BrowseClass::TakeLocate(char c) {
   const int before = choice_;
   const ViewRow last = Records() > 0 ? queue_->Row(Records()) : ViewRow();
   Fetch(Fetch_LineDown);
-  const bool moved = Records() > 0 && (choice_ != before || queue_->Row(Records()).position != last.position);
-  if (moved && loc->BeginsWith(reinterpret_cast<const unsigned char*>(queue_->Row(choice_).records[0].data()), c))
+  const bool moved =
+      Records() > 0 && (choice_ != before || queue_->Row(Records()).position != last.position);
+  if (moved &&
+      loc->BeginsWith(
+          reinterpret_cast<const unsigned char*>(queue_->Row(choice_).records[0].data()), c))
     return;
   const store::TableDef& d = view_->DefOf(0);
   std::string seek(static_cast<std::size_t>(d.record_size), '\0');
@@ -637,11 +654,16 @@ std::vector<std::string> BrowseClass::PopupEntries() const {
   std::vector<std::string> out;
   const BrowsePopupTexts t = GetBrowsePopupTexts();
   for (int feq : popupButtons()) {
-    if (feq == InsertControl) out.push_back(t.Insert);
-    else if (feq == ChangeControl) out.push_back(t.Change);
-    else if (feq == DeleteControl) out.push_back(t.Delete);
-    else if (feq == ViewControl) out.push_back(t.View);
-    else out.push_back(t.Select);
+    if (feq == InsertControl)
+      out.push_back(t.Insert);
+    else if (feq == ChangeControl)
+      out.push_back(t.Change);
+    else if (feq == DeleteControl)
+      out.push_back(t.Delete);
+    else if (feq == ViewControl)
+      out.push_back(t.View);
+    else
+      out.push_back(t.Select);
   }
   return out;
 }
@@ -656,7 +678,8 @@ void BrowseClass::showPopup() {
   // offered greyed.
   std::vector<bool> disabled;
   const rt::Window& w = window_->Window();
-  for (int feq : popupButtons()) disabled.push_back(w.exists(feq) && w.flag(feq, rt::ControlFlag::Disabled));
+  for (int feq : popupButtons())
+    disabled.push_back(w.exists(feq) && w.flag(feq, rt::ControlFlag::Disabled));
   TakePopupChoice(ShowBrowsePopup(PopupEntries(), disabled));
 }
 
@@ -673,7 +696,9 @@ void BrowseClass::pressButton(int feq) {
   if (!feq || !window_) return;
   syncChoice();
   rt::Window& w = window_->Window();
-  if (w.exists(feq) && (w.flag(feq, rt::ControlFlag::Disabled) || w.flag(feq, rt::ControlFlag::Hidden))) return;
+  if (w.exists(feq) &&
+      (w.flag(feq, rt::ControlFlag::Disabled) || w.flag(feq, rt::ControlFlag::Hidden)))
+    return;
   if (feq == SelectControl && Selecting) {
     selectNow();
   } else if (feq == InsertControl) {

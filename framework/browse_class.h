@@ -63,11 +63,11 @@ class BrowseClass : public WindowComponent {
 
   // ----- Settings -----
   int InsertControl = 0, ChangeControl = 0, DeleteControl = 0, ViewControl = 0, SelectControl = 0;
-  bool HideSelect = false;       // hide the select button while not selecting
-  int AskProcedure = 0;          // update procedure for Run(Number, Request); 0 = edit in place
-  bool UsePopup = false;         // the list has a right-click menu...
-  bool EditViaPopup = false;     // ...offering the buttons' actions
-  bool Selecting = false;        // the window was opened to select a record (request 4)
+  bool HideSelect = false;    // hide the select button while not selecting
+  int AskProcedure = 0;       // update procedure for Run(Number, Request); 0 = edit in place
+  bool UsePopup = false;      // the list has a right-click menu...
+  bool EditViaPopup = false;  // ...offering the buttons' actions
+  bool Selecting = false;     // the window was opened to select a record (request 4)
   // The in-list editor's action bytes (RowAction_ bits) and delete action (RowDelete_ values),
   // framework/eip_actions.h.
   std::uint8_t ArrowAction = RowAction_Default, EnterAction = RowAction_Default;
@@ -146,7 +146,14 @@ class BrowseClass : public WindowComponent {
 
   // ----- Moving the list -----
   // The page moves of a page-loaded list (see Fetch_*).
-  enum FetchMove { Fetch_First = 1, Fetch_Last, Fetch_PageDown, Fetch_PageUp, Fetch_LineDown, Fetch_LineUp };
+  enum FetchMove {
+    Fetch_First = 1,
+    Fetch_Last,
+    Fetch_PageDown,
+    Fetch_PageUp,
+    Fetch_LineDown,
+    Fetch_LineUp
+  };
   virtual void Fetch(int move);
   // A character typed in the list (locator of the current order).
   virtual void TakeLocate(char c);
@@ -157,10 +164,10 @@ class BrowseClass : public WindowComponent {
   bool LocateRecord(const void* record);
 
   // ----- State -----
-  int Records() const;            // rows in the page
-  int CurrentChoice() const;      // highlighted row, 1-based; 0 when the list is empty
-  void SetCurrentChoice(int row); // highlights a row of the page
-  int PageSize() const;           // visible rows of the list
+  int Records() const;             // rows in the page
+  int CurrentChoice() const;       // highlighted row, 1-based; 0 when the list is empty
+  void SetCurrentChoice(int row);  // highlights a row of the page
+  int PageSize() const;            // visible rows of the list
   int CurrentSort() const { return current_sort_; }
   int ListControl() const { return list_; }
   ViewManager* View() const { return view_; }
@@ -253,11 +260,11 @@ class BrowseClass : public WindowComponent {
   int current_sort_ = 0;
   int choice_ = 0;
   bool loaded_ = false;
-  bool at_first_ = false;   // the page starts at the first row of the view
-  bool at_last_ = false;    // the page ends at the last row of the view
+  bool at_first_ = false;     // the page starts at the first row of the view
+  bool at_last_ = false;      // the page ends at the last row of the view
   std::string saved_buffer_;  // select protocol: the caller's primary buffer
   bool saved_ = false;
-  std::string last_range_;    // the range values the page was loaded with
+  std::string last_range_;  // the range values the page was loaded with
   bool page_loaded_set_ = false;
 };
 

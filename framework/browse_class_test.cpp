@@ -40,35 +40,35 @@ struct QueueRec {
 };
 #pragma pack(pop)
 
-constexpr int kList = 1, kInsert = 2, kChange = 3, kDelete = 4, kView = 5, kSelect = 6, kClose = 7, kRefresh = 8,
-              kByName = 9, kByNum = 10, kByHdr = 11, kNextHeader = 12;
+constexpr int kList = 1, kInsert = 2, kChange = 3, kDelete = 4, kView = 5, kSelect = 6, kClose = 7,
+              kRefresh = 8, kByName = 9, kByNum = 10, kByHdr = 11, kNextHeader = 12;
 constexpr int kPage = 5;  // rows that fit in the test list
 
 // How the procedure under test is set up; written by the test before the program starts.
 struct Config {
-  int request = 0;           // the window's request (4: select)
-  int ask_procedure = 0;     // 0: no update procedure
+  int request = 0;        // the window's request (4: select)
+  int ask_procedure = 0;  // 0: no update procedure
   int form_response = fw::RequestCompleted;
   std::string form_name = "form";  // what the update procedure writes into NAME (insert, change)
-  int prime_result = 0;      // what priming returns (0: numbered and reserved)
-  std::int32_t form_vcr = 0; // row-navigation request left by the update procedure, once
-  Line buffer{};             // the caller's record buffer when the procedure starts
-  bool range = false;        // limit the header order to HDR == range_hdr
+  int prime_result = 0;            // what priming returns (0: numbered and reserved)
+  std::int32_t form_vcr = 0;       // row-navigation request left by the update procedure, once
+  Line buffer{};                   // the caller's record buffer when the procedure starts
+  bool range = false;              // limit the header order to HDR == range_hdr
   std::uint16_t range_hdr = 0;
-  int sort = 1;              // order shown first
+  int sort = 1;                // order shown first
   bool follow_header = false;  // limit the header order to the header variable's current value
-  bool sum_total = false;    // every reload sums AMOUNT over the whole view
-  int form_amount = -1;      // what the update procedure writes into AMOUNT (-1: leaves it)
+  bool sum_total = false;      // every reload sums AMOUNT over the whole view
+  int form_amount = -1;        // what the update procedure writes into AMOUNT (-1: leaves it)
   std::vector<std::int32_t> edit_vcrs;  // in-list edits: the VCRRequest each edit leaves, in turn
 };
 
 struct Shared {
   std::mutex mu;
   std::vector<std::string> log;
-  Line after{};       // the record buffer when the procedure returned
+  Line after{};  // the record buffer when the procedure returned
   int run_result = -1;
-  int reloads = 0;    // ResetFromView calls
-  long total = 0;     // the sum of the last reload
+  int reloads = 0;  // ResetFromView calls
+  long total = 0;   // the sum of the last reload
 };
 
 Config g_config;
@@ -136,7 +136,8 @@ rt::WindowDecl decl() {
 
 class TestWindow : public fw::WindowManager {
  public:
-  TestWindow(rt::Window& w, store::File& lines, Line& lin) : fw::WindowManager(w), lines_(lines), lin_(lin) {}
+  TestWindow(rt::Window& w, store::File& lines, Line& lin)
+      : fw::WindowManager(w), lines_(lines), lin_(lin) {}
 
   int Init() override {
     Request = g_config.request;
@@ -184,7 +185,8 @@ class TestWindow : public fw::WindowManager {
       if (request == fw::InsertRecord) {
         EXPECT_EQ(brw_.PrimeRecord(), 0);
       }
-      logLine("edit " + std::to_string(request) + " " + std::to_string(lin_.HDR) + "/" + std::to_string(lin_.NUM));
+      logLine("edit " + std::to_string(request) + " " + std::to_string(lin_.HDR) + "/" +
+              std::to_string(lin_.NUM));
       setText(lin_.NAME, sizeof lin_.NAME, "edited");
       EXPECT_OK(lines_.put());
     };
@@ -195,8 +197,8 @@ class TestWindow : public fw::WindowManager {
   using fw::WindowManager::Run;
 
   int Run(int number, int request) override {
-    logLine("run " + std::to_string(number) + " " + std::to_string(request) + " " + std::to_string(lin_.HDR) + "/" +
-            std::to_string(lin_.NUM) + "/" + text(lin_.NAME, 10));
+    logLine("run " + std::to_string(number) + " " + std::to_string(request) + " " +
+            std::to_string(lin_.HDR) + "/" + std::to_string(lin_.NUM) + "/" + text(lin_.NAME, 10));
     const int response = g_config.form_response;
     if (response == fw::RequestCompleted) {
       if (request == fw::InsertRecord || request == fw::ChangeRecord) {
@@ -219,10 +221,22 @@ class TestWindow : public fw::WindowManager {
   int TakeAccepted() override {
     switch (rt::field()) {
       case kRefresh: Reset(true); return fw::Level_Benign;
-      case kByName: brw_.sort = 2; Reset(false); return fw::Level_Benign;
-      case kByNum: brw_.sort = 3; Reset(false); return fw::Level_Benign;
-      case kByHdr: brw_.sort = 1; Reset(false); return fw::Level_Benign;
-      case kNextHeader: ++header_; Reset(false); return fw::Level_Benign;
+      case kByName:
+        brw_.sort = 2;
+        Reset(false);
+        return fw::Level_Benign;
+      case kByNum:
+        brw_.sort = 3;
+        Reset(false);
+        return fw::Level_Benign;
+      case kByHdr:
+        brw_.sort = 1;
+        Reset(false);
+        return fw::Level_Benign;
+      case kNextHeader:
+        ++header_;
+        Reset(false);
+        return fw::Level_Benign;
       default: return fw::WindowManager::TakeAccepted();
     }
   }
@@ -284,7 +298,8 @@ class BrowseTest : public ::testing::Test {
   // Adds records from the test's thread (its own File, closed again).
   void seed(const std::vector<Line>& recs) { seedLines(recs); }
   void start() {
-    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{browseProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
+    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{browseProcedure, nullptr, nullptr, 0}, fe_),
+              rt::StartResult::Ok);
     idle();
   }
   void idle() { ASSERT_TRUE(rt::waitProgramIdle(20s)) << rt::dumpModel(); }
@@ -507,7 +522,8 @@ TEST_F(BrowseTest, ReloadKeepsTheHighlightedRowAndShowsWhatOtherThreadsChanged) 
 }
 
 TEST_F(BrowseTest, ChangingTheOrderStaysOnTheHighlightedRecord) {
-  seed({line(1, 1, "delta", 1), line(1, 2, "alpha", 2), line(1, 3, "charlie", 3), line(1, 4, "bravo", 4)});
+  seed({line(1, 1, "delta", 1), line(1, 2, "alpha", 2), line(1, 3, "charlie", 3),
+        line(1, 4, "bravo", 4)});
   start();
   key(rt::DownKey);
   key(rt::DownKey);
@@ -626,7 +642,8 @@ TEST_F(BrowseTest, InListEditsGoOnWithTheRowTheirNavigationRequestReaches) {
   key(rt::DownKey);
   press(kChange);
   // Rows 2, 3, 4, then back to 3; each saved where it stands and the list follows the edits.
-  EXPECT_EQ(log(), (std::vector<std::string>{"edit 2 1/2", "edit 2 1/3", "edit 2 1/4", "edit 2 1/3"}));
+  EXPECT_EQ(log(),
+            (std::vector<std::string>{"edit 2 1/2", "edit 2 1/3", "edit 2 1/4", "edit 2 1/3"}));
   EXPECT_EQ(selectedNum(), 3);
   EXPECT_EQ(names(), (std::vector<std::string>{"n1", "edited", "edited", "edited", "n5"}));
   EXPECT_EQ(g_vcr, 0);
@@ -671,7 +688,8 @@ TEST_F(BrowseTest, RangeLimitsTheList) {
 }
 
 TEST_F(BrowseTest, ARangeFollowingTheParentReloadsWithItAndEveryReloadRecomputesTheTotal) {
-  seed({line(1, 1, "a", 1), line(1, 2, "b", 2), line(1, 3, "c", 3), line(2, 1, "d", 10), line(2, 2, "e", 20)});
+  seed({line(1, 1, "a", 1), line(1, 2, "b", 2), line(1, 3, "c", 3), line(2, 1, "d", 10),
+        line(2, 2, "e", 20)});
   g_config.follow_header = true;
   g_config.sum_total = true;
   g_config.ask_procedure = 1;
@@ -706,15 +724,15 @@ TEST_F(BrowseTest, ARangeFollowingTheParentReloadsWithItAndEveryReloadRecomputes
 }
 
 TEST_F(BrowseTest, SelectProtocol) {
-  seed({line(1, 10, "a", 1), line(1, 20, "b", 2), line(1, 30, "c", 3), line(1, 40, "d", 4), line(1, 50, "e", 5),
-        line(1, 60, "f", 6), line(1, 70, "g", 7)});
+  seed({line(1, 10, "a", 1), line(1, 20, "b", 2), line(1, 30, "c", 3), line(1, 40, "d", 4),
+        line(1, 50, "e", 5), line(1, 60, "f", 6), line(1, 70, "g", 7)});
   struct Case {
     const char* what;
     int num_in_buffer;
-    bool choose;              // select (button, or Enter with `enter`), else the close button
-    int opens_at;             // NUM highlighted when the list opens
-    int chosen_num;           // NUM in the buffer afterwards when chosen
-    bool enter = false;       // choose with Enter: the select button is the default button
+    bool choose;         // select (button, or Enter with `enter`), else the close button
+    int opens_at;        // NUM highlighted when the list opens
+    int chosen_num;      // NUM in the buffer afterwards when chosen
+    bool enter = false;  // choose with Enter: the select button is the default button
   };
   const Case cases[] = {
       {"existing key, chosen", 30, true, 30, 30},
@@ -798,7 +816,8 @@ TEST_F(BrowseTest, ListMenuOffersTheSelectEntryWhileSelecting) {
   EXPECT_EQ(endProgram(), 0);
   {
     std::lock_guard<std::mutex> lk(fe_.mu);
-    EXPECT_EQ(fe_.offered, (std::vector<std::string>{"&Insert", "&Change", "&Delete", "&View", "&Select"}));
+    EXPECT_EQ(fe_.offered,
+              (std::vector<std::string>{"&Insert", "&Change", "&Delete", "&View", "&Select"}));
   }
   std::lock_guard<std::mutex> lk(g_shared.mu);
   EXPECT_EQ(g_shared.run_result, fw::RequestCompleted);
@@ -807,10 +826,12 @@ TEST_F(BrowseTest, ListMenuOffersTheSelectEntryWhileSelecting) {
 
 TEST_F(BrowseTest, LocatorSequences) {
   // Names by the name order; numbers 1..n in the number order.
-  const std::vector<std::string> list = {"Apple", "avocado", "Banana", "blueberry", "Cherry", "kiwi", "Kumquat",
-                                         "Lemon", "lime", "Mango", "melon", "Nectarine", "Olive", "Papaya", "Zucchini"};
+  const std::vector<std::string> list = {"Apple", "avocado",   "Banana", "blueberry", "Cherry",
+                                         "kiwi",  "Kumquat",   "Lemon",  "lime",      "Mango",
+                                         "melon", "Nectarine", "Olive",  "Papaya",    "Zucchini"};
   std::vector<Line> recs;
-  for (size_t i = 0; i < list.size(); ++i) recs.push_back(line(1, static_cast<int>(i + 1) * 7, list[i], 0));
+  for (size_t i = 0; i < list.size(); ++i)
+    recs.push_back(line(1, static_cast<int>(i + 1) * 7, list[i], 0));
   seed(recs);
   struct Case {
     const char* typed;
@@ -818,13 +839,13 @@ TEST_F(BrowseTest, LocatorSequences) {
   };
   const Case cases[] = {
       {"b", {"Banana"}},
-      {"bbb", {"Banana", "blueberry", "Banana"}},      // steps through, then back to the first
+      {"bbb", {"Banana", "blueberry", "Banana"}},  // steps through, then back to the first
       {"kkk", {"kiwi", "Kumquat", "kiwi"}},
-      {"K", {"kiwi"}},                                 // case ignored
-      {"d", {"kiwi"}},                                 // none begins with d: the next one after it
-      {"zz", {"Zucchini", "Zucchini"}},                // the last row: stays
-      {"ab", {"avocado", "Banana"}},                   // the first row is already an a: one down
-      {"x", {"Zucchini"}},                             // past every row: the last one
+      {"K", {"kiwi"}},                   // case ignored
+      {"d", {"kiwi"}},                   // none begins with d: the next one after it
+      {"zz", {"Zucchini", "Zucchini"}},  // the last row: stays
+      {"ab", {"avocado", "Banana"}},     // the first row is already an a: one down
+      {"x", {"Zucchini"}},               // past every row: the last one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -843,8 +864,8 @@ TEST_F(BrowseTest, LocatorSequences) {
 }
 
 TEST_F(BrowseTest, LocatorInANumericOrderComparesTheDigitsValue) {
-  seed({line(1, 3, "", 0), line(1, 5, "", 0), line(1, 50, "", 0), line(1, 57, "", 0), line(1, 8, "", 0),
-        line(1, 12, "", 0)});
+  seed({line(1, 3, "", 0), line(1, 5, "", 0), line(1, 50, "", 0), line(1, 57, "", 0),
+        line(1, 8, "", 0), line(1, 12, "", 0)});
   g_config.sort = 3;
   start();
   struct Step {
@@ -853,8 +874,8 @@ TEST_F(BrowseTest, LocatorInANumericOrderComparesTheDigitsValue) {
   };
   // Rows 3 5 8 12 50 57. A digit goes to the first value at or after it; typed again it moves on
   // only while the next row still begins with it, and after the last such row it comes back.
-  for (const Step& s : {Step{'5', 5}, Step{'5', 5}, Step{'1', 3}, Step{'1', 3}, Step{'9', 12}, Step{'5', 50},
-                        Step{'5', 57}, Step{'5', 5}}) {
+  for (const Step& s : {Step{'5', 5}, Step{'5', 5}, Step{'1', 3}, Step{'1', 3}, Step{'9', 12},
+                        Step{'5', 50}, Step{'5', 57}, Step{'5', 5}}) {
     SCOPED_TRACE(std::string(1, s.c));
     typeChar(s.c);
     EXPECT_EQ(selectedNum(), s.num);

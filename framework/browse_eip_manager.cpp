@@ -68,7 +68,8 @@ int BrowseEIPManager::TakeEvent() {
 
 bool BrowseEIPManager::AddEditControl(EditClass* editor, int column) {
   if (!browse_ || column < 1) return false;
-  if (static_cast<int>(editors_.size()) < column) editors_.resize(static_cast<std::size_t>(column), nullptr);
+  if (static_cast<int>(editors_.size()) < column)
+    editors_.resize(static_cast<std::size_t>(column), nullptr);
   editors_[column - 1] = editor;
   return true;
 }
@@ -88,7 +89,8 @@ EditClass* BrowseEIPManager::editorOf(int column) const {
 
 std::vector<bool> BrowseEIPManager::editableColumns() const {
   std::vector<bool> out;
-  for (int c = 1; c <= static_cast<int>(editors_.size()); ++c) out.push_back(editorOf(c) != nullptr);
+  for (int c = 1; c <= static_cast<int>(editors_.size()); ++c)
+    out.push_back(editorOf(c) != nullptr);
   return out;
 }
 
@@ -107,7 +109,8 @@ int BrowseEIPManager::NextColumn(int wanted, int direction, const std::vector<bo
 // ----- Requests ---------------------------------------------------------------------------------
 
 int BrowseEIPManager::AskRecord(int request) {
-  if (!browse_ || !browse_->Window() || !browse_->ListQueue() || !browse_->View()) return RequestCancelled;
+  if (!browse_ || !browse_->Window() || !browse_->ListQueue() || !browse_->View())
+    return RequestCancelled;
   rt::Window& w = browse_->Window()->Window();
   if (!w.isOpen()) return RequestCancelled;
 
@@ -129,7 +132,8 @@ int BrowseEIPManager::AskRecord(int request) {
   if (keep) {
     column = NextColumn(keep, 1, editable);
   } else if (!carrying && request == ChangeRecord && rt::event() == rt::EVENT_Accepted &&
-             rt::field() == browse_->ListControl() && rt::keyCode() == rt::MouseLeft2 && rt::mouseCol() > 0) {
+             rt::field() == browse_->ListControl() && rt::keyCode() == rt::MouseLeft2 &&
+             rt::mouseCol() > 0) {
     column = NextColumn(rt::mouseCol(), 1, editable);
   }
 
@@ -195,11 +199,13 @@ int BrowseEIPManager::deleteRow() {
   if (action == RowDelete_Never) return RequestCancelled;
   if (browse_->CurrentChoice() < 1) return RequestCancelled;
   const bool ask = action != RowDelete_AtOnce;
-  if (RelationManager* rm = browse_->PrimaryRelation()) return rm->Delete(ask) == Level_Benign ? RequestCompleted : RequestCancelled;
+  if (RelationManager* rm = browse_->PrimaryRelation())
+    return rm->Delete(ask) == Level_Benign ? RequestCompleted : RequestCancelled;
   // A browse without relation manager deletes through its view's table.
   if (ask) {
     ErrorClass* errors = browse_->Window()->Errors;
-    if (!errors || errors->AskMessage(Msg_ConfirmDelete, rt::BUTTON_YES | rt::BUTTON_NO, rt::BUTTON_NO) != rt::BUTTON_YES)
+    if (!errors || errors->AskMessage(Msg_ConfirmDelete, rt::BUTTON_YES | rt::BUTTON_NO,
+                                      rt::BUTTON_NO) != rt::BUTTON_YES)
       return RequestCancelled;
   }
   return browse_->View()->FileOf(0).erase().ok() ? RequestCompleted : RequestCancelled;
@@ -287,14 +293,17 @@ void BrowseEIPManager::handleEvent() {
     return;
   }
   if (f != 0 && f == list) {
-    const bool click = ev == rt::EVENT_NewSelection || (ev == rt::EVENT_Accepted && rt::keyCode() == rt::MouseLeft2);
+    const bool click = ev == rt::EVENT_NewSelection ||
+                       (ev == rt::EVENT_Accepted && rt::keyCode() == rt::MouseLeft2);
     if (click) {
       const int row = rt::mouseRow() ? rt::mouseRow() : w.selectedRow(list);
       if (row == row_) {
         w.setSelectedRow(list, row_);
         const int c = rt::mouseCol() ? NextColumn(rt::mouseCol(), 1, editableColumns()) : column_;
-        if (c != 0 && c != column_) moveTo(c);
-        else focusEditor();
+        if (c != 0 && c != column_)
+          moveTo(c);
+        else
+          focusEditor();
         return;
       }
       const std::string clicked = row >= 1 && row <= browse_->ListQueue()->Records()
@@ -311,8 +320,13 @@ void BrowseEIPManager::handleEvent() {
       return;
     }
     switch (ev) {
-      case rt::EVENT_ScrollUp: case rt::EVENT_ScrollDown: case rt::EVENT_PageUp: case rt::EVENT_PageDown:
-      case rt::EVENT_ScrollTop: case rt::EVENT_ScrollBottom: case rt::EVENT_ScrollDrag:
+      case rt::EVENT_ScrollUp:
+      case rt::EVENT_ScrollDown:
+      case rt::EVENT_PageUp:
+      case rt::EVENT_PageDown:
+      case rt::EVENT_ScrollTop:
+      case rt::EVENT_ScrollBottom:
+      case rt::EVENT_ScrollDrag:
         completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0);
         return;
       default: return;
@@ -352,7 +366,8 @@ void BrowseEIPManager::handleEvent() {
       if (completeBy(browse_->FocusLossAction, Trigger::FocusLoss, 0)) rt::post(ev);
       // The program's end waits for the row: the user has been told why it cannot be saved,
       // and once it is saved or dropped the close-down goes on (endEditing).
-      else if (ev == rt::EVENT_CloseDown) closedown_pending_ = true;
+      else if (ev == rt::EVENT_CloseDown)
+        closedown_pending_ = true;
       return;
     default:
       // Size, maximize, minimize and the rest wait until the row is done.
@@ -378,8 +393,10 @@ void BrowseEIPManager::perform(int action) {
           next = c;
           break;
         }
-      if (next) moveTo(next);
-      else completeBy(browse_->TabAction, Trigger::Tab, 1);
+      if (next)
+        moveTo(next);
+      else
+        completeBy(browse_->TabAction, Trigger::Tab, 1);
       return;
     }
     case EditAction_Previous:
@@ -406,8 +423,8 @@ bool BrowseEIPManager::completeBy(std::uint8_t action_byte, Trigger trigger, int
   // A row finished while the program is closing down starts no other one.
   const bool closing = closedown_pending_;
   endEditing();
-  const bool carry = (action_byte & RowAction_CarryOn) && trigger != Trigger::FocusLoss && direction != 0 &&
-                     !(outcome == Outcome::Discarded && was_new) && !closing;
+  const bool carry = (action_byte & RowAction_CarryOn) && trigger != Trigger::FocusLoss &&
+                     direction != 0 && !(outcome == Outcome::Discarded && was_new) && !closing;
   std::int32_t* vcr = browse_->Window()->VCRRequest;
   if (carry && vcr) {
     *vcr = direction > 0 ? VCRForward : VCRBackward;
@@ -438,8 +455,10 @@ BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
     EditClass* e = editorOf(c);
     if (!e) continue;
     if (e->TakeAccepted(EditAction_Next) == Level_Notify || (e->Req && e->Empty())) {
-      if (c != column_) moveTo(c);
-      else focusEditor();
+      if (c != column_)
+        moveTo(c);
+      else
+        focusEditor();
       return Outcome::Kept;
     }
   }
@@ -448,14 +467,19 @@ BrowseEIPManager::Outcome BrowseEIPManager::complete(int mode) {
   if (!changed) return Outcome::Unchanged;
   if (mode == RowAction_Ask) {
     ErrorClass* errors = browse_->Window()->Errors;
-    const int answer = errors ? errors->AskMessage(Msg_SaveRecord, rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL, rt::BUTTON_YES)
-                              : rt::BUTTON_YES;
+    const int answer =
+        errors
+            ? errors->AskMessage(Msg_SaveRecord, rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL,
+                                 rt::BUTTON_YES)
+            : rt::BUTTON_YES;
     if (answer == rt::BUTTON_NO) return discard() ? Outcome::Discarded : Outcome::Kept;
     if (answer != rt::BUTTON_YES) {
       // Cancel: the row stays open, from its first editable column.
       const int first = NextColumn(1, 1, editableColumns());
-      if (first != 0 && first != column_) moveTo(first);
-      else focusEditor();
+      if (first != 0 && first != column_)
+        moveTo(first);
+      else
+        focusEditor();
       return Outcome::Kept;
     }
   }
@@ -492,7 +516,8 @@ bool BrowseEIPManager::save() {
   } else {
     store::File& file = view.FileOf(0);
     if (!position_.empty() && file.position() != position_) {
-      const std::string values(reinterpret_cast<const char*>(view.BufferOf(0)), static_cast<std::size_t>(view.DefOf(0).record_size));
+      const std::string values(reinterpret_cast<const char*>(view.BufferOf(0)),
+                               static_cast<std::size_t>(view.DefOf(0).record_size));
       const bool found = file.reget(position_).ok();
       std::memcpy(view.BufferOf(0), values.data(), values.size());
       ok = found && file.put().ok();
@@ -546,7 +571,8 @@ bool BrowseEIPManager::discard() {
     browse_->UpdateWindow();
     return true;
   }
-  if (!original_.empty()) std::memcpy(q.Buffer(), original_.data(), std::min(original_.size(), q.Size()));
+  if (!original_.empty())
+    std::memcpy(q.Buffer(), original_.data(), std::min(original_.size(), q.Size()));
   closeEditor();
   storeRow();
   return true;
@@ -614,8 +640,10 @@ void BrowseEIPManager::handleViewEvent() {
     if (ev != rt::EVENT_AlertKey) return;
     switch (viewer_->TakeEvent(ev)) {
       case EditAction_Next:  // past the last cell the view ends
-        if (viewable(view_column_ + 1)) openViewer(view_column_ + 1);
-        else endViewing();
+        if (viewable(view_column_ + 1))
+          openViewer(view_column_ + 1);
+        else
+          endViewing();
         return;
       case EditAction_Previous:  // nothing in the first cell
         if (viewable(view_column_ - 1)) openViewer(view_column_ - 1);
@@ -628,13 +656,16 @@ void BrowseEIPManager::handleViewEvent() {
     }
   }
   if (f != 0 && f == list) {
-    const bool click = ev == rt::EVENT_NewSelection || (ev == rt::EVENT_Accepted && rt::keyCode() == rt::MouseLeft2);
+    const bool click = ev == rt::EVENT_NewSelection ||
+                       (ev == rt::EVENT_Accepted && rt::keyCode() == rt::MouseLeft2);
     if (click) {
       const int row = rt::mouseRow() ? rt::mouseRow() : w.selectedRow(list);
       if (row == row_) {
         w.setSelectedRow(list, row_);
-        if (viewable(rt::mouseCol()) && rt::mouseCol() != view_column_) openViewer(rt::mouseCol());
-        else if (viewer_->Feq) w.select(viewer_->Feq);
+        if (viewable(rt::mouseCol()) && rt::mouseCol() != view_column_)
+          openViewer(rt::mouseCol());
+        else if (viewer_->Feq)
+          w.select(viewer_->Feq);
         return;
       }
       endViewing();
@@ -643,10 +674,13 @@ void BrowseEIPManager::handleViewEvent() {
       return;
     }
     switch (ev) {
-      case rt::EVENT_ScrollUp: case rt::EVENT_ScrollDown: case rt::EVENT_PageUp: case rt::EVENT_PageDown:
-      case rt::EVENT_ScrollTop: case rt::EVENT_ScrollBottom: case rt::EVENT_ScrollDrag:
-        endViewing();
-        return;
+      case rt::EVENT_ScrollUp:
+      case rt::EVENT_ScrollDown:
+      case rt::EVENT_PageUp:
+      case rt::EVENT_PageDown:
+      case rt::EVENT_ScrollTop:
+      case rt::EVENT_ScrollBottom:
+      case rt::EVENT_ScrollDrag: endViewing(); return;
       default: return;
     }
   }

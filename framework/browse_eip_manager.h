@@ -34,16 +34,16 @@
 // editor's TakeAccepted, whose Level_Notify or None leaves the cell open) move between columns
 // and complete the row by the browse's action bytes (ArrowAction, EnterAction, TabAction,
 // FocusLossAction, RowAction_ bits: save, discard, ask message 38 (Cancel keeps the row open
-// from its first editable column), or by default save, and ask for Tab past the last column; CarryOn goes on with the next or previous row through VCRRequest
-// 3009/3010; SameColumn with an arrow: in the same column).
-// A click on another cell of the row moves there. Another row, another control or closing the
-// window completes the row by FocusLossAction: a button clicked is carried out afterwards, the
-// close too, and a control that took the focus has it again once the row is done. Choosing
-// another tab of a sheet completes the row the same way, and the window's reset for the tab (a
-// re-sort) follows once the row is done; a row that stays open keeps its tab. The program's
-// close-down completes the row the same way; when the row cannot be completed (the user has been
-// told why) it stays open, and the close-down is issued again as soon as the row is saved or
-// dropped, so the program still ends. Size, maximize and minimize requests are ignored. The
+// from its first editable column), or by default save, and ask for Tab past the last column;
+// CarryOn goes on with the next or previous row through VCRRequest 3009/3010; SameColumn with an
+// arrow: in the same column). A click on another cell of the row moves there. Another row, another
+// control or closing the window completes the row by FocusLossAction: a button clicked is carried
+// out afterwards, the close too, and a control that took the focus has it again once the row is
+// done. Choosing another tab of a sheet completes the row the same way, and the window's reset for
+// the tab (a re-sort) follows once the row is done; a row that stays open keeps its tab. The
+// program's close-down completes the row the same way; when the row cannot be completed (the user
+// has been told why) it stays open, and the close-down is issued again as soon as the row is saved
+// or dropped, so the program still ends. Size, maximize and minimize requests are ignored. The
 // list's mouse alerts are off and the columns without editor grey while a row is edited.
 // Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req,
 // keeps the row open on that column); an unchanged existing row writes nothing (response 2); a
@@ -109,7 +109,8 @@ class BrowseEIPManager : public WindowComponent {
   EditClass* CurrentEditor() const { return editorOf(column_); }
   // The editor registered for a column (null when none).
   EditClass* EditorOf(int column) const {
-    return column >= 1 && column <= static_cast<int>(editors_.size()) ? editors_[column - 1] : nullptr;
+    return column >= 1 && column <= static_cast<int>(editors_.size()) ? editors_[column - 1]
+                                                                      : nullptr;
   }
 
  private:
@@ -135,7 +136,7 @@ class BrowseEIPManager : public WindowComponent {
   void focusEditor();
 
   BrowseClass* browse_ = nullptr;
-  std::vector<EditClass*> editors_;                 // by column - 1
+  std::vector<EditClass*> editors_;  // by column - 1
   std::vector<std::unique_ptr<EditClass>> owned_;
 
   bool editing_ = false;
@@ -144,17 +145,17 @@ class BrowseEIPManager : public WindowComponent {
   int row_ = 0;
   int column_ = 0;
   int response_ = 2;
-  std::string original_;       // the row's queue entry when editing began
-  std::string position_;       // the row's record in its table
-  int dropped_at_ = 0;         // the row a new row pushed off a full page (1 or the last; 0 none)
+  std::string original_;  // the row's queue entry when editing began
+  std::string position_;  // the row's record in its table
+  int dropped_at_ = 0;    // the row a new row pushed off a full page (1 or the last; 0 none)
   std::string dropped_entry_;
   ViewRow dropped_row_;
-  std::vector<int> greyed_;    // columns drawn grey while editing
+  std::vector<int> greyed_;                // columns drawn grey while editing
   std::vector<std::pair<int, int>> tabs_;  // each sheet's tab when editing began (sheet, tab)
-  bool mouse_alerts_ = false;  // the list's mouse alerts before editing
-  int refused_feq_ = 0;        // a control whose focus could not complete the row
-  std::string reselect_;       // the record of the row clicked to leave the edited one
-  bool closedown_pending_ = false;  // the program's close-down waits for the row to end
+  bool mouse_alerts_ = false;              // the list's mouse alerts before editing
+  int refused_feq_ = 0;                    // a control whose focus could not complete the row
+  std::string reselect_;                   // the record of the row clicked to leave the edited one
+  bool closedown_pending_ = false;         // the program's close-down waits for the row to end
 
   // Carrying on with the next row: the event that ended the row and the column to keep.
   int end_event_ = 0, end_field_ = 0, end_key_ = 0;

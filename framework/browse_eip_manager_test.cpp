@@ -42,19 +42,20 @@ enum class NameEditor { Entry, Refusing, Lookup };
 
 struct Config {
   std::uint8_t arrow = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
-  std::uint8_t enter = fw::RowAction_Default, tab = fw::RowAction_Default, focus = fw::RowAction_Default;
+  std::uint8_t enter = fw::RowAction_Default, tab = fw::RowAction_Default,
+               focus = fw::RowAction_Default;
   std::uint8_t del = fw::RowDelete_AtOnce;
   bool name_required = false;
   NameEditor name_editor = NameEditor::Entry;
-  bool auto_number = true;  // the line number is numbered (and reserved) by priming
-  bool ranged = true;       // the list shows header 1 only (priming puts 1 into a new row)
+  bool auto_number = true;   // the line number is numbered (and reserved) by priming
+  bool ranged = true;        // the list shows header 1 only (priming puts 1 into a new row)
   bool other_views = false;  // "&Other" is the browse's view button
 };
 
 struct Shared {
   std::mutex mu;
   std::vector<std::string> log;
-  int updates = 0;   // rewrites that reached the table manager
+  int updates = 0;  // rewrites that reached the table manager
 };
 
 Config g_config;
@@ -118,7 +119,8 @@ class TestWindow : public EipWindow {
   using EipWindow::EipWindow;
 
   int TakeAccepted() override {
-    if (rt::field() == kOther) logLine(std::string("other pressed, editing ") + (Browse().EIP.Editing() ? "yes" : "no"));
+    if (rt::field() == kOther)
+      logLine(std::string("other pressed, editing ") + (Browse().EIP.Editing() ? "yes" : "no"));
     return EipWindow::TakeAccepted();
   }
 
@@ -192,7 +194,9 @@ class EipTest : public ::testing::Test {
     if (!f.open().ok()) return out;
     if (f.set(K_HDRNUM).ok())
       while (f.next().ok())
-        if (l.HDR == 1) out.push_back(std::to_string(l.NUM) + ":" + text(l.NAME, 10) + ":" + std::to_string(l.AMOUNT));
+        if (l.HDR == 1)
+          out.push_back(std::to_string(l.NUM) + ":" + text(l.NAME, 10) + ":" +
+                        std::to_string(l.AMOUNT));
     f.close();
     return out;
   }
@@ -204,18 +208,20 @@ class EipTest : public ::testing::Test {
     if (!f.open().ok()) return out;
     if (f.set(K_HDRNUM).ok())
       while (f.next().ok())
-        out.insert(std::to_string(l.HDR) + ":" + std::to_string(l.NUM) + ":" + text(l.NAME, 10) + ":" +
-                   std::to_string(l.AMOUNT));
+        out.insert(std::to_string(l.HDR) + ":" + std::to_string(l.NUM) + ":" + text(l.NAME, 10) +
+                   ":" + std::to_string(l.AMOUNT));
     f.close();
     return out;
   }
   int storedCount() { return static_cast<int>(storedAll().size()); }
   void start() {
-    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{browseProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
+    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{browseProcedure, nullptr, nullptr, 0}, fe_),
+              rt::StartResult::Ok);
     idle();
   }
   void startWithFrame() {
-    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{frameProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
+    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{frameProcedure, nullptr, nullptr, 0}, fe_),
+              rt::StartResult::Ok);
     idle();
     ASSERT_NE(win(), 0u) << rt::dumpModel();
   }
@@ -306,15 +312,15 @@ TEST(EipColumns, TheNearestEditableColumnInTheDirectionOfTravelTurningOnceAtTheE
     int expected;
   };
   const std::vector<Case> cases = {
-      {1, 1, {false, true, true, true}, 2},    // start of the row: the first editor
-      {3, 1, {false, true, true, true}, 3},    // an editable column is taken as it is
-      {1, -1, {false, true, true, false}, 2},  // going back from the first column turns forward
-      {4, 1, {false, true, true, false}, 3},   // past the last editor: turns back
-      {3, -1, {true, false, false, true}, 1},  // backwards to the first
-      {2, 1, {true, false, false, true}, 4},   // forwards over non-editable columns
-      {2, -1, {false, false, true, false}, 3}, // nothing behind: turns forward
-      {9, 1, {true, true, false}, 2},          // beyond the row: from the last column back
-      {2, 1, {false, false, false}, 0},        // no editor at all
+      {1, 1, {false, true, true, true}, 2},     // start of the row: the first editor
+      {3, 1, {false, true, true, true}, 3},     // an editable column is taken as it is
+      {1, -1, {false, true, true, false}, 2},   // going back from the first column turns forward
+      {4, 1, {false, true, true, false}, 3},    // past the last editor: turns back
+      {3, -1, {true, false, false, true}, 1},   // backwards to the first
+      {2, 1, {true, false, false, true}, 4},    // forwards over non-editable columns
+      {2, -1, {false, false, true, false}, 3},  // nothing behind: turns forward
+      {9, 1, {true, true, false}, 2},           // beyond the row: from the last column back
+      {2, 1, {false, false, false}, 0},         // no editor at all
       {1, 1, {}, 0},
   };
   for (const Case& c : cases)
@@ -406,8 +412,12 @@ TEST_F(EipTest, AnUntouchedNewRowThatPrimingLeftBlankIsDroppedWithoutAQuestion) 
   // A table that numbers nothing, listed without a range: priming leaves a new row blank.
   enum Leave { Enter, Down, Up, TabPastLast, ClickRow, ClickButton };
   const std::vector<std::pair<Leave, std::string>> cases = {
-      {Enter, "Enter"}, {Down, "Down"}, {Up, "Up"}, {TabPastLast, "Tab past the last column"},
-      {ClickRow, "a click on another row"}, {ClickButton, "a click on a button"},
+      {Enter, "Enter"},
+      {Down, "Down"},
+      {Up, "Up"},
+      {TabPastLast, "Tab past the last column"},
+      {ClickRow, "a click on another row"},
+      {ClickButton, "a click on a button"},
   };
   for (const auto& [leave, what] : cases) {
     SCOPED_TRACE(what);
@@ -429,7 +439,11 @@ TEST_F(EipTest, AnUntouchedNewRowThatPrimingLeftBlankIsDroppedWithoutAQuestion) 
       case Enter: key(rt::EnterKey); break;
       case Down: key(rt::DownKey); break;
       case Up: key(rt::UpKey); break;
-      case TabPastLast: key(rt::TabKey); key(rt::TabKey); key(rt::TabKey); break;
+      case TabPastLast:
+        key(rt::TabKey);
+        key(rt::TabKey);
+        key(rt::TabKey);
+        break;
       case ClickRow: clickCell(1, kNameCol); break;
       case ClickButton: press(kOther); break;
     }
@@ -780,14 +794,18 @@ TEST_F(EipTest, EachWayOfLeavingARowFollowsItsActionByte) {
     type("x");
     switch (c.leave) {
       case Enter: key(rt::EnterKey); break;
-      case TabPastLast: key(rt::TabKey); key(rt::TabKey); break;
+      case TabPastLast:
+        key(rt::TabKey);
+        key(rt::TabKey);
+        break;
       case Down: key(rt::DownKey); break;
       case ClickRow3: clickCell(3, 1); break;
     }
     EXPECT_EQ(stored()[0], c.stored_row1);
     EXPECT_EQ(rows()[0], c.stored_row1);
     EXPECT_EQ(cell(), c.cell_after);
-    EXPECT_EQ(captions(), c.config.focus == 4 ? std::vector<std::string>{"Save Record"} : std::vector<std::string>{});
+    EXPECT_EQ(captions(), c.config.focus == 4 ? std::vector<std::string>{"Save Record"}
+                                              : std::vector<std::string>{});
     rt::stopProgram(0);
     rt::waitProgram();
   }
@@ -1088,7 +1106,8 @@ TEST_F(EipTest, TheLookupEditorChecksTheCellWhenItIsLeftAndOnItsDropButton) {
   key(rt::EnterKey);
   EXPECT_EQ(cell(), (std::pair{0, 0}));
   EXPECT_EQ(stored()[0], "1:picked:10");
-  EXPECT_EQ(log(), (std::vector<std::string>{"lookup 0 ok", "lookup 0 nothing", "lookup 1 nothing", "lookup 0 unknown"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"lookup 0 ok", "lookup 0 nothing", "lookup 1 nothing",
+                                             "lookup 0 unknown"}));
 }
 
 TEST_F(EipTest, ARowLeftByAClickIsSavedWithTheLookupCellAsItStands) {

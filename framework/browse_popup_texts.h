@@ -27,6 +27,7 @@ BrowsePopupTexts GetBrowsePopupTexts();
 // program thread, which waits for the answer) and returns the 1-based entry chosen, 0 when none
 // was (dismissed, a greyed entry, or a front end that shows no pop-up menus). `disabled[i]` greys
 // entry i + 1 (missing flags: enabled).
-int ShowBrowsePopup(const std::vector<std::string>& entries, const std::vector<bool>& disabled = {});
+int ShowBrowsePopup(const std::vector<std::string>& entries,
+                    const std::vector<bool>& disabled = {});
 
 }  // namespace fw

@@ -16,7 +16,8 @@ void BrowseQueue::Add(ViewRow row) {
 
 bool BrowseQueue::Insert(int i, ViewRow row) {
   if (i < 1 || i > Records() + 1) return false;
-  entries_.insert(entries_.begin() + (i - 1), Item{std::string(reinterpret_cast<const char*>(buffer_), size_), std::move(row)});
+  entries_.insert(entries_.begin() + (i - 1),
+                  Item{std::string(reinterpret_cast<const char*>(buffer_), size_), std::move(row)});
   return true;
 }
 
@@ -45,6 +46,8 @@ bool BrowseQueue::SetRow(int i, ViewRow row) {
   return true;
 }
 
-std::string BrowseQueue::Entry(int i) const { return valid(i) ? entries_[i - 1].bytes : std::string(); }
+std::string BrowseQueue::Entry(int i) const {
+  return valid(i) ? entries_[i - 1].bytes : std::string();
+}
 
 }  // namespace fw

@@ -21,21 +21,22 @@ namespace fw {
 
 class BrowseQueue {
  public:
-  BrowseQueue(void* buffer, std::size_t size) : buffer_(static_cast<unsigned char*>(buffer)), size_(size) {}
+  BrowseQueue(void* buffer, std::size_t size)
+      : buffer_(static_cast<unsigned char*>(buffer)), size_(size) {}
   template <class T>
   explicit BrowseQueue(T& buffer) : BrowseQueue(&buffer, sizeof buffer) {}
   BrowseQueue(const BrowseQueue&) = delete;
   BrowseQueue& operator=(const BrowseQueue&) = delete;
 
   int Records() const { return static_cast<int>(entries_.size()); }
-  bool Get(int i);                                // entry i into the buffer
-  void Add(ViewRow row = {});                      // the buffer as a new last entry
-  bool Insert(int i, ViewRow row = {});            // before entry i (Records()+1: at the end)
-  bool Put(int i);                                 // the buffer over entry i (its view row stays)
+  bool Get(int i);                       // entry i into the buffer
+  void Add(ViewRow row = {});            // the buffer as a new last entry
+  bool Insert(int i, ViewRow row = {});  // before entry i (Records()+1: at the end)
+  bool Put(int i);                       // the buffer over entry i (its view row stays)
   bool Delete(int i);
   void Free();
 
-  const ViewRow& Row(int i) const;                 // the view row of entry i (empty when none)
+  const ViewRow& Row(int i) const;  // the view row of entry i (empty when none)
   bool SetRow(int i, ViewRow row);
   // The stored bytes of entry i (empty when there is no such entry).
   std::string Entry(int i) const;

@@ -6,7 +6,8 @@
 
 namespace fw {
 
-const void* ParentFieldOf(const void* child_field, RelationManager& child, RelationManager& parent) {
+const void* ParentFieldOf(const void* child_field, RelationManager& child,
+                          RelationManager& parent) {
   FileManager* cf = child.Me();
   FileManager* pf = parent.Me();
   if (!cf || !pf || !cf->Buffer || !pf->Buffer || !child_field) return nullptr;

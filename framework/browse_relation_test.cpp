@@ -32,8 +32,9 @@ TEST(BrowseRelation, ParentFieldIsTheOneTheParentsRelationLinksToTheChildField) 
   TempWorkDir dir;
   Dictionary d;
   EXPECT_EQ(fw::ParentFieldOf(&d.child.rec.PARENTID, d.childRm, d.parentRm), &d.parent.rec.ID);
-  EXPECT_EQ(fw::ParentFieldOf(&d.child.rec.LINE, d.childRm, d.parentRm), nullptr);   // not linked
-  EXPECT_EQ(fw::ParentFieldOf(&d.parent.rec.ID, d.parentRm, d.childRm), nullptr);    // no such relation
+  EXPECT_EQ(fw::ParentFieldOf(&d.child.rec.LINE, d.childRm, d.parentRm), nullptr);  // not linked
+  EXPECT_EQ(fw::ParentFieldOf(&d.parent.rec.ID, d.parentRm, d.childRm),
+            nullptr);  // no such relation
 }
 
 TEST(BrowseRelation, PrimingAViewWithARangeByRelationNumbersWithinTheParentAndReserves) {

@@ -40,7 +40,9 @@ class SilentFrontEnd : public rt::FrontEnd {
   void windowOpened(rt::WindowId) override {}
   void windowChanged(rt::WindowId) override {}
   void windowClosed(rt::WindowId) override {}
-  void messageBoxOpened(const rt::MessageBoxView& box) override { rt::input::answerMessage(box.id, rt::BUTTON_OK); }
+  void messageBoxOpened(const rt::MessageBoxView& box) override {
+    rt::input::answerMessage(box.id, rt::BUTTON_OK);
+  }
   void standardAction(rt::WindowId, rt::StdAction, int) override {}
   void programEnded(int) override {}
 };

@@ -88,7 +88,11 @@ std::int32_t CalendarClass::DayColor(std::int32_t date) const {
 
 rt::WindowDecl CalendarClass::Layout(const std::string& caption) const {
   rt::WindowDecl decl(caption);
-  decl.size(kWindowW, kWindowH).frame(rt::FrameKind::Double).systemMenu().gray().font("MS Sans Serif", 8);
+  decl.size(kWindowW, kWindowH)
+      .frame(rt::FrameKind::Double)
+      .systemMenu()
+      .gray()
+      .font("MS Sans Serif", 8);
 
   // Navigation: three buttons back on the left, three forward on the right, the month in between.
   for (int m = 0; m < CalendarMove_Count; ++m) {
@@ -102,14 +106,17 @@ rt::WindowDecl CalendarClass::Layout(const std::string& caption) const {
                    .at(line_x, kTop + 2, kWindowW - 2 * line_x, kMoveH - 2));
 
   for (int c = 0; c < kColumns; ++c)
-    decl.control(rt::ControlDecl::string(dayHeader(c), "").at(kMargin + c * kCellW, kHeaderY, kCellW, kHeaderH));
+    decl.control(rt::ControlDecl::string(dayHeader(c), "")
+                     .at(kMargin + c * kCellW, kHeaderY, kCellW, kHeaderH));
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c)
-      decl.control(rt::ControlDecl::button(dayCell(r, c), "")
-                       .at(kMargin + c * kCellW, kGridY + r * (kCellH + kCellGap), kCellW - kCellGap, kCellH)
-                       .rightAligned(RightAlignment == 1));
+      decl.control(
+          rt::ControlDecl::button(dayCell(r, c), "")
+              .at(kMargin + c * kCellW, kGridY + r * (kCellH + kCellGap), kCellW - kCellGap, kCellH)
+              .rightAligned(RightAlignment == 1));
 
-  decl.control(rt::ControlDecl::button(kTodayButton, Texts.TodayButton).at(kMargin, kBottomY, kButtonW, kButtonH));
+  decl.control(rt::ControlDecl::button(kTodayButton, Texts.TodayButton)
+                   .at(kMargin, kBottomY, kButtonW, kButtonH));
   decl.control(rt::ControlDecl::button(kCloseButton, Texts.CloseButton)
                    .at(kWindowW - kMargin - kButtonW, kBottomY, kButtonW, kButtonH));
   return decl;
@@ -123,7 +130,8 @@ void CalendarClass::Show(rt::Window& window) {
     grid_start_ = GridStart(ymd.year, ymd.month, FirstWeekDay);
     window.setText(kMonthLine, MonthLine(Texts, ymd.year, ymd.month));
     int first_weekday = FirstColumnWeekday(FirstWeekDay);
-    for (int c = 0; c < kColumns; ++c) window.setText(dayHeader(c), Texts.DayNames[(first_weekday + c) % 7]);
+    for (int c = 0; c < kColumns; ++c)
+      window.setText(dayHeader(c), Texts.DayNames[(first_weekday + c) % 7]);
     std::int32_t first = rt::dateFromYmd(ymd.year, ymd.month, 1);
     int days = rt::daysInMonth(ymd.year, ymd.month);
     for (int i = 0; i < kRows * kColumns; ++i) {
@@ -197,14 +205,24 @@ int CalendarClass::Ask(const std::string& caption, std::int32_t date) {
       }
       case rt::EVENT_AlertKey: {
         switch (rt::keyCode()) {
-          case rt::LeftKey: Highlight(window, rt::isValidDate(highlighted_ - 1) ? highlighted_ - 1 : 0); break;
-          case rt::RightKey: Highlight(window, rt::isValidDate(highlighted_ + 1) ? highlighted_ + 1 : 0); break;
+          case rt::LeftKey:
+            Highlight(window, rt::isValidDate(highlighted_ - 1) ? highlighted_ - 1 : 0);
+            break;
+          case rt::RightKey:
+            Highlight(window, rt::isValidDate(highlighted_ + 1) ? highlighted_ + 1 : 0);
+            break;
           case rt::UpKey: Highlight(window, Moved(highlighted_, CalendarMove_PreviousWeek)); break;
           case rt::DownKey: Highlight(window, Moved(highlighted_, CalendarMove_NextWeek)); break;
-          case rt::PgUpKey: Highlight(window, Moved(highlighted_, CalendarMove_PreviousMonth)); break;
+          case rt::PgUpKey:
+            Highlight(window, Moved(highlighted_, CalendarMove_PreviousMonth));
+            break;
           case rt::PgDnKey: Highlight(window, Moved(highlighted_, CalendarMove_NextMonth)); break;
-          case rt::CtrlMod + rt::PgUpKey: Highlight(window, Moved(highlighted_, CalendarMove_PreviousYear)); break;
-          case rt::CtrlMod + rt::PgDnKey: Highlight(window, Moved(highlighted_, CalendarMove_NextYear)); break;
+          case rt::CtrlMod + rt::PgUpKey:
+            Highlight(window, Moved(highlighted_, CalendarMove_PreviousYear));
+            break;
+          case rt::CtrlMod + rt::PgDnKey:
+            Highlight(window, Moved(highlighted_, CalendarMove_NextYear));
+            break;
           case rt::EscKey: done_ = true; break;
         }
         break;

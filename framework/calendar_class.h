@@ -3,7 +3,8 @@
 //
 //   fw::CalendarClass Calendar;
 //   Calendar.SelectOnClose = 1;
-//   if (Calendar.Ask("Select a Date", CAB_FECHA) == fw::RequestCompleted) CAB_FECHA = Calendar.SelectedDate;
+//   if (Calendar.Ask("Select a Date", CAB_FECHA) == fw::RequestCompleted) CAB_FECHA =
+//   Calendar.SelectedDate;
 //
 // Ask opens the window on the calling thread, above the caller's window (which takes no input
 // until the calendar closes), and returns when it closes. The window shows one month as a grid of
@@ -53,7 +54,9 @@ class CalendarClass {
 
   static constexpr int moveButton(CalendarMove m) { return kFirstMoveButton + m; }
   static constexpr int dayHeader(int column) { return kFirstDayHeader + column; }
-  static constexpr int dayCell(int row, int column) { return kFirstDayCell + kColumns * row + column; }
+  static constexpr int dayCell(int row, int column) {
+    return kFirstDayCell + kColumns * row + column;
+  }
 
   // ---- Fields set by the caller -------------------------------------------------------------
   // Weekday of the first column: 1 Monday, 2 Tuesday .. 6 Saturday, 7 Sunday. Any other value
@@ -74,8 +77,8 @@ class CalendarClass {
   CalendarTexts Texts;
 
   // ---- Results ------------------------------------------------------------------------------
-  int Response = 0;              // RequestCompleted (1) a day was chosen, RequestCancelled (2) not
-  std::int32_t SelectedDate = 0; // the chosen day number; unchanged when no day was chosen
+  int Response = 0;               // RequestCompleted (1) a day was chosen, RequestCancelled (2) not
+  std::int32_t SelectedDate = 0;  // the chosen day number; unchanged when no day was chosen
   rt::OpenResult OpenFailure = rt::OpenResult::Ok;  // why the last Ask could not open its window
 
   CalendarClass();

@@ -52,7 +52,8 @@ Outcome outcome() {
   return g_outcome;
 }
 
-// A caller window whose button opens the calendar on the caller's thread, as a form's date button does.
+// A caller window whose button opens the calendar on the caller's thread, as a form's date button
+// does.
 void callerProc() {
   rt::WindowDecl decl(kCaller);
   decl.size(120, 60).control(rt::ControlDecl::button(kPickButton, "...").at(4, 4, 12, 12));
@@ -106,7 +107,8 @@ class Calendar : public testing::Test {
     storeSetup(s);
     auto r = p().click(kCaller, kPickButton);
     if (!r) return r;
-    if (!p().hasWindow(kCaption)) return testing::AssertionFailure() << "the calendar did not open\n" << p().dump();
+    if (!p().hasWindow(kCaption))
+      return testing::AssertionFailure() << "the calendar did not open\n" << p().dump();
     return testing::AssertionSuccess();
   }
   testing::AssertionResult open(std::int32_t date) {
@@ -130,7 +132,8 @@ class Calendar : public testing::Test {
   }
   std::vector<std::string> headers() {
     std::vector<std::string> out;
-    for (int c = 0; c < CalendarClass::kColumns; ++c) out.push_back(p().text(kCaption, CalendarClass::dayHeader(c)));
+    for (int c = 0; c < CalendarClass::kColumns; ++c)
+      out.push_back(p().text(kCaption, CalendarClass::dayHeader(c)));
     return out;
   }
   // The captions of the visible day cells, in grid order, and the grid position of the first.
@@ -170,9 +173,12 @@ TEST_F(Calendar, EnglishDefaultsShowTheMonthOfTheDateWithThatDayHighlighted) {
   EXPECT_EQ(headers(), (std::vector<std::string>{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
   EXPECT_EQ(p().text(kCaption, CalendarClass::kTodayButton), "&Today");
   EXPECT_EQ(p().text(kCaption, CalendarClass::kCloseButton), "&Close");
-  const char* tips[] = {"Previous Year", "Previous Month", "Previous Week", "Next Week", "Next Month", "Next Year"};
+  const char* tips[] = {"Previous Year", "Previous Month", "Previous Week",
+                        "Next Week",     "Next Month",     "Next Year"};
   for (int m = 0; m < fw::CalendarMove_Count; ++m)
-    EXPECT_EQ(p().control(kCaption, CalendarClass::moveButton(static_cast<fw::CalendarMove>(m)))->tip, tips[m]);
+    EXPECT_EQ(
+        p().control(kCaption, CalendarClass::moveButton(static_cast<fw::CalendarMove>(m)))->tip,
+        tips[m]);
   int feq = 0;
   EXPECT_EQ(highlightedDay(&feq), "15");
   EXPECT_EQ(p().focus(kCaption), feq) << "the highlighted day holds the focus";
@@ -200,17 +206,17 @@ TEST_F(Calendar, TheGridPutsEveryDayUnderItsWeekday) {
   const std::vector<std::string> monday_first{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
   const std::vector<std::string> saturday_first{"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"};
   const GridCase cases[] = {
-      {2012, 3, 7, sunday_first, 0, 4, 4, 6},    // 1 March 2012 a Thursday, 31 a Saturday
-      {2012, 3, 1, monday_first, 0, 3, 4, 5},
-      {2012, 3, 6, saturday_first, 0, 5, 5, 0},
-      {2012, 3, 0, sunday_first, 0, 4, 4, 6},    // out of range: Sunday first
-      {2012, 9, 7, sunday_first, 0, 6, 5, 0},    // 1 September 2012 a Saturday: six weeks
-      {2015, 2, 7, sunday_first, 0, 0, 3, 6},    // 1 February 2015 a Sunday: four full weeks
-      {2012, 2, 1, monday_first, 0, 2, 4, 2},    // leap February: 29 days
-      {1801, 1, 7, sunday_first, 0, 4, 4, 6},    // the runtime's first month
+      {2012, 3, 7, sunday_first, 0, 4, 4, 6},  // 1 March 2012 a Thursday, 31 a Saturday
+      {2012, 3, 1, monday_first, 0, 3, 4, 5}, {2012, 3, 6, saturday_first, 0, 5, 5, 0},
+      {2012, 3, 0, sunday_first, 0, 4, 4, 6},  // out of range: Sunday first
+      {2012, 9, 7, sunday_first, 0, 6, 5, 0},  // 1 September 2012 a Saturday: six weeks
+      {2015, 2, 7, sunday_first, 0, 0, 3, 6},  // 1 February 2015 a Sunday: four full weeks
+      {2012, 2, 1, monday_first, 0, 2, 4, 2},  // leap February: 29 days
+      {1801, 1, 7, sunday_first, 0, 4, 4, 6},  // the runtime's first month
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << " first week day " << c.first_week_day);
+    SCOPED_TRACE(testing::Message()
+                 << c.year << "-" << c.month << " first week day " << c.first_week_day);
     CallSetup s;
     s.date = ymd(c.year, c.month, 10);
     s.first_week_day = c.first_week_day;
@@ -245,7 +251,8 @@ TEST_F(Calendar, NavigationMovesTheHighlightByTheRightAmount) {
       {ymd(2011, 2, 28), b(fw::CalendarMove_NextYear), 0, "February 2012", "28"},
       {ymd(2012, 1, 31), b(fw::CalendarMove_NextMonth), 0, "February 2012", "29"},
       {ymd(2013, 1, 31), b(fw::CalendarMove_NextMonth), 0, "February 2013", "28"},
-      {ymd(1900, 1, 31), b(fw::CalendarMove_NextMonth), 0, "February 1900", "28"},  // not a leap year
+      {ymd(1900, 1, 31), b(fw::CalendarMove_NextMonth), 0, "February 1900",
+       "28"},  // not a leap year
       {ymd(2000, 1, 31), b(fw::CalendarMove_NextMonth), 0, "February 2000", "29"},  // a leap year
       {ymd(2012, 3, 31), b(fw::CalendarMove_PreviousMonth), 0, "February 2012", "29"},
       {ymd(2012, 5, 31), b(fw::CalendarMove_PreviousMonth), 0, "April 2012", "30"},
@@ -273,8 +280,8 @@ TEST_F(Calendar, NavigationMovesTheHighlightByTheRightAmount) {
   };
   for (const auto& c : cases) {
     rt::Ymd s = rt::ymdFromDate(c.start);
-    SCOPED_TRACE(testing::Message() << s.day << "/" << s.month << "/" << s.year << " button " << c.button
-                                    << " key " << c.key);
+    SCOPED_TRACE(testing::Message() << s.day << "/" << s.month << "/" << s.year << " button "
+                                    << c.button << " key " << c.key);
     ASSERT_TRUE(open(c.start));
     if (c.button != 0) {
       ASSERT_TRUE(p().click(kCaption, c.button));
@@ -292,7 +299,8 @@ TEST_F(Calendar, NavigationMovesTheHighlightByTheRightAmount) {
     EXPECT_EQ(o.response, fw::RequestCompleted);
     rt::Ymd chosen = rt::ymdFromDate(o.selected);
     EXPECT_EQ(std::to_string(chosen.day), c.day);
-    EXPECT_EQ(CalendarClass::MonthLine(fw::EnglishCalendarTexts(), chosen.year, chosen.month), c.month_line);
+    EXPECT_EQ(CalendarClass::MonthLine(fw::EnglishCalendarTexts(), chosen.year, chosen.month),
+              c.month_line);
   }
 }
 
@@ -373,7 +381,8 @@ TEST_F(Calendar, ClosingChoosesOnlyWhenSelectOnCloseAsksForIt) {
       {"close box", 1, true, fw::RequestCompleted, moved},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.how << " select on close " << c.select_on_close << " moved " << c.move_first);
+    SCOPED_TRACE(testing::Message()
+                 << c.how << " select on close " << c.select_on_close << " moved " << c.move_first);
     CallSetup s;
     s.date = start;
     s.select_on_close = c.select_on_close;
@@ -422,7 +431,8 @@ TEST_F(Calendar, AProgramsTextsShowInCalendarsOpenedAfterwards) {
   EXPECT_EQ(headers(), (std::vector<std::string>{"di", "lu", "ma", "me", "je", "ve", "sa"}));
   EXPECT_EQ(p().text(kCaption, CalendarClass::kTodayButton), "&Aujourd'hui");
   EXPECT_EQ(p().text(kCaption, CalendarClass::kCloseButton), "&Fermer");
-  EXPECT_EQ(p().control(kCaption, CalendarClass::moveButton(fw::CalendarMove_NextYear))->tip, "Annee suivante");
+  EXPECT_EQ(p().control(kCaption, CalendarClass::moveButton(fw::CalendarMove_NextYear))->tip,
+            "Annee suivante");
   ASSERT_TRUE(p().pressKey(kCaption, rt::EscKey));
 
   fw::ResetCalendarTexts();
@@ -450,7 +460,9 @@ TEST(CalendarTexts, MonthNamesLiveInPaddedTenCharacterSlots) {
 
 TEST(CalendarDayColor, HolidaysThenWeekendsThenOtherDays) {
   struct Holidays : CalendarClass {
-    bool IsHoliday(std::int32_t date) const override { return date == rt::dateFromYmd(2012, 12, 25) || date == rt::dateFromYmd(2012, 12, 30); }
+    bool IsHoliday(std::int32_t date) const override {
+      return date == rt::dateFromYmd(2012, 12, 25) || date == rt::dateFromYmd(2012, 12, 30);
+    }
   } cal;
   cal.ColorSunday = 1;
   cal.ColorSaturday = 2;

@@ -38,15 +38,16 @@ bool CalendarTexts::SetMonthName(int month, std::string_view name) {
 }
 
 CalendarTexts EnglishCalendarTexts() {
-  static constexpr const char* kMonths[12] = {"January", "February", "March",     "April",
-                                              "May",     "June",     "July",      "August",
-                                              "September", "October", "November", "December"};
+  static constexpr const char* kMonths[12] = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
   CalendarTexts t;
   for (int m = 1; m <= 12; ++m) (void)t.SetMonthName(m, kMonths[m - 1]);
   t.DayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   t.TodayButton = "&Today";
   t.CloseButton = "&Close";
-  t.Tips = {"Previous Year", "Previous Month", "Previous Week", "Next Week", "Next Month", "Next Year"};
+  t.Tips = {"Previous Year", "Previous Month", "Previous Week",
+            "Next Week",     "Next Month",     "Next Year"};
   return t;
 }
 

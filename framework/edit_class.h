@@ -35,12 +35,12 @@ class EditClass {
   EditClass(const EditClass&) = delete;
   EditClass& operator=(const EditClass&) = delete;
 
-  int Feq = 0;                       // the editing control (0 while there is none)
-  std::optional<rt::Binding> UseVar; // the list-queue field of the column
-  int ListBoxFeq = 0;                // the list
+  int Feq = 0;                        // the editing control (0 while there is none)
+  std::optional<rt::Binding> UseVar;  // the list-queue field of the column
+  int ListBoxFeq = 0;                 // the list
   bool ReadOnly = false;
-  int FieldNo = 0;                   // the list column (1-based)
-  bool Req = false;                  // the column must not be left empty (blank text, zero number)
+  int FieldNo = 0;   // the list column (1-based)
+  bool Req = false;  // the column must not be left empty (blank text, zero number)
 
   // Makes the editing control over the cell and sets Feq; returns Feq (0: none made).
   virtual int CreateControl();

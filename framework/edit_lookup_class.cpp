@@ -5,9 +5,7 @@
 
 namespace fw {
 
-int EditLookupClass::CreateControl() {
-  return MakeLookupCellControl(Icon);
-}
+int EditLookupClass::CreateControl() { return MakeLookupCellControl(Icon); }
 
 int EditLookupClass::TakeEvent(int event) {
   if (event == rt::EVENT_DroppingDown) {

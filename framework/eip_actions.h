@@ -23,12 +23,12 @@ inline constexpr int EditAction_LookupDone = 7;  // a lookup was done: the cell 
 inline constexpr int EditAction_Refused = 8;
 
 // Action bytes: bits 0-2 say how a row is completed, bits 3 and 4 what follows.
-inline constexpr std::uint8_t RowAction_Default = 0;   // save (ask for Tab past the last column)
-inline constexpr std::uint8_t RowAction_Save = 1;      // save without asking
-inline constexpr std::uint8_t RowAction_Discard = 2;   // discard the row's changes
-inline constexpr std::uint8_t RowAction_Ask = 4;       // ask message 38 (Yes, No, Cancel)
-inline constexpr std::uint8_t RowAction_HowMask = 7;   // bits 0-2
-inline constexpr std::uint8_t RowAction_CarryOn = 8;   // then edit the next or previous row
+inline constexpr std::uint8_t RowAction_Default = 0;      // save (ask for Tab past the last column)
+inline constexpr std::uint8_t RowAction_Save = 1;         // save without asking
+inline constexpr std::uint8_t RowAction_Discard = 2;      // discard the row's changes
+inline constexpr std::uint8_t RowAction_Ask = 4;          // ask message 38 (Yes, No, Cancel)
+inline constexpr std::uint8_t RowAction_HowMask = 7;      // bits 0-2
+inline constexpr std::uint8_t RowAction_CarryOn = 8;      // then edit the next or previous row
 inline constexpr std::uint8_t RowAction_SameColumn = 16;  // arrows: in the same column
 
 // The in-list editor's DeleteAction.

@@ -65,7 +65,8 @@ struct EipSettings {
   std::int32_t* vcr_request = nullptr;
   // The browse's action bytes and in-list DeleteAction.
   std::uint8_t arrow = fw::RowAction_CarryOn | fw::RowAction_SameColumn;
-  std::uint8_t enter = fw::RowAction_Default, tab = fw::RowAction_Default, focus = fw::RowAction_Default;
+  std::uint8_t enter = fw::RowAction_Default, tab = fw::RowAction_Default,
+               focus = fw::RowAction_Default;
   std::uint8_t del = fw::RowDelete_AtOnce;
   std::unique_ptr<fw::EditClass> (*name_editor)() = nullptr;  // null: a plain entry
   bool name_required = false;
@@ -86,7 +87,8 @@ class EipBrowse : public fw::BrowseClass {
 
 class EipWindow : public fw::WindowManager {
  public:
-  EipWindow(rt::Window& w, store::File& lines, Line& lin, fw::RelationManager& rm, const EipSettings& s)
+  EipWindow(rt::Window& w, store::File& lines, Line& lin, fw::RelationManager& rm,
+            const EipSettings& s)
       : fw::WindowManager(w), lines_(lines), lin_(lin), rm_(rm), s_(s) {}
 
   int Init() override {
@@ -109,7 +111,8 @@ class EipWindow : public fw::WindowManager {
     brw_.EIP.Init(brw_);
     brw_.EIP.AddEditControl(nullptr, 1);
     brw_.EIP.AddEditControl(&num_editor_, kNumCol);
-    brw_.EIP.AddEditControl(s_.name_editor ? s_.name_editor() : std::make_unique<fw::EditEntryClass>(), kNameCol);
+    brw_.EIP.AddEditControl(
+        s_.name_editor ? s_.name_editor() : std::make_unique<fw::EditEntryClass>(), kNameCol);
     brw_.EIP.EditorOf(kNameCol)->Req = s_.name_required;
     brw_.EIP.AddEditControl(&amount_editor_, kAmountCol);
     brw_.AddField(rt::Binding::ushort(lin_.HDR), rt::Binding::ushort(queue_rec_.HDR));

@@ -87,7 +87,9 @@ TEST(ErrorCatalogue, SourceTablesBecomeWindows1252) {
   ASSERT_TRUE(dec.ok);
   ASSERT_EQ(dec.entries.size(), 1u);
   EXPECT_EQ(dec.entries[0].title, "Acci\xF3n");
-  EXPECT_EQ(dec.entries[0].text, "\xBF" "A\xF1o?");
+  EXPECT_EQ(dec.entries[0].text,
+            "\xBF"
+            "A\xF1o?");
 
   const fw::ErrorText bad_table[] = {{4, 5, "Arrow", "left \xE2\x86\x90 right"}};
   fw::ErrorBlockResult refused = fw::buildErrorBlock(bad_table);

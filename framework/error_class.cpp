@@ -10,8 +10,18 @@ namespace fw {
 namespace {
 
 enum class Placeholder {
-  FileErrorCode, FileError, File, Key, ErrorCode, ErrorText, Error, Message, Field, Procedure,
-  Category, Previous
+  FileErrorCode,
+  FileError,
+  File,
+  Key,
+  ErrorCode,
+  ErrorText,
+  Error,
+  Message,
+  Field,
+  Procedure,
+  Category,
+  Previous
 };
 
 struct PlaceholderName {
@@ -276,19 +286,17 @@ int ErrorClass::present(std::string_view text, std::string_view caption, Message
 int ErrorClass::Throw(std::uint16_t id) {
   const Prepared p = prepare(id);
   switch (p.severity) {
-    case Severity_Silent:
-      return 0;
+    case Severity_Silent: return 0;
     case Severity_Question:
     case Severity_Confirm: {
-      const int answer = present(p.text, p.title, MessageIcon::Warning, Button_Yes | Button_No,
-                                 Button_Yes);
+      const int answer =
+          present(p.text, p.title, MessageIcon::Warning, Button_Yes | Button_No, Button_Yes);
       return answer == Button_Yes ? 0 : 4;
     }
     case Severity_Notice:
       present(p.text, p.title, MessageIcon::Information, Button_OK, Button_OK);
       return 5;
-    default:
-      break;
+    default: break;
   }
   // Fatal, program error and any severity this manager does not know: the program cannot
   // safely go on. The box is shown under the show lock; the end is requested after it is

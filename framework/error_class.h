@@ -19,7 +19,8 @@
 //   %FileErrorCode  store's own error code        %FileError  store's own error text
 //   %File           table name                    %Key        key description
 //   %ErrorCode      runtime error number          %ErrorText  runtime text + " (number)"; for
-//                                                 numbers 90, 91 and 100 the store's text + " (code)"
+//                                                 numbers 90, 91 and 100 the store's text + "
+//                                                 (code)"
 //   %Error          runtime error text            %Message    the caller's free text
 //   %Field          field name                    %Procedure  top of the procedure-name stack
 //   %Category       category, "APP" by default    %Previous   text of the previously raised
@@ -168,8 +169,8 @@ class ErrorClass {
   friend class ErrorStatusClass;
 
   std::shared_ptr<MessagePresenter> presenter_;
-  mutable std::mutex mutex_;       // table and the thread map
-  std::mutex show_mutex_;          // one message on screen at a time
+  mutable std::mutex mutex_;  // table and the thread map
+  std::mutex show_mutex_;     // one message on screen at a time
   std::unordered_map<std::uint16_t, ErrorEntry> table_;
   std::unordered_map<std::thread::id, ErrorStatusClass*> attached_;
   std::unordered_map<std::thread::id, std::unique_ptr<ErrorStatusClass>> own_;

@@ -271,8 +271,8 @@ TEST(ErrorClass, SeveritiesDecideBoxAndResult) {
        fw::Button_OK, true},
       {"program error", fw::Severity_ProgramError, none, 3, true, MessageIcon::Information,
        fw::Button_OK, fw::Button_OK, true},
-      {"unknown severity", 9, none, 3, true, MessageIcon::Information, fw::Button_OK,
-       fw::Button_OK, true},
+      {"unknown severity", 9, none, 3, true, MessageIcon::Information, fw::Button_OK, fw::Button_OK,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -316,8 +316,7 @@ TEST(ErrorClass, AskMessageOffersTheCallersButtons) {
   // Asking never ends the program, whatever the message's severity.
   f.define(905, fw::Severity_Fatal, "Fatal", "text");
   f.presenter->answer(fw::Button_No);
-  EXPECT_EQ(f.errors.AskMessage(905, fw::Button_Yes | fw::Button_No, fw::Button_No),
-            fw::Button_No);
+  EXPECT_EQ(f.errors.AskMessage(905, fw::Button_Yes | fw::Button_No, fw::Button_No), fw::Button_No);
   EXPECT_EQ(f.presenter->last().text, "text");
   EXPECT_TRUE(f.presenter->endCodes().empty());
 }
@@ -408,8 +407,8 @@ TEST(ErrorClass, ThreadsKeepTheirOwnValuesAndMessagesNeverOverlap) {
     // Every thread's message shows that thread's own values and its own previous message.
     const auto dash = s.text.find(' ');
     ASSERT_NE(dash, std::string::npos);
-    const std::string me = s.text.substr(std::string("Browse:").size(),
-                                         dash - std::string("Browse:").size());
+    const std::string me =
+        s.text.substr(std::string("Browse:").size(), dash - std::string("Browse:").size());
     const int t = std::stoi(me);
     EXPECT_EQ(s.text, "Browse:" + me + " FILE" + me + " KEY" + me + " E" + me + " (" +
                           std::to_string(t + 1) + ") [before]");

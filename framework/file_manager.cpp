@@ -18,10 +18,8 @@ bool readInteger(const unsigned char* rec, const store::FieldDef& f, long long& 
     case store::FieldType::UShort:
     case store::FieldType::Short:
     case store::FieldType::Long:
-    case store::FieldType::ULong:
-      break;
-    default:
-      return false;
+    case store::FieldType::ULong: break;
+    default: return false;
   }
   for (int i = f.size - 1; i >= 0; --i) u = (u << 8) | rec[f.offset + i];
   switch (f.type) {
@@ -45,7 +43,8 @@ long long maxInteger(store::FieldType t) {
 
 void writeInteger(unsigned char* rec, const store::FieldDef& f, long long v) {
   unsigned long long u = static_cast<unsigned long long>(v);
-  for (int i = 0; i < f.size; ++i) rec[f.offset + i] = static_cast<unsigned char>((u >> (8 * i)) & 0xFF);
+  for (int i = 0; i < f.size; ++i)
+    rec[f.offset + i] = static_cast<unsigned char>((u >> (8 * i)) & 0xFF);
 }
 
 // The outcome of one numbering attempt.
@@ -96,8 +95,7 @@ int FileManager::UseFile(int use_type) {
     Init(*File, *Errors);
   }
   switch (use_type) {
-    case UseType_Initialize:
-      return Level_Benign;
+    case UseType_Initialize: return Level_Benign;
     case UseType_Open: {
       if (!File->isOpen()) {
         int r = openFile();
@@ -147,7 +145,8 @@ const KeyInfo* FileManager::GetKey(int key) const {
 
 std::string FileManager::GetKeyDescription(int key) const {
   if (const KeyInfo* k = GetKey(key)) return k->description;
-  if (File && key >= 0 && key < static_cast<int>(File->def().keys.size())) return File->def().keys[key].name;
+  if (File && key >= 0 && key < static_cast<int>(File->def().keys.size()))
+    return File->def().keys[key].name;
   return {};
 }
 
@@ -200,14 +199,16 @@ int FileManager::result(const store::Status& s) {
 }
 
 void FileManager::remember() {
-  if (Buffer && RecordSize > 0) last_record_.assign(reinterpret_cast<const char*>(Buffer), RecordSize);
+  if (Buffer && RecordSize > 0)
+    last_record_.assign(reinterpret_cast<const char*>(Buffer), RecordSize);
   last_position_ = File ? File->position() : std::string();
 }
 
 int FileManager::Report(int message, const store::Status& status) {
   if (!Errors) return Level_Notify;
   Errors->SetFile(FileNameValue);
-  Errors->SetErrors(status.code, store::errorText(status.code), status.store_code, status.store_text);
+  Errors->SetErrors(status.code, store::errorText(status.code), status.store_code,
+                    status.store_text);
   const int answer = Errors->Throw(static_cast<std::uint16_t>(message));
   return answer == Severity_Fatal ? Level_Fatal : Level_Notify;
 }
@@ -223,7 +224,8 @@ int FileManager::TryFetch(int key) {
 
 int FileManager::Fetch(int key) {
   int r = TryFetch(key);
-  if (r == Level_Notify && Initialized && File->isOpen()) return Report(Msg_RetrievalError, status_);
+  if (r == Level_Notify && Initialized && File->isOpen())
+    return Report(Msg_RetrievalError, status_);
   return r;
 }
 
@@ -337,7 +339,8 @@ int FileManager::ReportWriteFailure(const store::Status& status, bool adding) {
     }
     return Report(Msg_DuplicateKey, status);
   }
-  if (!adding && status.code == store::RecordChanged) return Report(Msg_RecordChangedByOther, status);
+  if (!adding && status.code == store::RecordChanged)
+    return Report(Msg_RecordChangedByOther, status);
   return Report(adding ? Msg_AddError : Msg_PutError, status);
 }
 
@@ -403,7 +406,8 @@ int FileManager::autoIncAttempt(const KeyInfo& k, store::Status& s) {
   if (s.ok()) {
     long long top = 0;
     if (!readInteger(reinterpret_cast<const unsigned char*>(high.data()), f, top)) {
-      s = store::Status::error(store::InvalidKey, "the numbered field " + f.name + " is not an integer");
+      s = store::Status::error(store::InvalidKey,
+                               "the numbered field " + f.name + " is not an integer");
       return static_cast<int>(Attempt::HighestFailed);
     }
     value = top + 1;
@@ -478,7 +482,8 @@ std::string FileManager::SaveBuffer() const {
 }
 
 void FileManager::RestoreBuffer(const std::string& saved) {
-  if (Buffer && static_cast<int>(saved.size()) == RecordSize) std::memcpy(Buffer, saved.data(), saved.size());
+  if (Buffer && static_cast<int>(saved.size()) == RecordSize)
+    std::memcpy(Buffer, saved.data(), saved.size());
 }
 
 bool FileManager::EqualBuffer(const std::string& saved) const {

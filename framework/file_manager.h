@@ -35,7 +35,6 @@ namespace fw {
 
 class ErrorClass;
 
-
 // Codes given to UseFile.
 enum UseType : int {
   UseType_Open = 1,        // a window opens the table (counted; Close undoes one)
@@ -64,9 +63,9 @@ enum TableMessage : int {
 
 // A key as registered with AddKey.
 struct KeyInfo {
-  int key = -1;              // index into the table's keys
-  std::string description;   // its name in messages and sort orders (at most 80 characters)
-  int auto_number = 0;       // 0: none; n: component n is numbered within components 1..n-1
+  int key = -1;             // index into the table's keys
+  std::string description;  // its name in messages and sort orders (at most 80 characters)
+  int auto_number = 0;      // 0: none; n: component n is numbered within components 1..n-1
   bool dup = false;
   bool nocase = false;
   bool primary = false;
@@ -99,8 +98,8 @@ class FileManager {
   // characters) and auto-number value. Sets HasAutoInc for a non-zero value and PrimaryKey for
   // the table's primary key. Returns false (nothing registered) for a key the table lacks.
   bool AddKey(int key, std::string_view description, int auto_number);
-  const KeyInfo* GetKey(int key) const;                 // null when not registered
-  std::string GetKeyDescription(int key) const;         // the description, else the key's label
+  const KeyInfo* GetKey(int key) const;          // null when not registered
+  std::string GetKeyDescription(int key) const;  // the description, else the key's label
   const std::vector<KeyInfo>& Keys() const { return keys_; }
 
   // ----- Opening -----
@@ -179,8 +178,8 @@ class FileManager {
   bool Initialized = false;
   unsigned char* Buffer = nullptr;  // the thread's record buffer of the table
   int RecordSize = 0;
-  std::string FileNameValue;        // the table's name in messages (%File)
-  store::File* File = nullptr;      // the thread's instance of the table
+  std::string FileNameValue;    // the table's name in messages (%File)
+  store::File* File = nullptr;  // the thread's instance of the table
   ErrorClass* Errors = nullptr;
   bool Create = false;
   int LockRecover = 0;

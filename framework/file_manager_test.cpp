@@ -33,7 +33,8 @@ struct ParentTable : TestTable<Parent> {
 };
 
 struct ChildTable : TestTable<Child> {
-  explicit ChildTable(fw::ErrorClass& errors) : TestTable<Child>(childDef(), errors, std::make_unique<FileManager>()) {
+  explicit ChildTable(fw::ErrorClass& errors)
+      : TestTable<Child>(childDef(), errors, std::make_unique<FileManager>()) {
     fm->AddKey(CHI_BY_PARENT_LINE, "Child by parent and line", 2);
   }
 };
@@ -179,7 +180,9 @@ TEST_F(FileManagerTest, TextTheOemTableCannotHoldIsRefusedNamingTheCharacter) {
   oem.label = "OEMPAR";
   oem.oem = true;
   ParentTable p(te.errors, oem);
-  ASSERT_EQ(p.prime("Pe\xF1" "a"), fw::Level_Benign);  // "Peña": OEM holds it
+  ASSERT_EQ(p.prime("Pe\xF1"
+                    "a"),
+            fw::Level_Benign);  // "Peña": OEM holds it
   ASSERT_EQ(p.fm->Insert(), fw::Level_Benign);
 
   // A new record: not written, and the message says which character and where.
@@ -197,13 +200,18 @@ TEST_F(FileManagerTest, TextTheOemTableCannotHoldIsRefusedNamingTheCharacter) {
   shown().clear();
   p.rec.ID = 1;
   ASSERT_EQ(p.fm->Fetch(PAR_BY_ID), fw::Level_Benign);
-  rt::setFixed(p.rec.NAME, "\x93" "Pe\xF1" "a\x94");  // typographic quotes
+  rt::setFixed(p.rec.NAME,
+               "\x93"
+               "Pe\xF1"
+               "a\x94");  // typographic quotes
   EXPECT_EQ(p.fm->Update(), fw::Level_Notify);
   ASSERT_EQ(shown().shown().size(), 1u);
   EXPECT_NE(shown().shown()[0].text.find("(U+201C)"), std::string::npos) << shown().shown()[0].text;
   p.rec.ID = 1;
   ASSERT_EQ(p.fm->Fetch(PAR_BY_ID), fw::Level_Benign);
-  EXPECT_EQ(rt::clipped(p.rec.NAME), "Pe\xF1" "a");
+  EXPECT_EQ(rt::clipped(p.rec.NAME),
+            "Pe\xF1"
+            "a");
 }
 
 TEST_F(FileManagerTest, FailedNumberingAsksAndStopsOnNo) {
@@ -300,12 +308,15 @@ TEST_F(FileManagerTest, ReadingInKeyOrderStopsQuietlyAtTheEnds) {
     bool forward;
     std::string expected;
   };
-  const Case cases[] = {{PAR_BY_ID, true, "bca"}, {PAR_BY_ID, false, "acb"}, {PAR_BY_NAME, true, "abc"},
+  const Case cases[] = {{PAR_BY_ID, true, "bca"},
+                        {PAR_BY_ID, false, "acb"},
+                        {PAR_BY_NAME, true, "abc"},
                         {PAR_BY_NAME, false, "cba"}};
   for (const Case& c : cases) {
     ASSERT_EQ(c.forward ? p.fm->Set(c.key) : p.fm->SetAfter(c.key), fw::Level_Benign);
     std::string seen;
-    while ((c.forward ? p.fm->Next() : p.fm->Previous()) == fw::Level_Benign) seen += text(p.rec.NAME, 10);
+    while ((c.forward ? p.fm->Next() : p.fm->Previous()) == fw::Level_Benign)
+      seen += text(p.rec.NAME, 10);
     EXPECT_EQ(seen, c.expected) << "key " << c.key << (c.forward ? " forward" : " backward");
     EXPECT_EQ(p.fm->LastStatus().code, store::RecordNotAvailable);
   }
@@ -344,7 +355,8 @@ class RefusedAdds : public FileManager {
   int refuse = 0;
   int calls = 0;
   int TryInsert() override {
-    if (++calls <= refuse) return result(store::Status::error(store::RecordHeld, "held for the test"));
+    if (++calls <= refuse)
+      return result(store::Status::error(store::RecordHeld, "held for the test"));
     return FileManager::TryInsert();
   }
 };
@@ -356,9 +368,9 @@ TEST_F(FileManagerTest, NumberingTriesThreeTimesPerRound) {
     int expected, calls, questions;
   };
   const Case cases[] = {
-      {2, {}, fw::Level_Benign, 3, 0},                                  // the third attempt succeeds
-      {3, {fw::Button_Yes}, fw::Level_Benign, 4, 1},                    // Yes: a new round succeeds at once
-      {6, {fw::Button_Yes, fw::Button_No}, fw::Level_User, 6, 2},       // two rounds of three, then No
+      {2, {}, fw::Level_Benign, 3, 0},                // the third attempt succeeds
+      {3, {fw::Button_Yes}, fw::Level_Benign, 4, 1},  // Yes: a new round succeeds at once
+      {6, {fw::Button_Yes, fw::Button_No}, fw::Level_User, 6, 2},  // two rounds of three, then No
       {3, {fw::Button_No}, fw::Level_User, 3, 1},
   };
   for (const Case& c : cases) {

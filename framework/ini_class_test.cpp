@@ -75,7 +75,11 @@ TEST_F(IniClassTest, PlacementIsReadOnlyWhenComplete) {
   const std::vector<Case> cases = {
       {"no section", {}, false, untouched},
       {"all there",
-       {{"Maximize", "No"}, {"Minimize", "Yes"}, {"XPos", "5"}, {"YPos", "6"}, {"Width", "70"},
+       {{"Maximize", "No"},
+        {"Minimize", "Yes"},
+        {"XPos", "5"},
+        {"YPos", "6"},
+        {"Width", "70"},
         {"Height", "80"}},
        true,
        {false, true, 5, 6, 70, 80}},
@@ -84,7 +88,11 @@ TEST_F(IniClassTest, PlacementIsReadOnlyWhenComplete) {
        true,
        {false, false, 5, 6, 70, 80}},
       {"flags in other cases and words",
-       {{"Maximize", "yes"}, {"Minimize", "1"}, {"XPos", "0"}, {"YPos", "0"}, {"Width", "1"},
+       {{"Maximize", "yes"},
+        {"Minimize", "1"},
+        {"XPos", "0"},
+        {"YPos", "0"},
+        {"Width", "1"},
         {"Height", "1"}},
        true,
        {true, false, 0, 0, 1, 1}},
@@ -97,14 +105,18 @@ TEST_F(IniClassTest, PlacementIsReadOnlyWhenComplete) {
        {{"XPos", "5px"}, {"YPos", "6"}, {"Width", "70"}, {"Height", "80"}},
        false,
        untouched},
-      {"zero width", {{"XPos", "5"}, {"YPos", "6"}, {"Width", "0"}, {"Height", "80"}}, false,
+      {"zero width",
+       {{"XPos", "5"}, {"YPos", "6"}, {"Width", "0"}, {"Height", "80"}},
+       false,
        untouched},
       {"negative height",
        {{"XPos", "5"}, {"YPos", "6"}, {"Width", "70"}, {"Height", "-80"}},
        false,
        untouched},
-      {"too large", {{"XPos", "99999999999"}, {"YPos", "6"}, {"Width", "70"}, {"Height", "80"}},
-       false, untouched},
+      {"too large",
+       {{"XPos", "99999999999"}, {"YPos", "6"}, {"Width", "70"}, {"Height", "80"}},
+       false,
+       untouched},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -157,8 +169,7 @@ TEST_F(IniClassTest, SectionListSectionIsTheManagersOwn) {
   EXPECT_FALSE(ini.Update("__DONT_TOUCH_ME__", "Other", "x"));
   EXPECT_TRUE(ini.Sections().empty());
   ASSERT_TRUE(ini.Kill());
-  EXPECT_EQ(rt::IniFile((dir_ / "App.INI").string()).get("__Dont_Touch_Me__", "Sectors", "?"),
-            "");
+  EXPECT_EQ(rt::IniFile((dir_ / "App.INI").string()).get("__Dont_Touch_Me__", "Sectors", "?"), "");
 }
 
 TEST_F(IniClassTest, GenericEntriesReadBackOrGiveTheDefault) {

@@ -74,7 +74,8 @@ class StationLock {
   StationLock(const std::string& file, const char* begin) {
     ok_ = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
           sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) == SQLITE_OK &&
-          sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+          sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+              SQLITE_OK;
   }
   ~StationLock() {
     if (db_) {

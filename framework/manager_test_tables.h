@@ -39,9 +39,11 @@ inline const store::TableDef& parentDef() {
     d.label = "PARENT";
     d.prefix = "PAR";
     d.record_size = sizeof(Parent);
-    d.fields = {STORE_FIELD(Parent, ID, store::FieldType::UShort, 0), STORE_FIELD(Parent, NAME, store::FieldType::String, 0)};
-    d.keys = {store::KeyDef{.name = "BY_ID", .fields = {0}, .primary = true, .opt = true, .nocase = true},
-              store::KeyDef{.name = "BY_NAME", .fields = {1}, .opt = true, .nocase = true}};
+    d.fields = {STORE_FIELD(Parent, ID, store::FieldType::UShort, 0),
+                STORE_FIELD(Parent, NAME, store::FieldType::String, 0)};
+    d.keys = {
+        store::KeyDef{.name = "BY_ID", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+        store::KeyDef{.name = "BY_NAME", .fields = {1}, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -56,7 +58,8 @@ inline const store::TableDef& childDef() {
     d.fields = {STORE_FIELD(Child, PARENTID, store::FieldType::UShort, 0),
                 STORE_FIELD(Child, LINE, store::FieldType::UShort, 0),
                 STORE_FIELD(Child, NOTE, store::FieldType::String, 0)};
-    d.keys = {store::KeyDef{.name = "BY_PARENT_LINE", .fields = {0, 1}, .primary = true, .opt = true, .nocase = true}};
+    d.keys = {store::KeyDef{
+        .name = "BY_PARENT_LINE", .fields = {0, 1}, .primary = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -78,7 +81,8 @@ struct TestTable {
   store::File file;
   std::unique_ptr<fw::FileManager> fm;
 
-  TestTable(const store::TableDef& def, fw::ErrorClass& errors, std::unique_ptr<fw::FileManager> manager)
+  TestTable(const store::TableDef& def, fw::ErrorClass& errors,
+            std::unique_ptr<fw::FileManager> manager)
       : file(def, &rec), fm(std::move(manager)) {
     fm->Buffer = reinterpret_cast<unsigned char*>(&rec);
     fm->RecordSize = sizeof(Rec);
@@ -89,6 +93,8 @@ struct TestTable {
   ~TestTable() { fm->Kill(); }
 };
 
-inline std::string text(const char* field, std::size_t n) { return std::string(rt::clipped(field, n)); }
+inline std::string text(const char* field, std::size_t n) {
+  return std::string(rt::clipped(field, n));
+}
 
 }  // namespace fw_test

@@ -16,8 +16,7 @@ class RuntimePresenter final : public MessagePresenter {
  public:
   int show(std::string_view text, std::string_view caption, MessageIcon icon, int buttons,
            int default_button) override {
-    const char* icon_name =
-        icon == MessageIcon::Warning ? rt::ICON_Exclamation : rt::ICON_Asterisk;
+    const char* icon_name = icon == MessageIcon::Warning ? rt::ICON_Exclamation : rt::ICON_Asterisk;
     return rt::message(text, caption, icon_name, buttons, default_button);
   }
 

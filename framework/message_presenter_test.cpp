@@ -28,8 +28,8 @@ void startup() {
   g_question_result = errors.Throw(38);
   errors.SetErrors(2, "File not found", 0, "");
   g_notice_result = errors.ThrowFile(13, "MARCAS");
-  g_ask_result = errors.AskMessage(38, rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL,
-                                   rt::BUTTON_YES);
+  g_ask_result =
+      errors.AskMessage(38, rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL, rt::BUTTON_YES);
   errors.ThrowFile(12, "PRODUCTOS");
   g_after_fatal = true;  // never reached: the fatal message ends the program
 }

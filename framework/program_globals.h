@@ -31,10 +31,10 @@ namespace fw {
 class ErrorClass;
 
 struct ProgramGlobalsDecl {
-  ErrorClass* errors = nullptr;                   // GlobalErrors
-  std::uint8_t* (*request)() = nullptr;           // the calling thread's GlobalRequest
-  std::uint8_t* (*response)() = nullptr;          // the calling thread's GlobalResponse
-  std::int32_t* (*vcr_request)() = nullptr;       // the calling thread's VCRRequest
+  ErrorClass* errors = nullptr;              // GlobalErrors
+  std::uint8_t* (*request)() = nullptr;      // the calling thread's GlobalRequest
+  std::uint8_t* (*response)() = nullptr;     // the calling thread's GlobalResponse
+  std::int32_t* (*vcr_request)() = nullptr;  // the calling thread's VCRRequest
 };
 
 void SetProgramGlobals(const ProgramGlobalsDecl& globals);

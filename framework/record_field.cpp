@@ -55,7 +55,8 @@ rt::Decimal fieldNumber(const FieldDef& f, const unsigned char* record) {
 }
 
 std::string fieldText(const FieldDef& f, const unsigned char* record) {
-  if (f.type == FieldType::String) return std::string(reinterpret_cast<const char*>(record + f.offset), f.size);
+  if (f.type == FieldType::String)
+    return std::string(reinterpret_cast<const char*>(record + f.offset), f.size);
   return fieldNumber(f, record).toString();
 }
 
@@ -95,9 +96,15 @@ void setFieldText(const FieldDef& f, unsigned char* record, std::string_view tex
 void setFieldLowest(const FieldDef& f, unsigned char* record) {
   unsigned char* p = record + f.offset;
   switch (f.type) {
-    case FieldType::Short: storeInt<std::int16_t>(p, std::numeric_limits<std::int16_t>::min()); break;
-    case FieldType::Long: storeInt<std::int32_t>(p, std::numeric_limits<std::int32_t>::min()); break;
-    case FieldType::Decimal: (void)rt::packDecimal(decimalLimit(f, true), p, f.size, f.places); break;
+    case FieldType::Short:
+      storeInt<std::int16_t>(p, std::numeric_limits<std::int16_t>::min());
+      break;
+    case FieldType::Long:
+      storeInt<std::int32_t>(p, std::numeric_limits<std::int32_t>::min());
+      break;
+    case FieldType::Decimal:
+      (void)rt::packDecimal(decimalLimit(f, true), p, f.size, f.places);
+      break;
     default: std::memset(p, 0, static_cast<size_t>(f.size)); break;
   }
 }
@@ -120,11 +127,13 @@ int compareField(const FieldDef& f, const unsigned char* a, const unsigned char*
 void clearRecord(const store::TableDef& def, unsigned char* record) {
   std::memset(record, 0, static_cast<size_t>(def.record_size));
   for (const FieldDef& f : def.fields)
-    if (f.type == FieldType::String) std::memset(record + f.offset, ' ', static_cast<size_t>(f.size));
+    if (f.type == FieldType::String)
+      std::memset(record + f.offset, ' ', static_cast<size_t>(f.size));
 }
 
 int fieldIndexAt(const store::TableDef& def, const void* buffer, const void* address) {
-  const auto off = static_cast<const unsigned char*>(address) - static_cast<const unsigned char*>(buffer);
+  const auto off =
+      static_cast<const unsigned char*>(address) - static_cast<const unsigned char*>(buffer);
   for (size_t i = 0; i < def.fields.size(); ++i)
     if (def.fields[i].offset == off) return static_cast<int>(i);
   return -1;

@@ -41,7 +41,8 @@ void setFieldLowest(const store::FieldDef& f, unsigned char* record);
 
 // Orders two records on one field as a key does: numbers by value, text byte by byte, folding
 // letters to upper case first when `nocase`. Negative, zero or positive.
-int compareField(const store::FieldDef& f, const unsigned char* a, const unsigned char* b, bool nocase);
+int compareField(const store::FieldDef& f, const unsigned char* a, const unsigned char* b,
+                 bool nocase);
 
 // Clears a whole record as a new record starts: text fields to spaces, every other byte to zero.
 void clearRecord(const store::TableDef& def, unsigned char* record);

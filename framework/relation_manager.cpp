@@ -19,7 +19,8 @@ const store::FieldDef* fieldAt(const FileManager& fm, int offset) {
 }
 
 bool linkEqual(const RelationLink& l, const std::string& mine, const unsigned char* his) {
-  return std::memcmp(mine.data() + l.my_offset, his + l.his_offset, static_cast<std::size_t>(l.size)) == 0;
+  return std::memcmp(mine.data() + l.my_offset, his + l.his_offset,
+                     static_cast<std::size_t>(l.size)) == 0;
 }
 
 }  // namespace
@@ -60,7 +61,8 @@ void RelationManager::AddRelation(RelationManager& related) {
   relations_.push_back(std::move(r));
 }
 
-void RelationManager::AddRelation(RelationManager& related, int update_mode, int delete_mode, int his_key) {
+void RelationManager::AddRelation(RelationManager& related, int update_mode, int delete_mode,
+                                  int his_key) {
   Relation r;
   r.related = &related;
   r.lookup = false;
@@ -70,8 +72,8 @@ void RelationManager::AddRelation(RelationManager& related, int update_mode, int
   relations_.push_back(std::move(r));
 }
 
-bool RelationManager::AddRelationLink(const void* my_field, std::size_t my_size, const void* his_field,
-                                      std::size_t his_size) {
+bool RelationManager::AddRelationLink(const void* my_field, std::size_t my_size,
+                                      const void* his_field, std::size_t his_size) {
   if (relations_.empty() || !file_ || my_size != his_size || my_size == 0) return false;
   FileManager* his = relations_.back().related->file_;
   if (!his || !file_->Buffer || !his->Buffer) return false;
@@ -96,7 +98,8 @@ void RelationManager::collect(std::vector<RelationManager*>& into, bool integrit
   into.push_back(this);
   ensureRelations();
   for (const Relation& r : relations_) {
-    if (integrity_only && (r.lookup || (r.DeleteMode == RI_None && r.UpdateMode == RI_None))) continue;
+    if (integrity_only && (r.lookup || (r.DeleteMode == RI_None && r.UpdateMode == RI_None)))
+      continue;
     r.related->collect(into, integrity_only);
   }
 }
@@ -123,7 +126,8 @@ int RelationManager::Close() {
   std::vector<RelationManager*> list = std::move(opened_.back());
   opened_.pop_back();
   int worst = Level_Benign;
-  for (auto it = list.rbegin(); it != list.rend(); ++it) worst = std::max(worst, (*it)->file_->Close());
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    worst = std::max(worst, (*it)->file_->Close());
   return worst;
 }
 
@@ -154,18 +158,22 @@ int RelationManager::seekChild(const Relation& r, const std::string& mine, bool&
   bool leading = r.links.size() <= kd.fields.size();
   for (std::size_t i = 0; leading && i < r.links.size(); ++i) {
     const int off = def.fields[kd.fields[i]].offset;
-    leading = std::any_of(r.links.begin(), r.links.end(), [&](const RelationLink& l) { return l.his_offset == off; });
+    leading = std::any_of(r.links.begin(), r.links.end(),
+                          [&](const RelationLink& l) { return l.his_offset == off; });
   }
   c.ClearBuffer();
   for (const RelationLink& l : r.links)
-    std::memcpy(c.Buffer + l.his_offset, mine.data() + l.my_offset, static_cast<std::size_t>(l.size));
+    std::memcpy(c.Buffer + l.his_offset, mine.data() + l.my_offset,
+                static_cast<std::size_t>(l.size));
   int rc = leading ? c.SetFrom(r.HisKey) : c.Set(r.HisKey);
   if (rc != Level_Benign) return rc;
   for (;;) {
     rc = c.TryNext();
-    if (rc != Level_Benign) return c.LastStatus().code == store::RecordNotAvailable ? Level_Benign : rc;
-    const bool match = std::all_of(r.links.begin(), r.links.end(),
-                                   [&](const RelationLink& l) { return linkEqual(l, mine, c.Buffer); });
+    if (rc != Level_Benign)
+      return c.LastStatus().code == store::RecordNotAvailable ? Level_Benign : rc;
+    const bool match = std::all_of(r.links.begin(), r.links.end(), [&](const RelationLink& l) {
+      return linkEqual(l, mine, c.Buffer);
+    });
     if (match) {
       found = true;
       return Level_Benign;
@@ -180,9 +188,12 @@ int RelationManager::reportChild(RelationManager& child, int message) {
 
 // Refuses the change when a relation with the restrict rule has children of `mine`. For an
 // update only relations whose linked fields differ in `after` count.
-int RelationManager::checkRestrict(const std::string& mine, bool for_update, const std::string* after) {
+int RelationManager::checkRestrict(const std::string& mine, bool for_update,
+                                   const std::string* after) {
   for (const Relation& r : relations_) {
-    if (r.lookup || (for_update ? r.UpdateMode : r.DeleteMode) != RI_Restrict || linksBlank(r, mine)) continue;
+    if (r.lookup || (for_update ? r.UpdateMode : r.DeleteMode) != RI_Restrict ||
+        linksBlank(r, mine))
+      continue;
     if (for_update && after &&
         std::all_of(r.links.begin(), r.links.end(), [&](const RelationLink& l) {
           return std::memcmp(mine.data() + l.my_offset, after->data() + l.my_offset,
@@ -198,7 +209,8 @@ int RelationManager::checkRestrict(const std::string& mine, bool for_update, con
     if (found) {
       if (file_->Errors) {
         file_->Errors->SetFile(c.FileNameValue);
-        const int answer = file_->Errors->Throw(for_update ? Msg_RestrictUpdate : Msg_RestrictDelete);
+        const int answer =
+            file_->Errors->Throw(for_update ? Msg_RestrictUpdate : Msg_RestrictDelete);
         if (answer == Severity_Fatal) return Level_Fatal;
       }
       return Level_Notify;
@@ -211,14 +223,19 @@ int RelationManager::checkRestrict(const std::string& mine, bool for_update, con
 
 int RelationManager::deleteRecord(int depth) {
   FileManager& me = *file_;
-  if (depth > kMaxDepth) return me.Report(Msg_DeleteError, store::Status::error(store::InvalidKey, "relations nested too deep"));
+  if (depth > kMaxDepth)
+    return me.Report(Msg_DeleteError,
+                     store::Status::error(store::InvalidKey, "relations nested too deep"));
   const std::string mine = me.SaveBuffer();
   const std::string pos = me.Position();
-  if (pos.empty()) return me.Report(Msg_DeleteError, store::Status::error(store::RecordNotAvailable, me.FileNameValue));
+  if (pos.empty())
+    return me.Report(Msg_DeleteError,
+                     store::Status::error(store::RecordNotAvailable, me.FileNameValue));
   ensureRelations();
   if (int rc = checkRestrict(mine, false, nullptr); rc != Level_Benign) return rc;
   for (const Relation& r : relations_) {
-    if (r.lookup || (r.DeleteMode != RI_Cascade && r.DeleteMode != RI_Clear) || linksBlank(r, mine)) continue;
+    if (r.lookup || (r.DeleteMode != RI_Cascade && r.DeleteMode != RI_Clear) || linksBlank(r, mine))
+      continue;
     RelationManager& child = *r.related;
     for (;;) {
       bool found = false;
@@ -230,14 +247,16 @@ int RelationManager::deleteRecord(int depth) {
       } else {
         const std::string before = child.file_->SaveBuffer();
         for (const RelationLink& l : r.links)
-          std::memset(child.file_->Buffer + l.his_offset, l.his_text ? ' ' : 0, static_cast<std::size_t>(l.size));
+          std::memset(child.file_->Buffer + l.his_offset, l.his_text ? ' ' : 0,
+                      static_cast<std::size_t>(l.size));
         rc = child.updateRecord(before, depth + 1);
       }
       if (rc != Level_Benign) return rc;
     }
   }
   // A related manager of this same table may have moved it: take the record up again.
-  if (me.Position() != pos && me.TryReget(pos) != Level_Benign) return me.Report(Msg_DeleteError, me.LastStatus());
+  if (me.Position() != pos && me.TryReget(pos) != Level_Benign)
+    return me.Report(Msg_DeleteError, me.LastStatus());
   me.RestoreBuffer(mine);
   const int rc = me.TryDelete();
   if (rc != Level_Benign && depth > 0) return me.Report(Msg_DeleteError, me.LastStatus());
@@ -298,7 +317,9 @@ int RelationManager::Delete(bool ask) {
 
 int RelationManager::updateRecord(const std::string& before, int depth) {
   FileManager& me = *file_;
-  if (depth > kMaxDepth) return me.Report(Msg_PutError, store::Status::error(store::InvalidKey, "relations nested too deep"));
+  if (depth > kMaxDepth)
+    return me.Report(Msg_PutError,
+                     store::Status::error(store::InvalidKey, "relations nested too deep"));
   const std::string after = me.SaveBuffer();
   const std::string pos = me.Position();
   ensureRelations();
@@ -307,14 +328,18 @@ int RelationManager::updateRecord(const std::string& before, int depth) {
     for (const Relation& r : relations_) {
       if (r.lookup || r.UpdateMode != RI_Restrict) continue;
       for (const RelationLink& l : r.links)
-        std::memcpy(me.Buffer + l.my_offset, before.data() + l.my_offset, static_cast<std::size_t>(l.size));
+        std::memcpy(me.Buffer + l.my_offset, before.data() + l.my_offset,
+                    static_cast<std::size_t>(l.size));
     }
     return rc;
   }
   for (const Relation& r : relations_) {
-    if (r.lookup || (r.UpdateMode != RI_Cascade && r.UpdateMode != RI_Clear) || linksBlank(r, before)) continue;
+    if (r.lookup || (r.UpdateMode != RI_Cascade && r.UpdateMode != RI_Clear) ||
+        linksBlank(r, before))
+      continue;
     const bool changed = std::any_of(r.links.begin(), r.links.end(), [&](const RelationLink& l) {
-      return std::memcmp(before.data() + l.my_offset, after.data() + l.my_offset, static_cast<std::size_t>(l.size)) != 0;
+      return std::memcmp(before.data() + l.my_offset, after.data() + l.my_offset,
+                         static_cast<std::size_t>(l.size)) != 0;
     });
     if (!changed) continue;
     RelationManager& child = *r.related;
@@ -326,15 +351,18 @@ int RelationManager::updateRecord(const std::string& before, int depth) {
       const std::string child_before = child.file_->SaveBuffer();
       for (const RelationLink& l : r.links) {
         if (r.UpdateMode == RI_Cascade)
-          std::memcpy(child.file_->Buffer + l.his_offset, after.data() + l.my_offset, static_cast<std::size_t>(l.size));
+          std::memcpy(child.file_->Buffer + l.his_offset, after.data() + l.my_offset,
+                      static_cast<std::size_t>(l.size));
         else
-          std::memset(child.file_->Buffer + l.his_offset, l.his_text ? ' ' : 0, static_cast<std::size_t>(l.size));
+          std::memset(child.file_->Buffer + l.his_offset, l.his_text ? ' ' : 0,
+                      static_cast<std::size_t>(l.size));
       }
       rc = child.updateRecord(child_before, depth + 1);
       if (rc != Level_Benign) return rc;
     }
   }
-  if (me.Position() != pos && me.TryReget(pos) != Level_Benign) return me.Report(Msg_PutError, me.LastStatus());
+  if (me.Position() != pos && me.TryReget(pos) != Level_Benign)
+    return me.Report(Msg_PutError, me.LastStatus());
   me.RestoreBuffer(after);
   const int rc = me.TryUpdate();
   if (rc != Level_Benign && depth > 0) return me.ReportWriteFailure(me.LastStatus(), false);
@@ -359,13 +387,14 @@ int RelationManager::Update() {
   } else {
     before = after;
   }
-  const bool linked_change = std::any_of(relations_.begin(), relations_.end(), [&](const Relation& r) {
-    return !r.lookup && r.UpdateMode != RI_None &&
-           std::any_of(r.links.begin(), r.links.end(), [&](const RelationLink& l) {
-             return std::memcmp(before.data() + l.my_offset, after.data() + l.my_offset,
-                                static_cast<std::size_t>(l.size)) != 0;
-           });
-  });
+  const bool linked_change =
+      std::any_of(relations_.begin(), relations_.end(), [&](const Relation& r) {
+        return !r.lookup && r.UpdateMode != RI_None &&
+               std::any_of(r.links.begin(), r.links.end(), [&](const RelationLink& l) {
+                 return std::memcmp(before.data() + l.my_offset, after.data() + l.my_offset,
+                                    static_cast<std::size_t>(l.size)) != 0;
+               });
+      });
   if (!linked_change) return me.Update();
 
   std::vector<RelationManager*> involved;

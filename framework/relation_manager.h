@@ -55,10 +55,10 @@ struct RelationLink {
 
 struct Relation {
   RelationManager* related = nullptr;
-  bool lookup = true;       // registered without integrity rules
+  bool lookup = true;  // registered without integrity rules
   int UpdateMode = RI_None;
   int DeleteMode = RI_None;
-  int HisKey = -1;          // key of the related table ordering the children
+  int HisKey = -1;  // key of the related table ordering the children
   std::vector<RelationLink> links;
 };
 
@@ -86,7 +86,8 @@ class RelationManager {
   // Links a field of this table's buffer with a field of the related table's buffer, for the
   // relation registered last. False (nothing added) when there is no relation, the fields do not
   // lie inside the two buffers or their sizes differ.
-  bool AddRelationLink(const void* my_field, std::size_t my_size, const void* his_field, std::size_t his_size);
+  bool AddRelationLink(const void* my_field, std::size_t my_size, const void* his_field,
+                       std::size_t his_size);
   template <class A, class B>
   bool AddRelationLink(const A& my_field, const B& his_field) {
     return AddRelationLink(&my_field, sizeof(A), &his_field, sizeof(B));

@@ -171,7 +171,8 @@ TEST_F(RelationManagerTest, DeleteAsksFirstAndOnlyYesDeletes) {
     int answer, expected;
     bool deleted;
   };
-  for (const Case& k : {Case{fw::Button_No, fw::Level_User, false}, Case{fw::Button_Yes, fw::Level_Benign, true}}) {
+  for (const Case& k :
+       {Case{fw::Button_No, fw::Level_User, false}, Case{fw::Button_Yes, fw::Level_Benign, true}}) {
     shown().clear();
     shown().answer(k.answer);
     ASSERT_TRUE(fetchParent(1));
@@ -280,14 +281,18 @@ TEST_F(RelationManagerTest, ChangingTheLinkedFieldFollowsTheUpdateMode) {
     const char* what;
     int mode;
     int expected;
-    int stored_id;                     // the parent's number afterwards
-    std::map<int, int> children;       // lines per parent afterwards
+    int stored_id;                // the parent's number afterwards
+    std::map<int, int> children;  // lines per parent afterwards
     std::vector<std::string> captions;
   };
   const Case cases[] = {
       {"none", fw::RI_None, fw::Level_Benign, 5, {{1, 3}, {2, 2}}, {}},
       {"clear", fw::RI_Clear, fw::Level_Benign, 5, {{0, 3}, {2, 2}}, {}},
-      {"restrict", fw::RI_Restrict, fw::Level_Notify, 1, {{1, 3}, {2, 2}},
+      {"restrict",
+       fw::RI_Restrict,
+       fw::Level_Notify,
+       1,
+       {{1, 3}, {2, 2}},
        {"Referential Integrity Error (Change)"}},
       {"cascade", fw::RI_Cascade, fw::Level_Benign, 5, {{2, 2}, {5, 3}}, {}},
   };

@@ -58,8 +58,9 @@ double StepStringClass::GetPercentile(const unsigned char* record) const {
   unsigned char c = record[field_.offset];
   if (nocase_) c = rt::cp1252Upper(c);
   // The last step at or below the character: values before the first step sit at the top.
-  const auto it = std::upper_bound(steps_.begin(), steps_.end(), static_cast<char>(c),
-                                   [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+  const auto it = std::upper_bound(
+      steps_.begin(), steps_.end(), static_cast<char>(c),
+      [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
   if (it == steps_.begin()) return 0;
   const auto i = static_cast<double>(it - steps_.begin() - 1);
   return i / static_cast<double>(steps_.size() - 1);
@@ -67,7 +68,8 @@ double StepStringClass::GetPercentile(const unsigned char* record) const {
 
 void StepStringClass::GetValue(double fraction, unsigned char* record) const {
   if (!bound_ || steps_.empty() || field_.type != store::FieldType::String) return;
-  const auto i = static_cast<size_t>(std::floor(clamp01(fraction) * static_cast<double>(steps_.size() - 1) + 0.5));
+  const auto i = static_cast<size_t>(
+      std::floor(clamp01(fraction) * static_cast<double>(steps_.size() - 1) + 0.5));
   setFieldText(field_, record, std::string(1, steps_[std::min(i, steps_.size() - 1)]));
 }
 

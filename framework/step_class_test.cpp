@@ -26,7 +26,8 @@ TEST(StepLongClass, ThumbFollowsTheValueBetweenTheLimitsAndMapsBackMonotonically
     int amount;
     double fraction;
   };
-  for (const Case& c : {Case{-50, 0.0}, Case{0, 0.25}, Case{50, 0.5}, Case{150, 1.0}, Case{-999, 0.0}, Case{999, 1.0}}) {
+  for (const Case& c : {Case{-50, 0.0}, Case{0, 0.25}, Case{50, 0.5}, Case{150, 1.0},
+                        Case{-999, 0.0}, Case{999, 1.0}}) {
     SCOPED_TRACE(c.amount);
     EXPECT_DOUBLE_EQ(step.GetPercentile(bytes(line(0, 0, "", c.amount))), c.fraction);
   }
@@ -66,7 +67,8 @@ TEST(StepStringClass, UpperCaseLettersModeStepsThroughTheLettersInKeyOrder) {
   EXPECT_NE(s.find('\xC9'), std::string::npos);  // É
   EXPECT_EQ(s.find('a'), std::string::npos);
   EXPECT_EQ(s.find('1'), std::string::npos);
-  for (size_t i = 1; i < s.size(); ++i) EXPECT_LT(static_cast<unsigned char>(s[i - 1]), static_cast<unsigned char>(s[i]));
+  for (size_t i = 1; i < s.size(); ++i)
+    EXPECT_LT(static_cast<unsigned char>(s[i - 1]), static_cast<unsigned char>(s[i]));
 
   // Names in a case-insensitive key's order give non-decreasing thumb positions.
   double last = -1;
@@ -79,7 +81,8 @@ TEST(StepStringClass, UpperCaseLettersModeStepsThroughTheLettersInKeyOrder) {
     last = f;
   }
   EXPECT_DOUBLE_EQ(step.GetPercentile(bytes(line(0, 0, "apple", 0))), 0.0);
-  EXPECT_DOUBLE_EQ(step.GetPercentile(bytes(line(0, 0, "b", 0))), step.GetPercentile(bytes(line(0, 0, "B", 0))));
+  EXPECT_DOUBLE_EQ(step.GetPercentile(bytes(line(0, 0, "b", 0))),
+                   step.GetPercentile(bytes(line(0, 0, "B", 0))));
 
   // A drop maps to a step letter; larger fractions never give an earlier letter.
   unsigned char prev = 0;
@@ -107,14 +110,10 @@ TEST(StepLocatorClass, BeginsWithAndSeekValueByFieldKind) {
     bool begins;
   };
   const Case cases[] = {
-      {&text, line(0, 0, "Mango", 0), 'm', true},
-      {&text, line(0, 0, "mango", 0), 'M', true},
-      {&text, line(0, 0, "Mango", 0), 'n', false},
-      {&text, line(0, 0, "", 0), ' ', true},
-      {&number, line(0, 5, "", 0), '5', true},
-      {&number, line(0, 57, "", 0), '5', true},
-      {&number, line(0, 15, "", 0), '5', false},
-      {&number, line(0, 5, "", 0), 'a', false},
+      {&text, line(0, 0, "Mango", 0), 'm', true},  {&text, line(0, 0, "mango", 0), 'M', true},
+      {&text, line(0, 0, "Mango", 0), 'n', false}, {&text, line(0, 0, "", 0), ' ', true},
+      {&number, line(0, 5, "", 0), '5', true},     {&number, line(0, 57, "", 0), '5', true},
+      {&number, line(0, 15, "", 0), '5', false},   {&number, line(0, 5, "", 0), 'a', false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.c));

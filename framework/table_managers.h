@@ -60,9 +60,9 @@ inline constexpr int kTableLockRecover = 10;
 
 // A key registered with the file manager on the table's first use (FileManager::AddKey).
 struct TableKey {
-  int key = -1;                   // index into the table's keys
+  int key = -1;                  // index into the table's keys
   const char* description = "";  // its name in messages and sort orders
-  int auto_number = 0;            // 0: none; n: component n is numbered
+  int auto_number = 0;           // 0: none; n: component n is numbered
 };
 
 template <class Table>
@@ -148,7 +148,8 @@ class HideRelate : public RelationManager {
     refs.hide_access.reset();
   }
   void DeferedAddRelations() override {
-    if constexpr (requires(RelationManager& self) { Table::relations(self); }) Table::relations(*this);
+    if constexpr (requires(RelationManager & self) { Table::relations(self); })
+      Table::relations(*this);
     RelationManager::DeferedAddRelations();
   }
 };
@@ -176,7 +177,9 @@ struct TableDictionary {
   }
 
  private:
-  static bool anyManager() { return (... || (Tables::refs().hide_relate || Tables::refs().hide_access)); }
+  static bool anyManager() {
+    return (... || (Tables::refs().hide_relate || Tables::refs().hide_access));
+  }
   template <class Table>
   static void make() {
     TableRefs<Table> refs = Table::refs();

@@ -125,7 +125,8 @@ TEST_F(TableManagersTest, DctKillAndReleaseLeaveNothingBehind) {
   ASSERT_TRUE(instance->isOpen());
   Dictionary::DctKill();
   EXPECT_FALSE(Access_PARENT || Relate_PARENT || Access_CHILD || Relate_CHILD);
-  EXPECT_FALSE(_Hide_Access_PARENT || _Hide_Relate_PARENT || _Hide_Access_CHILD || _Hide_Relate_CHILD);
+  EXPECT_FALSE(_Hide_Access_PARENT || _Hide_Relate_PARENT || _Hide_Access_CHILD ||
+               _Hide_Relate_CHILD);
   EXPECT_FALSE(instance->isOpen());
   Dictionary::DctInit();  // again on the same thread, then released with the managers still there
   ASSERT_NE(Access_PARENT, nullptr);

@@ -139,7 +139,8 @@ Status ViewManager::lookupJoin(int t) {
   if (one.empty()) return Status::error(store::RecordNotFound);
   const auto* w = reinterpret_cast<const unsigned char*>(want.data());
   for (const Link& l : j.links)
-    if (compareField(cd.fields[l.child_field], j.buffer, w, k.nocase) != 0) return Status::error(store::RecordNotFound);
+    if (compareField(cd.fields[l.child_field], j.buffer, w, k.nocase) != 0)
+      return Status::error(store::RecordNotFound);
   return {};
 }
 
@@ -321,7 +322,8 @@ Status ViewManager::Reget(const std::string& position) {
   if (!s.ok()) return s;
   const store::TableDef& d = DefOf(0);
   PageRow pr;
-  pr.record.assign(reinterpret_cast<const char*>(tables_[0].buffer), static_cast<size_t>(d.record_size));
+  pr.record.assign(reinterpret_cast<const char*>(tables_[0].buffer),
+                   static_cast<size_t>(d.record_size));
   pr.position = tables_[0].file->position();
   if (order_ >= 0 && !InRange(tables_[0].buffer)) return Status::error(store::RecordNotFound);
   ViewRow row;
@@ -340,7 +342,8 @@ ViewRow ViewManager::Current() const {
   if (tables_.empty()) return row;
   row.position = tables_[0].file->position();
   for (int t = 0; t < Tables(); ++t)
-    row.records.emplace_back(reinterpret_cast<const char*>(tables_[t].buffer), static_cast<size_t>(DefOf(t).record_size));
+    row.records.emplace_back(reinterpret_cast<const char*>(tables_[t].buffer),
+                             static_cast<size_t>(DefOf(t).record_size));
   return row;
 }
 

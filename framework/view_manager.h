@@ -134,7 +134,7 @@ class ViewManager {
   };
   struct RangeValue {
     int field = -1;
-    std::string fixed;                  // when source is null
+    std::string fixed;  // when source is null
     const unsigned char* source = nullptr;
   };
 
@@ -145,11 +145,12 @@ class ViewManager {
   bool completeRow(ViewRow& row, const store::PageRow& pr);
   // Reads forward or backward from the File's current place, appending accepted rows until n are
   // had, the range ends or the table ends.
-  store::Status collect(bool forward, int n, std::vector<ViewRow>& rows, const ViewRow* skip = nullptr);
+  store::Status collect(bool forward, int n, std::vector<ViewRow>& rows,
+                        const ViewRow* skip = nullptr);
   store::Status lookupJoin(int t);
 
   std::vector<Table> tables_;
-  ViewRow cursor_;        // the row Next read last
+  ViewRow cursor_;  // the row Next read last
   bool cursor_set_ = false;
   int order_ = -1;
   std::vector<RangeValue> range_;

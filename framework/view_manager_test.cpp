@@ -33,7 +33,9 @@ struct Tables {
   }
 };
 
-const Line& rec(const fw::ViewRow& r) { return *reinterpret_cast<const Line*>(r.records[0].data()); }
+const Line& rec(const fw::ViewRow& r) {
+  return *reinterpret_cast<const Line*>(r.records[0].data());
+}
 
 // (HDR, NUM) of each row, for comparing row sequences.
 std::vector<std::pair<int, int>> ids(const std::vector<fw::ViewRow>& rows) {
@@ -148,15 +150,16 @@ TEST(ViewManager, RangeLimitsKeepOnlyTheRowsOfTheRange) {
     bool byRelation;
     int hdr;
   };
-  for (const Case& c : {Case{"fixed", false, 2}, Case{"relation", true, 2}, Case{"relation moved", true, 3},
-                        Case{"empty range", true, 9}}) {
+  for (const Case& c : {Case{"fixed", false, 2}, Case{"relation", true, 2},
+                        Case{"relation moved", true, 3}, Case{"empty range", true, 9}}) {
     SCOPED_TRACE(c.name);
     fw::ViewManager v;
     v.Init(t.lines, &t.lin);
     ASSERT_TRUE(v.SetOrder(K_HDRNUM));
     const std::uint16_t value = static_cast<std::uint16_t>(c.hdr);
     parentHdr = value;
-    ASSERT_TRUE(c.byRelation ? v.AddRangeByRelation(L_HDR, &parentHdr) : v.AddRangeValue(L_HDR, &value));
+    ASSERT_TRUE(c.byRelation ? v.AddRangeByRelation(L_HDR, &parentHdr)
+                             : v.AddRangeValue(L_HDR, &value));
     std::vector<std::pair<int, int>> expected;
     if (c.hdr <= 3)
       for (int n = 1; n <= 7; ++n) expected.emplace_back(c.hdr, n);

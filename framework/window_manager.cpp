@@ -90,9 +90,7 @@ void WindowManager::Ask() {
   }
 }
 
-int WindowManager::Run(int /*number*/, int /*request*/) {
-  return RequestCancelled;
-}
+int WindowManager::Run(int /*number*/, int /*request*/) { return RequestCancelled; }
 
 int WindowManager::TakeEvent() {
   int r = TakeComponentEvents();
@@ -116,31 +114,21 @@ int WindowManager::TakeWindowEvent() {
       Reset(true);
       SelectFirstField();
       return Level_Benign;
-    case rt::EVENT_CloseWindow:
-      return TakeCloseEvent();
-    case rt::EVENT_CloseDown:
-      return TakeCloseDown();
-    case rt::EVENT_Completed:
-      return TakeCompleted();
-    case kAcceptAllStep:
-      return accept_pass_.empty() ? Level_Benign : TakeAcceptAllStep();
-    default:
-      return Level_Benign;
+    case rt::EVENT_CloseWindow: return TakeCloseEvent();
+    case rt::EVENT_CloseDown: return TakeCloseDown();
+    case rt::EVENT_Completed: return TakeCompleted();
+    case kAcceptAllStep: return accept_pass_.empty() ? Level_Benign : TakeAcceptAllStep();
+    default: return Level_Benign;
   }
 }
 
 int WindowManager::TakeFieldEvent() {
   switch (rt::event()) {
-    case rt::EVENT_Accepted:
-      return TakeAccepted();
-    case rt::EVENT_Selected:
-      return TakeSelected();
-    case rt::EVENT_NewSelection:
-      return TakeNewSelection();
-    case rt::EVENT_AlertKey:
-      return TakeHistoryKey();
-    default:
-      return Level_Benign;
+    case rt::EVENT_Accepted: return TakeAccepted();
+    case rt::EVENT_Selected: return TakeSelected();
+    case rt::EVENT_NewSelection: return TakeNewSelection();
+    case rt::EVENT_AlertKey: return TakeHistoryKey();
+    default: return Level_Benign;
   }
 }
 
@@ -230,7 +218,8 @@ int WindowManager::TakeAcceptAllStep() {
     if (!window_.isOpen() || window_.type(feq) == 0) continue;
     if (window_.flag(feq, rt::ControlFlag::Hidden) || window_.flag(feq, rt::ControlFlag::Disabled))
       continue;
-    if (window_.flag(feq, rt::ControlFlag::Required) && looksEmpty(window_.text(feq), window_.picture(feq))) {
+    if (window_.flag(feq, rt::ControlFlag::Required) &&
+        looksEmpty(window_.text(feq), window_.picture(feq))) {
       accept_pass_.clear();
       window_.select(feq);
       return Level_Handled;

@@ -21,7 +21,8 @@
 //
 // Default handling:
 //   EVENT_OpenWindow   Reset(true) (components load, variables are displayed), focus to FirstField
-//   EVENT_CloseWindow  TakeCloseEvent: unless the response is RequestCompleted, ConfirmCancel decides
+//   EVENT_CloseWindow  TakeCloseEvent: unless the response is RequestCompleted, ConfirmCancel
+//   decides
 //                      (0: the response becomes RequestCancelled and the loop ends; otherwise the
 //                      window stays open, the response is cleared, the focus goes to FirstField)
 //   EVENT_CloseDown    the program is ending: TakeCloseDown ends the window as TakeCloseEvent
@@ -91,20 +92,20 @@ class WindowManager {
   // ---- Fields ------------------------------------------------------------------------------
   int Request = 0;          // the request the window was opened with (GlobalRequest on entry)
   int OriginalRequest = 0;  // Request as it was when Init ran
-  int Response = 0;         // 0 = not set (Run reports RequestCancelled), else RequestCompleted/Cancelled
-  int FirstField = 0;       // the control that gets the focus when the window opens (0 = none)
+  int Response = 0;  // 0 = not set (Run reports RequestCancelled), else RequestCompleted/Cancelled
+  int FirstField = 0;  // the control that gets the focus when the window opens (0 = none)
   std::int32_t* VCRRequest = nullptr;  // the thread's row-navigation request
   ErrorClass* Errors = nullptr;        // the error manager of the window
-  int OKControl = 0;        // the button that starts the accept-all pass (0 = none)
+  int OKControl = 0;                   // the button that starts the accept-all pass (0 = none)
   std::uint8_t InsertAction = Action_Close;
   std::uint8_t ChangeAction = Action_Close;
   std::uint8_t DeleteAction = Action_Close;
   std::uint8_t CancelAction = Cancel_OfferSave | Cancel_Confirm;
   bool BatchProcessing = false;
-  bool Opened = false;      // the window was opened through Open
+  bool Opened = false;                 // the window was opened through Open
   RelationManager* Primary = nullptr;  // a form's table: deletes, writes and CancelAutoInc go here
-  int HistoryKey = 0;       // the key that puts a history field back (0 = none)
-  bool Dead = false;        // Kill has run
+  int HistoryKey = 0;                  // the key that puts a history field back (0 = none)
+  bool Dead = false;                   // Kill has run
 
   // The window this manager drives.
   rt::Window& Window() { return window_; }
@@ -140,7 +141,8 @@ class WindowManager {
   // given), GlobalRequest and GlobalResponse := 0. Then Level_Benign: the procedure goes on with
   // its own set-up.
   //   int Init() override {
-  //     if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign) return r;
+  //     if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign)
+  //     return r;
   //     ...
   int InitProcedure(std::string_view name, int first_field, ToolbarClass* toolbar);
   // The tail of a procedure's Kill, after the framework's Kill and the procedure's own closing:
@@ -271,8 +273,8 @@ class WindowManager {
   std::vector<WindowComponent*> components_;
   ToolbarClass* toolbar_ = nullptr;
   std::map<int, int> responses_;  // control -> response
-  std::vector<int> accept_pass_;   // the accept-all pass: the edit controls, in order
-  std::size_t accept_next_ = 0;    // the next one to take
+  std::vector<int> accept_pass_;  // the accept-all pass: the edit controls, in order
+  std::size_t accept_next_ = 0;   // the next one to take
   // Unless completed, ConfirmCancel decides: true when the window is to end (the response then
   // RequestCancelled), false when it stays (the response cleared).
   bool endAsCancelled();
@@ -284,8 +286,8 @@ class WindowManager {
     int size = 0;
   };
   ErrorClass* errors() const;  // Errors, else the primary file manager's
-  int writeRecord();           // by OriginalRequest: Level_Benign written, Level_User nothing to write
-  int makeCurrent();           // the stored record of the saved copy becomes the current one
+  int writeRecord();  // by OriginalRequest: Level_Benign written, Level_User nothing to write
+  int makeCurrent();  // the stored record of the saved copy becomes the current one
   std::string saved_primary_;
   std::vector<FileManager*> update_files_;
   std::vector<std::string> saved_updates_;

@@ -122,7 +122,8 @@ int WindowManager::TakeCompleted() {
     return Level_Benign;
   }
   Update();
-  if (history_record_ && !history_fields_.empty()) std::memcpy(history_copy_, history_record_, history_size_);
+  if (history_record_ && !history_fields_.empty())
+    std::memcpy(history_copy_, history_record_, history_size_);
 
   bool written = false;
   for (;;) {
@@ -135,8 +136,8 @@ int WindowManager::TakeCompleted() {
     // The write failed and has been reported; the user's values stay in the buffer.
     ErrorClass* e = errors();
     if (e && mayRetry(Primary->Me()->LastStatus().code)) {
-      const int a = e->AskMessage(Msg_RetryUpdate, rt::BUTTON_YES + rt::BUTTON_NO + rt::BUTTON_CANCEL,
-                                  rt::BUTTON_CANCEL);
+      const int a = e->AskMessage(
+          Msg_RetryUpdate, rt::BUTTON_YES + rt::BUTTON_NO + rt::BUTTON_CANCEL, rt::BUTTON_CANCEL);
       if (a == rt::BUTTON_YES) continue;
       if (a == rt::BUTTON_NO) {
         cancel_decided_ = true;
@@ -165,8 +166,8 @@ int WindowManager::ConfirmCancel() {
     ErrorClass* e = errors();
     if (e && RecordChanged()) {
       if (CancelAction & Cancel_OfferSave) {
-        const int a = e->AskMessage(Msg_SaveRecord, rt::BUTTON_YES + rt::BUTTON_NO + rt::BUTTON_CANCEL,
-                                    rt::BUTTON_YES);
+        const int a = e->AskMessage(
+            Msg_SaveRecord, rt::BUTTON_YES + rt::BUTTON_NO + rt::BUTTON_CANCEL, rt::BUTTON_YES);
         if (a == rt::BUTTON_YES) {
           // Save: as if OK were pressed; the window stays open for the accept-all pass.
           if (OKControl != 0) rt::post(rt::EVENT_Accepted, OKControl);
@@ -174,7 +175,8 @@ int WindowManager::ConfirmCancel() {
         }
         if (a != rt::BUTTON_NO) return Level_User;
       } else if (CancelAction & Cancel_Confirm) {
-        const int a = e->AskMessage(Msg_ConfirmCancel, rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_YES);
+        const int a =
+            e->AskMessage(Msg_ConfirmCancel, rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_YES);
         if (a != rt::BUTTON_YES) return Level_User;
       }
     }
@@ -192,8 +194,10 @@ int WindowManager::GiveBackReservation() {
   return Primary->CancelAutoInc() == Level_Benign ? Level_Benign : Level_Notify;
 }
 
-bool WindowManager::AddHistoryFile(void* record, void* history, std::size_t size, const store::TableDef& layout) {
-  if (!record || !history || size == 0 || layout.record_size != static_cast<int>(size)) return false;
+bool WindowManager::AddHistoryFile(void* record, void* history, std::size_t size,
+                                   const store::TableDef& layout) {
+  if (!record || !history || size == 0 || layout.record_size != static_cast<int>(size))
+    return false;
   history_record_ = static_cast<unsigned char*>(record);
   history_copy_ = static_cast<unsigned char*>(history);
   history_size_ = size;
@@ -207,7 +211,8 @@ bool WindowManager::AddHistoryField(int feq, int field_number) {
       field_number > static_cast<int>(history_layout_->fields.size()))
     return false;
   const store::FieldDef& f = history_layout_->fields[static_cast<std::size_t>(field_number - 1)];
-  if (f.offset < 0 || f.size <= 0 || static_cast<std::size_t>(f.offset + f.size) > history_size_) return false;
+  if (f.offset < 0 || f.size <= 0 || static_cast<std::size_t>(f.offset + f.size) > history_size_)
+    return false;
   for (HistoryField& h : history_fields_)
     if (h.feq == feq) {
       h = HistoryField{feq, f.offset, f.size};
@@ -229,7 +234,8 @@ int WindowManager::TakeHistoryKey() {
     if (h.feq != feq) continue;
     // A form that only views changes nothing.
     if (OriginalRequest == ViewRecord) return Level_Handled;
-    std::memcpy(history_record_ + h.offset, history_copy_ + h.offset, static_cast<std::size_t>(h.size));
+    std::memcpy(history_record_ + h.offset, history_copy_ + h.offset,
+                static_cast<std::size_t>(h.size));
     window_.display(feq);
     return Level_Handled;
   }

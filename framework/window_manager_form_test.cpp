@@ -112,9 +112,19 @@ class CountingFileManager : public fw::FileManager {
 rt::WindowDecl formDecl(Item& rec) {
   rt::WindowDecl decl(kTitle);
   decl.size(160, 80)
-      .control(rt::ControlDecl::entry(kId, "@n_5").at(50, 4, 30, 10).use(rt::Binding::ushort(rec.ID)).readOnly().skip())
-      .control(rt::ControlDecl::entry(kDesc, "@s10").at(50, 18, 60, 10).use(rt::Binding::string(rec.DESC)).required())
-      .control(rt::ControlDecl::entry(kPrice, "@n-7").at(50, 32, 40, 10).use(rt::Binding::long_(rec.PRICE)).required())
+      .control(rt::ControlDecl::entry(kId, "@n_5")
+                   .at(50, 4, 30, 10)
+                   .use(rt::Binding::ushort(rec.ID))
+                   .readOnly()
+                   .skip())
+      .control(rt::ControlDecl::entry(kDesc, "@s10")
+                   .at(50, 18, 60, 10)
+                   .use(rt::Binding::string(rec.DESC))
+                   .required())
+      .control(rt::ControlDecl::entry(kPrice, "@n-7")
+                   .at(50, 32, 40, 10)
+                   .use(rt::Binding::long_(rec.PRICE))
+                   .required())
       .control(rt::ControlDecl::button(kOk, "&OK").at(50, 56, 40, 14))
       .control(rt::ControlDecl::button(kCancel, "&Cancel").at(100, 56, 40, 14));
   return decl;
@@ -122,7 +132,8 @@ rt::WindowDecl formDecl(Item& rec) {
 
 class ItemForm : public fw::WindowManager {
  public:
-  ItemForm(rt::Window& w, Item& rec, Item& history, fw::FileManager& fm, fw::RelationManager& rm, int request)
+  ItemForm(rt::Window& w, Item& rec, Item& history, fw::FileManager& fm, fw::RelationManager& rm,
+           int request)
       : fw::WindowManager(w), rec_(rec), history_(history), fm_(fm), rm_(rm), request_(request) {}
 
   int Init() override {
@@ -167,7 +178,8 @@ class ItemForm : public fw::WindowManager {
   fw::ToolbarClass toolbar_;
 };
 
-void putItem(fw::FileManager& fm, Item& rec, std::uint16_t id, const char* desc, std::int32_t price) {
+void putItem(fw::FileManager& fm, Item& rec, std::uint16_t id, const char* desc,
+             std::int32_t price) {
   rec.ID = id;
   std::memset(rec.DESC, ' ', sizeof rec.DESC);
   std::memcpy(rec.DESC, desc, std::strlen(desc));
@@ -226,7 +238,8 @@ void program() {
   std::vector<std::string> stored;
   if (fm.Set(ITM_BY_ID) == fw::Level_Benign)
     while (fm.TryNext() == fw::Level_Benign)
-      stored.push_back(std::to_string(rec.ID) + ":" + std::string(rt::clipped(rec.DESC, sizeof rec.DESC)) + ":" +
+      stored.push_back(std::to_string(rec.ID) + ":" +
+                       std::string(rt::clipped(rec.DESC, sizeof rec.DESC)) + ":" +
                        std::to_string(rec.PRICE));
   rm.Close();
   rm.Kill();
@@ -279,7 +292,8 @@ class FormTest : public ::testing::Test {
     fw::ErrorClass e(probe);
     fw::ErrorStatusClass st;
     e.Init(st);
-    (void)e.AskMessage(static_cast<std::uint16_t>(id), rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_NO);
+    (void)e.AskMessage(static_cast<std::uint16_t>(id), rt::BUTTON_YES + rt::BUTTON_NO,
+                       rt::BUTTON_NO);
     e.Kill();
     auto shown = probe->shown();
     return shown.empty() ? std::string() : shown.front().caption;
@@ -297,14 +311,30 @@ TEST_F(FormTest, OkWritesByTheRequestOrStopsAtARequiredField) {
     const char* desc;   // typed into the description (nullptr = left alone)
     const char* price;  // typed into the price (nullptr = left alone)
     bool closes;
-    int focus;          // where the focus is when the form stays open
+    int focus;  // where the focus is when the form stays open
     int inserts, updates;
     std::vector<std::string> stored;
   };
   const std::vector<Case> cases = {
       {"unchanged change", fw::ChangeRecord, nullptr, nullptr, true, 0, 0, 0, kSeeded},
-      {"changed change", fw::ChangeRecord, "Apricot", nullptr, true, 0, 0, 1, {"1:Apricot:150", "2:Pear:90"}},
-      {"insert", fw::InsertRecord, "Plum", "30", true, 0, 1, 0, {"1:Apple:150", "2:Pear:90", "3:Plum:30"}},
+      {"changed change",
+       fw::ChangeRecord,
+       "Apricot",
+       nullptr,
+       true,
+       0,
+       0,
+       1,
+       {"1:Apricot:150", "2:Pear:90"}},
+      {"insert",
+       fw::InsertRecord,
+       "Plum",
+       "30",
+       true,
+       0,
+       1,
+       0,
+       {"1:Apple:150", "2:Pear:90", "3:Plum:30"}},
       {"blank description", fw::InsertRecord, "", "30", false, kDesc, 0, 0, {}},
       {"zero price", fw::InsertRecord, "Plum", "0", false, kPrice, 0, 0, {}},
       {"description emptied", fw::ChangeRecord, "", nullptr, false, kDesc, 0, 0, {}},
@@ -402,21 +432,46 @@ TEST_F(FormTest, CancelAsksByCancelActionOnlyForAChangedRecord) {
     int answer;        // to the question, when one is asked
     int question;      // message expected (0 = none)
     bool closes;
-    int then;          // when it stays open: the answer that lets the next cancel close it
+    int then;  // when it stays open: the answer that lets the next cancel close it
     int response;
     std::vector<std::string> stored;
   };
   const std::vector<Case> cases = {
       {"unchanged", fw::Cancel_Confirm, nullptr, 0, 0, true, 0, fw::RequestCancelled, kSeeded},
-      {"confirm yes", fw::Cancel_Confirm, "Apricot", rt::BUTTON_YES, 10, true, 0, fw::RequestCancelled, kSeeded},
-      {"confirm no", fw::Cancel_Confirm, "Apricot", rt::BUTTON_NO, 10, false, rt::BUTTON_YES, 0, {}},
-      {"no question", 0, "Apricot", 0, 0, true, 0, fw::RequestCancelled, kSeeded},
-      {"offer save yes", fw::Cancel_OfferSave, "Apricot", rt::BUTTON_YES, 38, true, 0, fw::RequestCompleted,
-       {"1:Apricot:150", "2:Pear:90"}},
-      {"offer save no", fw::Cancel_OfferSave, "Apricot", rt::BUTTON_NO, 38, true, 0, fw::RequestCancelled, kSeeded},
-      {"offer save cancel", fw::Cancel_OfferSave, "Apricot", rt::BUTTON_CANCEL, 38, false, rt::BUTTON_NO, 0, {}},
-      {"both flags ask to save", fw::Cancel_OfferSave | fw::Cancel_Confirm, "Apricot", rt::BUTTON_NO, 38, true, 0,
+      {"confirm yes", fw::Cancel_Confirm, "Apricot", rt::BUTTON_YES, 10, true, 0,
        fw::RequestCancelled, kSeeded},
+      {"confirm no",
+       fw::Cancel_Confirm,
+       "Apricot",
+       rt::BUTTON_NO,
+       10,
+       false,
+       rt::BUTTON_YES,
+       0,
+       {}},
+      {"no question", 0, "Apricot", 0, 0, true, 0, fw::RequestCancelled, kSeeded},
+      {"offer save yes",
+       fw::Cancel_OfferSave,
+       "Apricot",
+       rt::BUTTON_YES,
+       38,
+       true,
+       0,
+       fw::RequestCompleted,
+       {"1:Apricot:150", "2:Pear:90"}},
+      {"offer save no", fw::Cancel_OfferSave, "Apricot", rt::BUTTON_NO, 38, true, 0,
+       fw::RequestCancelled, kSeeded},
+      {"offer save cancel",
+       fw::Cancel_OfferSave,
+       "Apricot",
+       rt::BUTTON_CANCEL,
+       38,
+       false,
+       rt::BUTTON_NO,
+       0,
+       {}},
+      {"both flags ask to save", fw::Cancel_OfferSave | fw::Cancel_Confirm, "Apricot",
+       rt::BUTTON_NO, 38, true, 0, fw::RequestCancelled, kSeeded},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -560,7 +615,8 @@ TEST_F(FormTest, AWriteHeldByAnotherStationAsksToRetry) {
     int answer;
     bool closes;
   };
-  for (const Case& c : {Case{"no", rt::BUTTON_NO, true}, Case{"cancel", rt::BUTTON_CANCEL, false}}) {
+  for (const Case& c :
+       {Case{"no", rt::BUTTON_NO, true}, Case{"cancel", rt::BUTTON_CANCEL, false}}) {
     SCOPED_TRACE(c.name);
     reset();
     scripted::Program p(program);
@@ -584,8 +640,10 @@ TEST_F(FormTest, AWriteHeldByAnotherStationAsksToRetry) {
       ASSERT_TRUE(p.click(kTitle, kOk));
     }
     Result r = finish(p);
-    EXPECT_EQ(r.responses, std::vector<int>{c.closes ? fw::RequestCancelled : fw::RequestCompleted});
-    EXPECT_EQ(r.stored, (c.closes ? kSeeded : std::vector<std::string>{"1:Apricot:150", "2:Pear:90"}));
+    EXPECT_EQ(r.responses,
+              std::vector<int>{c.closes ? fw::RequestCancelled : fw::RequestCompleted});
+    EXPECT_EQ(r.stored,
+              (c.closes ? kSeeded : std::vector<std::string>{"1:Apricot:150", "2:Pear:90"}));
   }
 }
 

@@ -28,7 +28,9 @@ class SilentFrontEnd : public rt::FrontEnd {
   void windowOpened(rt::WindowId) override {}
   void windowChanged(rt::WindowId) override {}
   void windowClosed(rt::WindowId) override {}
-  void messageBoxOpened(const rt::MessageBoxView& box) override { rt::input::answerMessage(box.id, rt::BUTTON_OK); }
+  void messageBoxOpened(const rt::MessageBoxView& box) override {
+    rt::input::answerMessage(box.id, rt::BUTTON_OK);
+  }
   void standardAction(rt::WindowId, rt::StdAction, int) override {}
   void programEnded(int) override {}
 };
@@ -88,7 +90,8 @@ class Probe : public fw::WindowComponent {
   int answer = 0;              // with this result
   void Attached(fw::WindowManager&) override { g_log.add(name_ + " attached"); }
   int TakeEvent() override {
-    if (rt::event() == rt::EVENT_Accepted && rt::field() == answer_accepted_of && answer_accepted_of != 0) {
+    if (rt::event() == rt::EVENT_Accepted && rt::field() == answer_accepted_of &&
+        answer_accepted_of != 0) {
       g_log.add(name_ + " answers " + std::to_string(answer));
       return answer;
     }
@@ -117,9 +120,9 @@ class Target : public fw::ToolbarTarget {
 
 // How the test window manager behaves; set before the program starts.
 struct Config {
-  int init_result = 0;         // what Init returns (after the framework's Init)
+  int init_result = 0;  // what Init returns (after the framework's Init)
   bool open_window = true;
-  int refuse_cancels = 0;      // how many cancels ConfirmCancel refuses
+  int refuse_cancels = 0;  // how many cancels ConfirmCancel refuses
   int probe_answer_feq = 0;
   int probe_answer = 0;
   bool with_toolbar = false;
@@ -162,7 +165,8 @@ class TestWindow : public fw::WindowManager {
   }
   int TakeAccepted() override {
     g_log.add("accepted " + std::to_string(rt::field()));
-    if (rt::field() == kEntry2 && g_config.entry2_fills_required) Window().setText(kRequired, "filled");
+    if (rt::field() == kEntry2 && g_config.entry2_fills_required)
+      Window().setText(kRequired, "filled");
     return fw::WindowManager::TakeAccepted();
   }
   int TakeCompleted() override {
@@ -222,7 +226,8 @@ class WindowManagerTest : public ::testing::Test {
     }
   }
   void start() {
-    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{testProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
+    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{testProcedure, nullptr, nullptr, 0}, fe_),
+              rt::StartResult::Ok);
     ASSERT_TRUE(rt::waitProgramIdle(20s));
   }
   rt::WindowId window() {
@@ -263,11 +268,13 @@ TEST_F(WindowManagerTest, InitResultDecidesWhetherTheWindowRunsAndKillAlwaysFoll
     SetUp();
     g_config.init_result = c.init_result;
     g_config.open_window = c.open;
-    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{testProcedure, nullptr, nullptr, 0}, fe_), rt::StartResult::Ok);
+    ASSERT_EQ(rt::startProgram(rt::ProgramDecl{testProcedure, nullptr, nullptr, 0}, fe_),
+              rt::StartResult::Ok);
     EXPECT_EQ(endProgram(), 0);
     std::vector<std::string> lines;
     for (const auto& l : g_log.get())
-      if (l == "init" || l.rfind("kill", 0) == 0 || l.rfind("second", 0) == 0 || l == "ask") lines.push_back(l);
+      if (l == "init" || l.rfind("kill", 0) == 0 || l.rfind("second", 0) == 0 || l == "ask")
+        lines.push_back(l);
     EXPECT_EQ(lines, c.expected);
     // A response that was never set reads as cancelled.
     EXPECT_EQ(g_run_result, fw::RequestCancelled);
@@ -280,7 +287,8 @@ TEST_F(WindowManagerTest, OpeningResetsComponentsAndFocusesTheFirstField) {
   EXPECT_EQ(focus(), kEntry2);
   auto lines = g_log.get();
   // Attached once each, in order; alerts set by Init; the open reset is forced.
-  std::vector<std::string> expected = {"init", "a attached", "b attached", "a alerts", "b alerts", "ask",
+  std::vector<std::string> expected = {"init",           "a attached",    "b attached",
+                                       "a alerts",       "b alerts",      "ask",
                                        "a reset forced", "b reset forced"};
   EXPECT_EQ(lines, expected);
 }
@@ -302,8 +310,10 @@ TEST_F(WindowManagerTest, RegisteredControlsAndTheCloseBoxEndWithTheirResponse) 
     start();
     rt::WindowId id = window();
     ASSERT_NE(id, 0u);
-    if (c.feq != 0) rt::input::click(id, c.feq, rt::MouseLeft);
-    else rt::input::close(id);
+    if (c.feq != 0)
+      rt::input::click(id, c.feq, rt::MouseLeft);
+    else
+      rt::input::close(id);
     EXPECT_EQ(endProgram(), 0);
     EXPECT_EQ(g_run_result, c.response);
     // Components are killed in the reverse order of registration, once.
@@ -382,7 +392,7 @@ TEST_F(WindowManagerTest, OkAcceptsEveryEntryInOrderThenCompletes) {
   for (const auto& l : g_log.get())
     if (l.rfind("accepted", 0) == 0 || l == "completed") accepted.push_back(l);
   // The changed entry is accepted as it is left by the click, then the pass accepts every entry.
-  std::vector<std::string> expected = {"accepted 13", "accepted 4", "accepted 1", "accepted 2",
+  std::vector<std::string> expected = {"accepted 13", "accepted 4",  "accepted 1", "accepted 2",
                                        "accepted 3",  "accepted 13", "completed"};
   EXPECT_EQ(accepted, expected);
   EXPECT_EQ(g_run_result, fw::RequestCompleted);
@@ -423,8 +433,10 @@ TEST_F(WindowManagerTest, OkStopsAtTheFirstRequiredEntryLeftEmpty) {
     std::vector<std::string> accepted;
     bool pass = false;
     for (const auto& l : g_log.get()) {
-      if (l == "accepted 4") pass = true;
-      else if (pass && l.rfind("accepted", 0) == 0) accepted.push_back(l);
+      if (l == "accepted 4")
+        pass = true;
+      else if (pass && l.rfind("accepted", 0) == 0)
+        accepted.push_back(l);
     }
     std::vector<std::string> expected = {"accepted 1", "accepted 2"};
     if (c.stops_at == kAmount) expected.push_back("accepted 3");

@@ -22,10 +22,8 @@ bool stretches(int type) {
     case rt::CONTROL_Region:
     case rt::CONTROL_Image:
     case rt::CONTROL_Text:
-    case rt::CONTROL_RichText:
-      return true;
-    default:
-      return false;
+    case rt::CONTROL_RichText: return true;
+    default: return false;
   }
 }
 
@@ -54,7 +52,8 @@ int scaled(int v, int to, int from) {
 
 // Along one axis: the control's new start and length inside its parent, which moved by `shift`
 // and grew by `growth`.
-void anchor(ResizeAnchor a, int start, int length, int shift, int growth, int* out_start, int* out_length) {
+void anchor(ResizeAnchor a, int start, int length, int shift, int growth, int* out_start,
+            int* out_length) {
   *out_start = start + shift;
   *out_length = length;
   if (a == ResizeAnchor::Far) *out_start += growth;
@@ -65,7 +64,8 @@ constexpr int kMaxDepth = 64;  // parents form no loops; this only bounds a brok
 
 }  // namespace
 
-int WindowResizeClass::Init(rt::Window& window, int strategy, int min_w, int min_h, int max_w, int max_h) {
+int WindowResizeClass::Init(rt::Window& window, int strategy, int min_w, int min_h, int max_w,
+                            int max_h) {
   window_ = nullptr;
   items_.clear();
   strategy_ = Resize_None;
@@ -175,7 +175,8 @@ WindowResizeClass::Item* WindowResizeClass::Find(int feq) {
   return const_cast<Item*>(static_cast<const WindowResizeClass*>(this)->Find(feq));
 }
 
-void WindowResizeClass::ParentRects(int parent, int w, int h, rt::Rect* design, rt::Rect* placed, int depth) const {
+void WindowResizeClass::ParentRects(int parent, int w, int h, rt::Rect* design, rt::Rect* placed,
+                                    int depth) const {
   const Item* p = parent != 0 ? Find(parent) : nullptr;
   if (!p || depth >= kMaxDepth) {
     *design = rt::Rect{0, 0, design_w_, design_h_, true, true};

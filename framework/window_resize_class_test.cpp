@@ -21,9 +21,9 @@ using scripted::Program;
 
 constexpr const char* kTitle = "Resizable";
 constexpr int kDesignW = 400, kDesignH = 300;
-constexpr int kSheet = 1, kTab = 2, kPrompt = 3, kEntry = 4, kList = 5, kSheetButton = 6, kSheetTotal = 7,
-              kTopRight = 8, kBottomRight = 9, kBottomLeft = 10, kGroup = 11, kGroupCheck = 12,
-              kGroupButton = 13;
+constexpr int kSheet = 1, kTab = 2, kPrompt = 3, kEntry = 4, kList = 5, kSheetButton = 6,
+              kSheetTotal = 7, kTopRight = 8, kBottomRight = 9, kBottomLeft = 10, kGroup = 11,
+              kGroupCheck = 12, kGroupButton = 13;
 constexpr int kMadeLater = 40;  // made at run time, after the resizer's Init
 
 struct ResizeSetup {
@@ -153,15 +153,36 @@ const Placement kSpread[] = {
     {kSheet, "sheet stretches with the window", {4, 4, 300, 250}, {4, 4, 400, 310}},
     {kEntry, "entry at the sheet's top left stays", {60, 20, 80, 10}, {60, 20, 80, 10}},
     {kList, "list stretches with its sheet", {10, 40, 280, 180}, {10, 40, 380, 240}},
-    {kSheetButton, "button below the list follows the bottom", {10, 230, 50, 14}, {10, 290, 50, 14}},
-    {kSheetTotal, "entry at the sheet's bottom right follows that corner", {220, 230, 60, 10}, {320, 290, 60, 10}},
+    {kSheetButton,
+     "button below the list follows the bottom",
+     {10, 230, 50, 14},
+     {10, 290, 50, 14}},
+    {kSheetTotal,
+     "entry at the sheet's bottom right follows that corner",
+     {220, 230, 60, 10},
+     {320, 290, 60, 10}},
     {kTopRight, "button at the right follows the right edge", {320, 10, 60, 14}, {420, 10, 60, 14}},
-    {kBottomRight, "button at the bottom right follows that corner", {320, 270, 60, 14}, {420, 330, 60, 14}},
-    {kBottomLeft, "button at the bottom left follows the bottom", {10, 270, 60, 14}, {10, 330, 60, 14}},
-    {kGroup, "group at the right moves right and grows down", {310, 40, 80, 100}, {410, 40, 80, 160}},
+    {kBottomRight,
+     "button at the bottom right follows that corner",
+     {320, 270, 60, 14},
+     {420, 330, 60, 14}},
+    {kBottomLeft,
+     "button at the bottom left follows the bottom",
+     {10, 270, 60, 14},
+     {10, 330, 60, 14}},
+    {kGroup,
+     "group at the right moves right and grows down",
+     {310, 40, 80, 100},
+     {410, 40, 80, 160}},
     {kGroupCheck, "check box moves with its group", {315, 50, 60, 10}, {415, 50, 60, 10}},
-    {kGroupButton, "button low in its group follows the group's bottom", {315, 120, 60, 14}, {415, 180, 60, 14}},
-    {kMadeLater, "a control made after Init is its owner's", {100, 100, 20, 10}, {100, 100, 20, 10}},
+    {kGroupButton,
+     "button low in its group follows the group's bottom",
+     {315, 120, 60, 14},
+     {415, 180, 60, 14}},
+    {kMadeLater,
+     "a control made after Init is its owner's",
+     {100, 100, 20, 10},
+     {100, 100, 20, 10}},
 };
 
 TEST_F(Resizer, DefaultGroupingFollowsDeclarationsAndPositions) {
@@ -171,9 +192,18 @@ TEST_F(Resizer, DefaultGroupingFollowsDeclarationsAndPositions) {
   EXPECT_EQ(rec.init_unopened, fw::Level_Notify);
   EXPECT_EQ(rec.init_bad_strategy, fw::Level_Notify);
   const std::map<int, int> expected{
-      {kSheet, 0},       {kTab, 0},          {kPrompt, kSheet},     {kEntry, kSheet},
-      {kList, kSheet},   {kSheetButton, kSheet}, {kSheetTotal, kSheet}, {kTopRight, 0},
-      {kBottomRight, 0}, {kBottomLeft, 0},   {kGroup, 0},           {kGroupCheck, kGroup},
+      {kSheet, 0},
+      {kTab, 0},
+      {kPrompt, kSheet},
+      {kEntry, kSheet},
+      {kList, kSheet},
+      {kSheetButton, kSheet},
+      {kSheetTotal, kSheet},
+      {kTopRight, 0},
+      {kBottomRight, 0},
+      {kBottomLeft, 0},
+      {kGroup, 0},
+      {kGroupCheck, kGroup},
       {kGroupButton, kGroup},
   };
   EXPECT_EQ(rec.parents, expected);
@@ -196,7 +226,8 @@ TEST_F(Resizer, SpreadMovesAndStretchesControlsAndReturnsToTheDesign) {
   EXPECT_FALSE(prompt->pos.has_size) << "a control of natural size stays so";
 
   ASSERT_TRUE(resize(kDesignW, kDesignH));
-  for (const auto& c : kSpread) EXPECT_EQ(box(c.feq), c.design) << "back to the design size: " << c.what;
+  for (const auto& c : kSpread)
+    EXPECT_EQ(box(c.feq), c.design) << "back to the design size: " << c.what;
 }
 
 TEST_F(Resizer, TheWindowNeverGetsSmallerThanItsDesignSize) {

@@ -21,7 +21,8 @@ std::pair<long long, long long> rangeOf(Binding::Kind k) {
     case Binding::Kind::Byte: return {0, 255};
     case Binding::Kind::UShort: return {0, 65535};
     case Binding::Kind::Short: return {-32768, 32767};
-    case Binding::Kind::Long: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    case Binding::Kind::Long:
+      return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
     case Binding::Kind::ULong: return {0, std::numeric_limits<std::uint32_t>::max()};
     default: return {0, 0};
   }
@@ -37,7 +38,8 @@ Decimal Binding::number() const {
     case Kind::Long: return Decimal::fromInt(*static_cast<const std::int32_t*>(ptr_));
     case Kind::ULong: return Decimal::fromInt(*static_cast<const std::uint32_t*>(ptr_));
     case Kind::Decimal:
-      return unpackDecimal(static_cast<const std::uint8_t*>(ptr_), static_cast<int>(size_), places_);
+      return unpackDecimal(static_cast<const std::uint8_t*>(ptr_), static_cast<int>(size_),
+                           places_);
     default: {
       auto d = Decimal::parse(rawText());
       return d ? *d : Decimal();
@@ -63,7 +65,8 @@ std::string Binding::format(const Picture* picture) const {
     if (!picture) return v.toString();
     switch (picture->kind()) {
       case Picture::Kind::Number: return picture->format(v);
-      case Picture::Kind::Date: return picture->formatDate(static_cast<std::int32_t>(v.toLongTruncated()));
+      case Picture::Kind::Date:
+        return picture->formatDate(static_cast<std::int32_t>(v.toLongTruncated()));
       case Picture::Kind::String: return picture->formatString(v.toString());
     }
     return v.toString();
@@ -87,11 +90,14 @@ Binding::StoreResult Binding::storeNumber(const Decimal& v) const {
     case Kind::ULong: {
       Decimal r = v.rounded(0);
       auto [lo, hi] = rangeOf(kind_);
-      if (r < Decimal::fromInt(lo) || r > Decimal::fromInt(hi)) return {false, "Number out of range"};
+      if (r < Decimal::fromInt(lo) || r > Decimal::fromInt(hi))
+        return {false, "Number out of range"};
       long long n = r.toLongTruncated();
       switch (kind_) {
         case Kind::Byte: *static_cast<std::uint8_t*>(ptr_) = static_cast<std::uint8_t>(n); break;
-        case Kind::UShort: *static_cast<std::uint16_t*>(ptr_) = static_cast<std::uint16_t>(n); break;
+        case Kind::UShort:
+          *static_cast<std::uint16_t*>(ptr_) = static_cast<std::uint16_t>(n);
+          break;
         case Kind::Short: *static_cast<std::int16_t*>(ptr_) = static_cast<std::int16_t>(n); break;
         case Kind::Long: *static_cast<std::int32_t*>(ptr_) = static_cast<std::int32_t>(n); break;
         default: *static_cast<std::uint32_t*>(ptr_) = static_cast<std::uint32_t>(n); break;
@@ -99,7 +105,8 @@ Binding::StoreResult Binding::storeNumber(const Decimal& v) const {
       return {};
     }
     case Kind::Decimal:
-      if (packDecimal(v, static_cast<std::uint8_t*>(ptr_), static_cast<int>(size_), places_) != DecimalStatus::Ok)
+      if (packDecimal(v, static_cast<std::uint8_t*>(ptr_), static_cast<int>(size_), places_) !=
+          DecimalStatus::Ok)
         return {false, "Number too large"};
       return {};
     default: return storeText(v.toString());
@@ -137,8 +144,7 @@ Binding::StoreResult Binding::store(const Picture* picture, std::string_view typ
       return isNumeric() ? storeNumber(d.number) : storeText(d.number.toString());
     case Picture::Kind::Date:
       return isNumeric() ? storeNumber(Decimal::fromInt(d.date)) : storeText(d.text);
-    case Picture::Kind::String:
-      return storeText(d.text);
+    case Picture::Kind::String: return storeText(d.text);
   }
   return {false, "Invalid entry"};
 }

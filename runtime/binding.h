@@ -42,14 +42,18 @@ class Binding {
   // STRING(n): n bytes, space padded.
   static Binding string(char* field, std::size_t n) { return Binding(Kind::String, field, n, 0); }
   template <std::size_t N>
-  static Binding string(char (&field)[N]) { return Binding(Kind::String, field, N, 0); }
+  static Binding string(char (&field)[N]) {
+    return Binding(Kind::String, field, N, 0);
+  }
   // CSTRING(n): NUL-terminated text of at most n-1 bytes in an n-byte field.
   static Binding cstring(char* field, std::size_t n) { return Binding(Kind::CString, field, n, 0); }
   // A local text variable of any length.
   static Binding text(std::string& v) { return Binding(Kind::Text, &v, 0, 0); }
 
   Kind kind() const { return kind_; }
-  bool isNumeric() const { return kind_ != Kind::String && kind_ != Kind::CString && kind_ != Kind::Text; }
+  bool isNumeric() const {
+    return kind_ != Kind::String && kind_ != Kind::CString && kind_ != Kind::Text;
+  }
   const void* address() const { return ptr_; }
 
   // The variable's value as displayed through `picture` (nullptr: no picture; numbers in plain
@@ -65,13 +69,15 @@ class Binding {
 
   // Numeric value of the variable (0 for text kinds that do not hold a number).
   Decimal number() const;
-  // Stores a numeric value, rounded half away from zero for integer kinds; refused when out of range.
+  // Stores a numeric value, rounded half away from zero for integer kinds; refused when out of
+  // range.
   StoreResult storeNumber(const Decimal& v) const;
   // Text value of the variable (numbers in plain form).
   std::string rawText() const;
 
  private:
-  Binding(Kind k, void* p, std::size_t size, int places) : kind_(k), ptr_(p), size_(size), places_(places) {}
+  Binding(Kind k, void* p, std::size_t size, int places)
+      : kind_(k), ptr_(p), size_(size), places_(places) {}
   StoreResult storeText(std::string_view text) const;
 
   Kind kind_;

@@ -51,7 +51,7 @@ struct StoreCase {
   const char* kind;
   const char* picture;  // "" = none
   const char* typed;
-  const char* shown;    // the variable shown again through the same picture; nullptr = refused
+  const char* shown;  // the variable shown again through the same picture; nullptr = refused
 };
 
 class Store : public testing::TestWithParam<StoreCase> {};
@@ -85,14 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"ushort", "", "65535", "65535"}, StoreCase{"ushort", "", "65536", nullptr},
         StoreCase{"ushort", "", "-1", nullptr}, StoreCase{"byte", "", "255", "255"},
         StoreCase{"byte", "", "256", nullptr}, StoreCase{"short", "", "-32768", "-32768"},
-        StoreCase{"short", "", "32768", nullptr}, StoreCase{"long", "", "-2147483648", "-2147483648"},
-        StoreCase{"long", "", "2147483648", nullptr}, StoreCase{"ulong", "", "4294967295", "4294967295"},
+        StoreCase{"short", "", "32768", nullptr},
+        StoreCase{"long", "", "-2147483648", "-2147483648"},
+        StoreCase{"long", "", "2147483648", nullptr},
+        StoreCase{"ulong", "", "4294967295", "4294967295"},
         StoreCase{"ushort", "", "2.5", "3"},  // integers round half away from zero
         StoreCase{"decimal", "@n-10.2", "1.005", "      1.01"},
         StoreCase{"decimal", "@n-10.2", "-99999.99", "-99,999.99"},
-        StoreCase{"decimal", "@n-10.2", "100000", nullptr}, StoreCase{"decimal", "@n-10.2", "1.2.3", nullptr},
+        StoreCase{"decimal", "@n-10.2", "100000", nullptr},
+        StoreCase{"decimal", "@n-10.2", "1.2.3", nullptr},
         StoreCase{"decimal", "", "-0.125", "-0.13"}, StoreCase{"decimal", "", "abc", nullptr},
-        StoreCase{"long", "@d6", "29/02/2012", "29/02/2012"}, StoreCase{"long", "@d6", "31/02/2012", nullptr},
+        StoreCase{"long", "@d6", "29/02/2012", "29/02/2012"},
+        StoreCase{"long", "@d6", "31/02/2012", nullptr},
         StoreCase{"long", "@d6B", "", "          "}, StoreCase{"string", "@s5", "abcdefg", "abcde"},
         StoreCase{"string", "", "ab", "ab"}, StoreCase{"cstring", "", "abcdef", "abc"},
         StoreCase{"string", "@n_4", "12", "  12"}, StoreCase{"string", "@n_4", "x", nullptr}));
@@ -103,9 +107,11 @@ TEST(Binding, FormatsTheVariableThroughAnyKindOfPicture) {
   auto d6 = rt::Picture::parse("@d6");
   auto n = rt::Picture::parse("@n_8");
   EXPECT_EQ(Binding::long_(r.long_).format(&*d6), "01/03/2012");
-  EXPECT_EQ(Binding::long_(r.long_).format(&*n), std::string(8 - std::to_string(r.long_).size(), ' ') + std::to_string(r.long_));
+  EXPECT_EQ(Binding::long_(r.long_).format(&*n),
+            std::string(8 - std::to_string(r.long_).size(), ' ') + std::to_string(r.long_));
   ASSERT_EQ(r.amount.assign(Decimal::parse("1.5").value()), rt::DecimalStatus::Ok);
-  EXPECT_EQ(Binding::decimal(r.amount).format(nullptr), "1.50") << "without a picture, in the field's places";
+  EXPECT_EQ(Binding::decimal(r.amount).format(nullptr), "1.50")
+      << "without a picture, in the field's places";
   std::string local = "texto";
   EXPECT_EQ(Binding::text(local).format(nullptr), "texto");
   EXPECT_TRUE(Binding::text(local).store(nullptr, "otro").ok);

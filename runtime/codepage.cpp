@@ -117,11 +117,17 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
     cp = b0;
     return 1;
   } else if ((b0 & 0xE0) == 0xC0) {
-    len = 2; cp = b0 & 0x1F; min = 0x80;
+    len = 2;
+    cp = b0 & 0x1F;
+    min = 0x80;
   } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3; cp = b0 & 0x0F; min = 0x800;
+    len = 3;
+    cp = b0 & 0x0F;
+    min = 0x800;
   } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4; cp = b0 & 0x07; min = 0x10000;
+    len = 4;
+    cp = b0 & 0x07;
+    min = 0x10000;
   } else {
     return 0;
   }
@@ -137,13 +143,9 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
 
 }  // namespace
 
-char32_t cp1252ToCodePoint(unsigned char c) {
-  return c < 0x80 ? c : kHigh1252[c - 0x80];
-}
+char32_t cp1252ToCodePoint(unsigned char c) { return c < 0x80 ? c : kHigh1252[c - 0x80]; }
 
-char32_t cp850ToCodePoint(unsigned char c) {
-  return c < 0x80 ? c : kHigh850[c - 0x80];
-}
+char32_t cp850ToCodePoint(unsigned char c) { return c < 0x80 ? c : kHigh850[c - 0x80]; }
 
 std::string cp1252ToUtf8(std::string_view cp1252) {
   std::string out;

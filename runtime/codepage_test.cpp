@@ -14,18 +14,23 @@ std::string allBytes() {
 }
 
 TEST(Codepage, Cp1252ToUtf8KnownCharacters) {
-  struct Case { std::string cp1252; std::string utf8; };
+  struct Case {
+    std::string cp1252;
+    std::string utf8;
+  };
   const Case cases[] = {
       {"abc", "abc"},
       {"\x80", "€"},
-      {"\x81", "\xC2\x81"},           // undefined byte keeps its number
+      {"\x81", "\xC2\x81"},  // undefined byte keeps its number
       {"\x9D", "\xC2\x9D"},
       {"\x8A\x9A", "Šš"},
       {"\x93x\x94", "“x”"},
       {"\x99", "™"},
       {"\x9F\xFF", "Ÿÿ"},
       {"\xA0", "\xC2\xA0"},
-      {"\xD1" "AND\xDA", "ÑANDÚ"},
+      {"\xD1"
+       "AND\xDA",
+       "ÑANDÚ"},
       {"Descripci\xF3n", "Descripción"},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
@@ -45,16 +50,19 @@ TEST(Codepage, EveryCp1252ByteSurvivesUtf8RoundTrip) {
 }
 
 TEST(Codepage, Utf8WithoutCp1252FormBecomesQuestionMark) {
-  struct Case { std::string utf8; std::string cp1252; };
+  struct Case {
+    std::string utf8;
+    std::string cp1252;
+  };
   const Case cases[] = {
       {"日本", "??"},
       {"a\xF0\x9F\x98\x80z", "a?z"},  // emoji outside the BMP
-      {"\xC3", "?"},                 // truncated sequence
-      {"\xC0\xAF", "??"},            // overlong '/'
-      {"\xED\xA0\x80", "???"},       // encoded surrogate
+      {"\xC3", "?"},                  // truncated sequence
+      {"\xC0\xAF", "??"},             // overlong '/'
+      {"\xED\xA0\x80", "???"},        // encoded surrogate
       {"\xFFok", "?ok"},
-      {"\x80", "?"},                 // stray continuation byte
-      {"Ā", "?"},                    // U+0100
+      {"\x80", "?"},  // stray continuation byte
+      {"Ā", "?"},     // U+0100
   };
   for (const auto& c : cases) {
     bool lossy = false;
@@ -71,12 +79,15 @@ TEST(Codepage, LossyFlagIsOptionalAndNeverReset) {
 }
 
 TEST(Codepage, Cp1252AndCp850KnownCharacters) {
-  struct Case { std::string utf8; std::string cp850; };
+  struct Case {
+    std::string utf8;
+    std::string cp850;
+  };
   const Case cases[] = {
-      {"ñ", "\xA4"}, {"Ñ", "\xA5"}, {"á", "\xA0"}, {"é", "\x82"}, {"í", "\xA1"},
-      {"ó", "\xA2"}, {"ú", "\xA3"}, {"Á", "\xB5"}, {"É", "\x90"}, {"Í", "\xD6"},
-      {"Ó", "\xE0"}, {"Ú", "\xE9"}, {"ü", "\x81"}, {"Ü", "\x9A"}, {"ç", "\x87"},
-      {"¿", "\xA8"}, {"¡", "\xAD"}, {"ª", "\xA6"}, {"º", "\xA7"}, {"ß", "\xE1"},
+      {"ñ", "\xA4"}, {"Ñ", "\xA5"},        {"á", "\xA0"},          {"é", "\x82"}, {"í", "\xA1"},
+      {"ó", "\xA2"}, {"ú", "\xA3"},        {"Á", "\xB5"},          {"É", "\x90"}, {"Í", "\xD6"},
+      {"Ó", "\xE0"}, {"Ú", "\xE9"},        {"ü", "\x81"},          {"Ü", "\x9A"}, {"ç", "\x87"},
+      {"¿", "\xA8"}, {"¡", "\xAD"},        {"ª", "\xA6"},          {"º", "\xA7"}, {"ß", "\xE1"},
       {"ƒ", "\x9F"}, {"\xC2\xA0", "\xFF"}, {"MARCA 1", "MARCA 1"},
   };
   for (const auto& c : cases) {
@@ -89,15 +100,19 @@ TEST(Codepage, Cp1252AndCp850KnownCharacters) {
 }
 
 TEST(Codepage, CharactersMissingInTargetPageAreReportedLossy) {
-  struct Case { std::string in; std::string out; bool to850; };
+  struct Case {
+    std::string in;
+    std::string out;
+    bool to850;
+  };
   const Case cases[] = {
-      {"\x80", "?", true},            // euro sign
-      {"\x93hi\x94", "?hi?", true},   // typographic quotes
-      {"\x8A", "?", true},            // Š
-      {"\x81", "?", true},            // undefined in 1252
-      {"\xB0\xB1\xB2", "???", false}, // shade blocks
-      {"\xC9\xCD\xBB", "???", false}, // double box lines
-      {"\xD5", "?", false},           // dotless i
+      {"\x80", "?", true},             // euro sign
+      {"\x93hi\x94", "?hi?", true},    // typographic quotes
+      {"\x8A", "?", true},             // Š
+      {"\x81", "?", true},             // undefined in 1252
+      {"\xB0\xB1\xB2", "???", false},  // shade blocks
+      {"\xC9\xCD\xBB", "???", false},  // double box lines
+      {"\xD5", "?", false},            // dotless i
   };
   for (const auto& c : cases) {
     bool lossy = false;
@@ -128,9 +143,12 @@ TEST(Codepage, Every850RepresentableCp1252CharacterSurvivesRoundTrip) {
 }
 
 TEST(Codepage, CaseFoldingCoversAccentedLetters) {
-  struct Case { std::string lower; std::string upper; };
+  struct Case {
+    std::string lower;
+    std::string upper;
+  };
   const Case cases[] = {
-      {"abcxyz", "ABCXYZ"}, {"ñandú", "ÑANDÚ"}, {"àáâãäåæç", "ÀÁÂÃÄÅÆÇ"},
+      {"abcxyz", "ABCXYZ"},     {"ñandú", "ÑANDÚ"},       {"àáâãäåæç", "ÀÁÂÃÄÅÆÇ"},
       {"èéêëìíîï", "ÈÉÊËÌÍÎÏ"}, {"ðñòóôõöø", "ÐÑÒÓÔÕÖØ"}, {"ùúûüýþ", "ÙÚÛÜÝÞ"},
       {"šœžÿ", "ŠŒŽŸ"},
   };

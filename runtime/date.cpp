@@ -10,9 +10,9 @@ namespace {
 long long daysFromCivil(int y, int m, int d) {
   y -= m <= 2;
   const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;                                 // 0..399
+  const long long yoe = y - era * 400;                                     // 0..399
   const long long doy = (153LL * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;  // 0..365
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;          // 0..146096
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;             // 0..146096
   return era * 146097 + doe - 719468;
 }
 

@@ -9,11 +9,12 @@ namespace rt {
 namespace {
 
 TEST(Date, KnownWeekdays) {
-  struct Case { int y, m, d, weekday; };
+  struct Case {
+    int y, m, d, weekday;
+  };
   const Case cases[] = {
-      {1801, 1, 1, 4},   {2012, 3, 1, 4},  {1976, 7, 4, 0},   {2000, 2, 29, 2},
-      {2000, 1, 1, 6},   {2001, 9, 11, 2}, {1900, 3, 1, 4},   {1969, 7, 20, 0},
-      {1945, 5, 8, 2},   {9999, 12, 31, 5},
+      {1801, 1, 1, 4},  {2012, 3, 1, 4}, {1976, 7, 4, 0},  {2000, 2, 29, 2}, {2000, 1, 1, 6},
+      {2001, 9, 11, 2}, {1900, 3, 1, 4}, {1969, 7, 20, 0}, {1945, 5, 8, 2},  {9999, 12, 31, 5},
   };
   for (const auto& c : cases) {
     const std::int32_t day = dateFromYmd(c.y, c.m, c.d);
@@ -32,11 +33,12 @@ TEST(Date, Epoch) {
 }
 
 TEST(Date, LeapYearsAndMonthLengths) {
-  struct Case { int year, month, days; };
+  struct Case {
+    int year, month, days;
+  };
   const Case cases[] = {
-      {2012, 2, 29}, {2011, 2, 28}, {2000, 2, 29}, {1900, 2, 28}, {2100, 2, 28},
-      {2400, 2, 29}, {1804, 2, 29}, {2012, 1, 31}, {2012, 4, 30}, {2012, 12, 31},
-      {2012, 0, 0},  {2012, 13, 0},
+      {2012, 2, 29}, {2011, 2, 28}, {2000, 2, 29}, {1900, 2, 28},  {2100, 2, 28}, {2400, 2, 29},
+      {1804, 2, 29}, {2012, 1, 31}, {2012, 4, 30}, {2012, 12, 31}, {2012, 0, 0},  {2012, 13, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(daysInMonth(c.year, c.month), c.days) << c.year << "/" << c.month;
@@ -44,11 +46,12 @@ TEST(Date, LeapYearsAndMonthLengths) {
 }
 
 TEST(Date, InvalidDatesGiveZero) {
-  struct Case { int y, m, d; };
+  struct Case {
+    int y, m, d;
+  };
   const Case cases[] = {
-      {2012, 2, 31}, {2011, 2, 29}, {1900, 2, 29}, {2012, 4, 31}, {2012, 0, 1},
-      {2012, 13, 1}, {2012, 1, 0},  {2012, 1, 32}, {1800, 12, 31}, {10000, 1, 1},
-      {-1, 1, 1},
+      {2012, 2, 31}, {2011, 2, 29}, {1900, 2, 29},  {2012, 4, 31}, {2012, 0, 1}, {2012, 13, 1},
+      {2012, 1, 0},  {2012, 1, 32}, {1800, 12, 31}, {10000, 1, 1}, {-1, 1, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dateFromYmd(c.y, c.m, c.d), 0) << c.y << "-" << c.m << "-" << c.d;

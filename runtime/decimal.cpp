@@ -84,7 +84,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
     text.remove_prefix(1);
   }
   i128 v = 0;
-  int digits = 0;       // significant digits taken so far
+  int digits = 0;  // significant digits taken so far
   int scale = 0;
   bool anyDigit = false;
   bool point = false;

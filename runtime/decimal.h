@@ -103,7 +103,9 @@ struct PackedDecimal {
 
   Decimal value() const { return unpackDecimal(raw, Bytes, Places); }
   // Rounding and overflow as packDecimal; on Overflow the field keeps its old value.
-  [[nodiscard]] DecimalStatus assign(const Decimal& v) { return packDecimal(v, raw, Bytes, Places); }
+  [[nodiscard]] DecimalStatus assign(const Decimal& v) {
+    return packDecimal(v, raw, Bytes, Places);
+  }
 };
 
 }  // namespace rt

@@ -25,12 +25,23 @@ std::vector<std::uint8_t> bytesOf(std::initializer_list<int> list) {
 }
 
 TEST(Decimal, ParseAndPrint) {
-  struct Case { const char* text; const char* printed; int scale; };
+  struct Case {
+    const char* text;
+    const char* printed;
+    int scale;
+  };
   const Case cases[] = {
-      {"12.5", "12.5", 1},     {"-0.05", "-0.05", 2},   {"  7 ", "7", 0},
-      {"+3", "3", 0},          {".5", "0.5", 1},        {"5.", "5", 0},
-      {"0", "0", 0},           {"-0", "0", 0},          {"-0.00", "0.00", 2},
-      {"007.10", "7.10", 2},   {"\t99999.99\t", "99999.99", 2},
+      {"12.5", "12.5", 1},
+      {"-0.05", "-0.05", 2},
+      {"  7 ", "7", 0},
+      {"+3", "3", 0},
+      {".5", "0.5", 1},
+      {"5.", "5", 0},
+      {"0", "0", 0},
+      {"-0", "0", 0},
+      {"-0.00", "0.00", 2},
+      {"007.10", "7.10", 2},
+      {"\t99999.99\t", "99999.99", 2},
       {"12345678901234567890123456789012345678", "12345678901234567890123456789012345678", 0},
       {"0.000000000000000000000000000001", "0.000000000000000000000000000001", 30},
       // More than 30 decimals round half away from zero to 30.
@@ -48,21 +59,31 @@ TEST(Decimal, ParseAndPrint) {
 }
 
 TEST(Decimal, ParseRefusesWhatIsNotANumber) {
-  for (const char* text : {"", "   ", "-", "+", ".", "-.", "1.2.3", "12a", "a12", "1 2", "1e3",
-                           "--1", "+-1", "1,5", "0x10", "1-",
-                           "123456789012345678901234567890123456789"}) {
+  for (const char* text :
+       {"", "   ", "-", "+", ".", "-.", "1.2.3", "12a", "a12", "1 2", "1e3", "--1", "+-1", "1,5",
+        "0x10", "1-", "123456789012345678901234567890123456789"}) {
     EXPECT_FALSE(Decimal::parse(text).has_value()) << text;
   }
 }
 
 TEST(Decimal, ArithmeticIsExact) {
-  struct Case { const char* a; char op; const char* b; const char* result; };
+  struct Case {
+    const char* a;
+    char op;
+    const char* b;
+    const char* result;
+  };
   const Case cases[] = {
-      {"0.1", '+', "0.2", "0.3"},        {"1.25", '+', "-1.25", "0.00"},
-      {"99999.99", '+', "0.01", "100000.00"}, {"-5", '-', "2.5", "-7.5"},
-      {"1.25", '*', "0.05", "0.0625"},   {"0.05", '*', "0.50", "0.0250"},
-      {"-1.5", '*', "1.5", "-2.25"},     {"-1.5", '*', "-0.1", "0.15"},
-      {"3", '*', "0.00", "0.00"},        {"12345.67", '*', "100", "1234567.00"},
+      {"0.1", '+', "0.2", "0.3"},
+      {"1.25", '+', "-1.25", "0.00"},
+      {"99999.99", '+', "0.01", "100000.00"},
+      {"-5", '-', "2.5", "-7.5"},
+      {"1.25", '*', "0.05", "0.0625"},
+      {"0.05", '*', "0.50", "0.0250"},
+      {"-1.5", '*', "1.5", "-2.25"},
+      {"-1.5", '*', "-0.1", "0.15"},
+      {"3", '*', "0.00", "0.00"},
+      {"12345.67", '*', "100", "1234567.00"},
       {"0.1", '-', "0.3", "-0.2"},
   };
   for (const auto& c : cases) {
@@ -89,12 +110,16 @@ TEST(Decimal, ComparisonIsByValue) {
 }
 
 TEST(Decimal, RoundingIsHalfAwayFromZero) {
-  struct Case { const char* value; int places; const char* result; };
+  struct Case {
+    const char* value;
+    int places;
+    const char* result;
+  };
   const Case cases[] = {
-      {"0.0625", 2, "0.06"},   {"0.025", 2, "0.03"},     {"-0.025", 2, "-0.03"},
-      {"0.0249", 2, "0.02"},   {"-0.0625", 2, "-0.06"},  {"2.5", 0, "3"},
-      {"-2.5", 0, "-3"},       {"1.4999", 0, "1"},       {"99999.995", 2, "100000.00"},
-      {"1.5", 3, "1.500"},     {"-0.004", 2, "0.00"},    {"7", -1, "7"},
+      {"0.0625", 2, "0.06"}, {"0.025", 2, "0.03"},    {"-0.025", 2, "-0.03"},
+      {"0.0249", 2, "0.02"}, {"-0.0625", 2, "-0.06"}, {"2.5", 0, "3"},
+      {"-2.5", 0, "-3"},     {"1.4999", 0, "1"},      {"99999.995", 2, "100000.00"},
+      {"1.5", 3, "1.500"},   {"-0.004", 2, "0.00"},   {"7", -1, "7"},
   };
   for (const auto& c : cases) {
     const Decimal r = dec(c.value).rounded(c.places);
@@ -106,7 +131,11 @@ TEST(Decimal, RoundingIsHalfAwayFromZero) {
 
 TEST(Decimal, ProductRoundedOnAssignment) {
   // Line total = quantity x unit price, stored in a 2-place field.
-  struct Case { const char* qty; const char* price; const char* stored; };
+  struct Case {
+    const char* qty;
+    const char* price;
+    const char* stored;
+  };
   const Case cases[] = {
       {"1.25", "0.05", "0.06"},   {"0.05", "0.50", "0.03"},   {"-1.25", "0.05", "-0.06"},
       {"-0.05", "0.50", "-0.03"}, {"3.00", "19.99", "59.97"}, {"0.33", "0.33", "0.11"},
@@ -119,7 +148,12 @@ TEST(Decimal, ProductRoundedOnAssignment) {
 }
 
 TEST(Decimal, PackedLayout) {
-  struct Case { const char* value; int bytes; int places; std::vector<std::uint8_t> raw; };
+  struct Case {
+    const char* value;
+    int bytes;
+    int places;
+    std::vector<std::uint8_t> raw;
+  };
   const Case cases[] = {
       {"0", 4, 2, bytesOf({0x00, 0x00, 0x00, 0x00})},
       {"12.34", 4, 2, bytesOf({0x00, 0x00, 0x12, 0x34})},
@@ -144,12 +178,25 @@ TEST(Decimal, PackedLayout) {
 }
 
 TEST(Decimal, OverflowLeavesFieldUnchanged) {
-  struct Case { const char* value; int bytes; int places; bool fits; };
+  struct Case {
+    const char* value;
+    int bytes;
+    int places;
+    bool fits;
+  };
   const Case cases[] = {
-      {"99999.99", 4, 2, true},    {"-99999.99", 4, 2, true},   {"99999.994", 4, 2, true},
-      {"100000.00", 4, 2, false},  {"99999.995", 4, 2, false},  {"-99999.995", 4, 2, false},
-      {"-100000", 4, 2, false},    {"9999999", 4, 0, true},     {"9999999.5", 4, 0, false},
-      {"10000000", 4, 0, false},   {"9", 1, 0, true},           {"10", 1, 0, false},
+      {"99999.99", 4, 2, true},
+      {"-99999.99", 4, 2, true},
+      {"99999.994", 4, 2, true},
+      {"100000.00", 4, 2, false},
+      {"99999.995", 4, 2, false},
+      {"-99999.995", 4, 2, false},
+      {"-100000", 4, 2, false},
+      {"9999999", 4, 0, true},
+      {"9999999.5", 4, 0, false},
+      {"10000000", 4, 0, false},
+      {"9", 1, 0, true},
+      {"10", 1, 0, false},
       {"9999999999999999999999999999999", 16, 0, true},
       {"10000000000000000000000000000000", 16, 0, false},
   };
@@ -226,7 +273,7 @@ TEST(Decimal, ProductsKeepExactValueAtTheScaleLimit) {
   EXPECT_EQ(p, Decimal::fromInt(1));
   // Decimals beyond 30 places are rounded half away from zero.
   const Decimal tiny = dec("0.000000000000000005");  // 18 places
-  const Decimal q = tiny * dec("0.0000000000001");    // 5e-31
+  const Decimal q = tiny * dec("0.0000000000001");   // 5e-31
   EXPECT_EQ(q.toString(), "0.000000000000000000000000000001");
   EXPECT_EQ((-tiny * dec("0.0000000000001")).toString(), "-0.000000000000000000000000000001");
 }

@@ -7,11 +7,11 @@
 
 namespace rt {
 
-int event();          // EVENT_ code; 0 before the first accept
-int field();          // the control the event concerns; 0 for window events
-int keyCode();        // key code of the key or mouse action behind the event (0 when none)
-int mouseRow();       // list row of a click (1-based; 0 = none)
-int mouseCol();       // list column of a click (1-based; 0 = none)
+int event();             // EVENT_ code; 0 before the first accept
+int field();             // the control the event concerns; 0 for window events
+int keyCode();           // key code of the key or mouse action behind the event (0 when none)
+int mouseRow();          // list row of a click (1-based; 0 = none)
+int mouseCol();          // list column of a click (1-based; 0 = none)
 double thumbFraction();  // EVENT_ScrollDrag: where the thumb was dropped, 0..1
 char typedChar();        // EVENT_Locate: the character typed (Windows-1252)
 

@@ -22,10 +22,16 @@ bool isBlank(const char* field, std::size_t n);
 
 // Array overloads for fields declared as char[N].
 template <std::size_t N>
-void setFixed(char (&field)[N], std::string_view value) { setFixed(field, N, value); }
+void setFixed(char (&field)[N], std::string_view value) {
+  setFixed(field, N, value);
+}
 template <std::size_t N>
-std::string_view clipped(const char (&field)[N]) { return clipped(field, N); }
+std::string_view clipped(const char (&field)[N]) {
+  return clipped(field, N);
+}
 template <std::size_t N>
-bool isBlank(const char (&field)[N]) { return isBlank(field, N); }
+bool isBlank(const char (&field)[N]) {
+  return isBlank(field, N);
+}
 
 }  // namespace rt

@@ -9,14 +9,20 @@ namespace rt {
 namespace {
 
 TEST(FixedString, SetFixedPadsAndTruncates) {
-  struct Case { std::string value; std::string field; };
+  struct Case {
+    std::string value;
+    std::string field;
+  };
   const Case cases[] = {
       {"abc", "abc   "},
       {"", "      "},
       {"abcdef", "abcdef"},
       {"abcdefgh", "abcdef"},
       {"  x", "  x   "},
-      {"\xD1" "and\xFA", "\xD1" "and\xFA "},
+      {"\xD1"
+       "and\xFA",
+       "\xD1"
+       "and\xFA "},
       {std::string("a\0b", 3), std::string("a\0b   ", 6)},
   };
   for (const auto& c : cases) {
@@ -30,7 +36,11 @@ TEST(FixedString, SetFixedPadsAndTruncates) {
 }
 
 TEST(FixedString, ClippedAndBlank) {
-  struct Case { std::string field; std::string text; bool blank; };
+  struct Case {
+    std::string field;
+    std::string text;
+    bool blank;
+  };
   const Case cases[] = {
       {"abc   ", "abc", false},
       {"  abc ", "  abc", false},

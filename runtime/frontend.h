@@ -35,7 +35,17 @@ struct Rect {
 // code: printer set-up dialog, close the window (the frame: end the program), clipboard of the
 // focused control, MDI arrangement of the frame's children, and the three help entries.
 enum class StdAction {
-  None, PrintSetup, Close, Cut, Copy, Paste, Tile, Cascade, Arrange, HelpIndex, HelpSearch,
+  None,
+  PrintSetup,
+  Close,
+  Cut,
+  Copy,
+  Paste,
+  Tile,
+  Cascade,
+  Arrange,
+  HelpIndex,
+  HelpSearch,
   HelpOnHelp
 };
 
@@ -43,26 +53,26 @@ enum class FrameKind { Resizable, Double, Single, None };
 
 // One column of a list, parsed from the list's format string.
 struct ListColumnView {
-  int width = 0;            // dialog units
-  char align = 'L';         // 'L', 'R', 'C' or 'D' (decimal)
-  int indent = 0;           // indent or decimal offset
+  int width = 0;     // dialog units
+  char align = 'L';  // 'L', 'R', 'C' or 'D' (decimal)
+  int indent = 0;    // indent or decimal offset
   std::string header;
   char header_align = 'L';
-  std::string picture;      // e.g. "@n-10.2B"
+  std::string picture;  // e.g. "@n-10.2B"
   bool right_border = false;
   bool resizable = false;
-  bool grey = false;        // drawn in the grey-text colour (non-editable column while a row is edited)
+  bool grey = false;  // drawn in the grey-text colour (non-editable column while a row is edited)
 };
 
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, First, Last, Thumb };
 
 // A snapshot of one control. Fields that do not concern the control's type keep their defaults.
 struct ControlView {
-  int feq = 0;              // control number (field number), positive
-  int type = 0;             // control type code (runtime/vocabulary.h)
-  int parent = 0;           // the enclosing SHEET or TAB control, 0 = the window
+  int feq = 0;     // control number (field number), positive
+  int type = 0;    // control type code (runtime/vocabulary.h)
+  int parent = 0;  // the enclosing SHEET or TAB control, 0 = the window
   Rect pos;
-  std::string text;         // caption (button, prompt, string, tab) or displayed value (entry)
+  std::string text;  // caption (button, prompt, string, tab) or displayed value (entry)
   std::string picture;
   bool read_only = false, skip = false, required = false, disabled = false, hidden = false;
   bool is_default = false, transparent = false, right_aligned = false, single_line = true;
@@ -71,10 +81,10 @@ struct ControlView {
   // LIST
   std::vector<ListColumnView> columns;
   std::vector<std::vector<std::string>> rows;  // displayed cells, already formatted by picture
-  int selected_row = 0;     // 1-based, 0 = none
-  int row_height = 0;       // 0 = the font's
-  bool page_loaded = false; // the program loads one page; the scroll bar is the runtime's
-  double thumb = 0.0;       // 0..1, position of the scroll thumb of a page-loaded list
+  int selected_row = 0;                        // 1-based, 0 = none
+  int row_height = 0;                          // 0 = the font's
+  bool page_loaded = false;  // the program loads one page; the scroll bar is the runtime's
+  double thumb = 0.0;        // 0..1, position of the scroll thumb of a page-loaded list
 
   // SHEET: the TAB control shown
   int current_tab = 0;
@@ -112,7 +122,7 @@ struct ControlView {
 };
 
 struct MenuEntryView {
-  int feq = 0;              // negative for menu entries
+  int feq = 0;  // negative for menu entries
   std::string text;
   std::string status_text;
   bool separator = false, disabled = false;
@@ -122,15 +132,15 @@ struct MenuEntryView {
 
 struct WindowView {
   WindowId id = 0;
-  int thread = 0;           // the runtime's thread number of the owner
+  int thread = 0;  // the runtime's thread number of the owner
   std::string title;
   Rect pos;
-  bool app_frame = false;   // the program's MDI frame
+  bool app_frame = false;  // the program's MDI frame
   bool mdi_child = false;
   bool maximized = false, iconized = false;
   FrameKind frame = FrameKind::Resizable;
   bool system_menu = true, max_box = false, gray = false;
-  bool min_box = false;     // a minimize box (ICON): without one the user cannot minimize it
+  bool min_box = false;  // a minimize box (ICON): without one the user cannot minimize it
   std::string font_name;
   int font_size = 8;
   std::string icon;
@@ -138,12 +148,12 @@ struct WindowView {
   std::vector<std::string> status_texts;  // one per section
   std::vector<MenuEntryView> menu;
   std::vector<ControlView> controls;
-  int focus = 0;            // control that has the focus, 0 = none
-  bool takes_input = true;  // false while a procedure called on this thread has a window open
-                            // or the thread waits for a message-box answer
+  int focus = 0;                // control that has the focus, 0 = none
+  bool takes_input = true;      // false while a procedure called on this thread has a window open
+                                // or the thread waits for a message-box answer
   std::vector<int> alert_keys;  // the window's own alert keys
-  std::uint64_t beeps = 0;   // grows each time the runtime refuses input (a front end may beep)
-  std::uint64_t revision = 0;  // grows with every change of the model
+  std::uint64_t beeps = 0;      // grows each time the runtime refuses input (a front end may beep)
+  std::uint64_t revision = 0;   // grows with every change of the model
   // Grows each time the runtime makes this window the one the user works in by itself: when it
   // opens, and when a window called from it (a form, a picker, a message loop) closes and hands
   // it back. A front end then brings it to the front with its focused control; the user's own
@@ -153,10 +163,10 @@ struct WindowView {
 
 struct MessageBoxView {
   std::uint64_t id = 0;
-  WindowId owner = 0;       // the asking thread's top window, 0 = none
+  WindowId owner = 0;  // the asking thread's top window, 0 = none
   int thread = 0;
   std::string caption, text, icon;  // "|" in text has already become "\n"
-  int buttons = 1;          // sum of 1 OK, 2 Yes, 4 No, 64 Cancel ...
+  int buttons = 1;                  // sum of 1 OK, 2 Yes, 4 No, 64 Cancel ...
   int default_button = 0;
 };
 
@@ -164,7 +174,7 @@ struct MessageBoxView {
 // numbered from 1 in order, separators included; MenuEntryView::feq holds that number.
 struct PopupView {
   std::uint64_t id = 0;
-  WindowId owner = 0;       // the asking thread's top window, 0 = none
+  WindowId owner = 0;  // the asking thread's top window, 0 = none
   int thread = 0;
   std::vector<MenuEntryView> entries;
 };
@@ -198,25 +208,26 @@ std::vector<WindowId> openWindows();
 // without events. A feq of 0 in
 // `key` and `character` means the control that has the focus.
 namespace input {
-void key(WindowId, int feq, int keycode);                 // key code with Shift/Ctrl/Alt added
-void character(WindowId, int feq, const std::string& ch); // one typed character (Windows-1252)
-void editText(WindowId, int feq, const std::string& text); // the entry's whole text after an edit
-void focus(WindowId, int feq);                            // the user moved the focus (click)
-void activated(WindowId);                                 // the user turned to the window (its
-                                                          // title bar): the one left loses the focus
-void click(WindowId, int feq, int mouse_code, int row = 0, int col = 0);  // 1 left, 2 right, 5 double
-void menu(WindowId, int feq);                             // a menu entry was chosen
-void menuHighlight(WindowId, int feq);                    // 0 = the menu closed
+void key(WindowId, int feq, int keycode);                   // key code with Shift/Ctrl/Alt added
+void character(WindowId, int feq, const std::string& ch);   // one typed character (Windows-1252)
+void editText(WindowId, int feq, const std::string& text);  // the entry's whole text after an edit
+void focus(WindowId, int feq);                              // the user moved the focus (click)
+void activated(WindowId);                                   // the user turned to the window (its
+                           // title bar): the one left loses the focus
+void click(WindowId, int feq, int mouse_code, int row = 0,
+           int col = 0);                // 1 left, 2 right, 5 double
+void menu(WindowId, int feq);           // a menu entry was chosen
+void menuHighlight(WindowId, int feq);  // 0 = the menu closed
 void scroll(WindowId, int feq, ScrollAction, double fraction = 0.0);
 void selectTab(WindowId, int sheet_feq, int tab_feq);
-void close(WindowId);                                     // the close box
-void moved(WindowId, const Rect&);                        // the user moved or resized the window
+void close(WindowId);               // the close box
+void moved(WindowId, const Rect&);  // the user moved or resized the window
 void maximize(WindowId);
 void iconize(WindowId);
-void restored(WindowId);                                  // it left the maximized or minimized state
+void restored(WindowId);  // it left the maximized or minimized state
 void answerMessage(std::uint64_t box_id, int button);
-void dropDown(WindowId, int feq);                         // the drop button of a combo was pressed
-void answerPopup(std::uint64_t popup_id, int choice);     // 1-based entry, 0 = dismissed
+void dropDown(WindowId, int feq);                      // the drop button of a combo was pressed
+void answerPopup(std::uint64_t popup_id, int choice);  // 1-based entry, 0 = dismissed
 }  // namespace input
 
 }  // namespace rt

@@ -16,7 +16,8 @@ namespace {
 std::vector<int> keysOf(const std::array<int, 256>& slots) {
   std::vector<int> keys;
   for (int i = 1; i < 256; ++i)
-    if (slots[i] != 0 && std::find(keys.begin(), keys.end(), slots[i]) == keys.end()) keys.push_back(slots[i]);
+    if (slots[i] != 0 && std::find(keys.begin(), keys.end(), slots[i]) == keys.end())
+      keys.push_back(slots[i]);
   return keys;
 }
 
@@ -27,7 +28,8 @@ WindowView snapshot(const WindowModel& w) {
     ControlView cv = c.v;
     cv.alert_keys = keysOf(c.alerts);
     if (!c.mouse_alerts)
-      cv.alert_keys.erase(std::remove_if(cv.alert_keys.begin(), cv.alert_keys.end(), isMouseKey), cv.alert_keys.end());
+      cv.alert_keys.erase(std::remove_if(cv.alert_keys.begin(), cv.alert_keys.end(), isMouseKey),
+                          cv.alert_keys.end());
     v.controls.push_back(std::move(cv));
   }
   v.alert_keys = keysOf(w.alerts);
@@ -103,7 +105,9 @@ std::vector<WindowId> openWindows() {
 
 namespace input {
 
-void key(WindowId win, int feq, int keycode) { enqueue(make(QueueItem::Kind::Key, win, feq, keycode)); }
+void key(WindowId win, int feq, int keycode) {
+  enqueue(make(QueueItem::Kind::Key, win, feq, keycode));
+}
 
 void character(WindowId win, int feq, const std::string& ch) {
   QueueItem i = make(QueueItem::Kind::Char, win, feq);
@@ -130,7 +134,9 @@ void click(WindowId win, int feq, int mouse_code, int row, int col) {
 }
 
 void menu(WindowId win, int feq) { enqueue(make(QueueItem::Kind::Menu, win, feq)); }
-void menuHighlight(WindowId win, int feq) { enqueue(make(QueueItem::Kind::MenuHighlight, win, feq)); }
+void menuHighlight(WindowId win, int feq) {
+  enqueue(make(QueueItem::Kind::MenuHighlight, win, feq));
+}
 
 void scroll(WindowId win, int feq, ScrollAction action, double fraction) {
   QueueItem i = make(QueueItem::Kind::Scroll, win, feq);
@@ -189,7 +195,8 @@ void answerPopup(std::uint64_t popup_id, int choice) {
 
 }  // namespace input
 
-// ---- Dump -----------------------------------------------------------------------------------------
+// ---- Dump
+// -----------------------------------------------------------------------------------------
 
 namespace {
 
@@ -218,7 +225,10 @@ const char* typeName(int t) {
 void dumpMenu(std::ostringstream& o, const std::vector<MenuEntryView>& menu, int depth) {
   for (const auto& e : menu) {
     o << std::string(4 + 2 * depth, ' ');
-    if (e.separator) { o << "----\n"; continue; }
+    if (e.separator) {
+      o << "----\n";
+      continue;
+    }
     o << e.feq << " \"" << e.text << "\"";
     if (e.disabled) o << " disabled";
     if (e.action != StdAction::None) o << " std-action " << static_cast<int>(e.action);
@@ -233,30 +243,38 @@ std::string dumpModel() {
   Runtime& R = runtime();
   std::lock_guard<std::mutex> lk(R.mu);
   std::ostringstream o;
-  o << "program " << (R.running ? "running" : "not running") << (R.halting ? " (halting)" : "") << "\n";
+  o << "program " << (R.running ? "running" : "not running") << (R.halting ? " (halting)" : "")
+    << "\n";
   for (const auto& [n, t] : R.threads) {
     o << "thread " << n << ": "
-      << (t->wait == ThreadRecord::Wait::Input ? "waiting for input"
-          : t->wait == ThreadRecord::Wait::Message        ? "waiting for a message-box answer"
-          : t->wait == ThreadRecord::Wait::OtherThreads   ? "closing its frame, waiting for the other threads"
-                                                          : "busy")
+      << (t->wait == ThreadRecord::Wait::Input     ? "waiting for input"
+          : t->wait == ThreadRecord::Wait::Message ? "waiting for a message-box answer"
+          : t->wait == ThreadRecord::Wait::OtherThreads
+              ? "closing its frame, waiting for the other threads"
+              : "busy")
       << ", " << t->queue.size() << " queued" << (t->closing_down ? ", closing down" : "") << "\n";
   }
   for (const auto& [id, pm] : R.popups) {
     o << "pop-up menu " << id << " (thread " << pm.thread << "):";
-    for (const auto& e : pm.entries) o << " [" << (e.separator ? "-" : e.text) << (e.disabled ? " disabled" : "") << "]";
+    for (const auto& e : pm.entries)
+      o << " [" << (e.separator ? "-" : e.text) << (e.disabled ? " disabled" : "") << "]";
     o << "\n";
   }
   for (const auto& [id, b] : R.boxes)
-    o << "message box " << id << " (thread " << b.thread << "): \"" << b.caption << "\" \"" << b.text
-      << "\" buttons " << b.buttons << "\n";
+    o << "message box " << id << " (thread " << b.thread << "): \"" << b.caption << "\" \""
+      << b.text << "\" buttons " << b.buttons << "\n";
   for (const auto& [id, wp] : R.windows) {
     WindowView v = snapshot(*wp);
-    o << "window " << id << " \"" << v.title << "\" thread " << v.thread << (v.app_frame ? " frame" : "")
-      << (v.mdi_child ? " mdi-child" : "") << (v.takes_input ? "" : " inactive") << " focus " << v.focus << "\n";
+    o << "window " << id << " \"" << v.title << "\" thread " << v.thread
+      << (v.app_frame ? " frame" : "") << (v.mdi_child ? " mdi-child" : "")
+      << (v.takes_input ? "" : " inactive") << " focus " << v.focus << "\n";
     for (std::size_t i = 0; i < v.status_texts.size(); ++i)
-      if (!v.status_texts[i].empty()) o << "  status[" << i + 1 << "] \"" << v.status_texts[i] << "\"\n";
-    if (!v.menu.empty()) { o << "  menu\n"; dumpMenu(o, v.menu, 0); }
+      if (!v.status_texts[i].empty())
+        o << "  status[" << i + 1 << "] \"" << v.status_texts[i] << "\"\n";
+    if (!v.menu.empty()) {
+      o << "  menu\n";
+      dumpMenu(o, v.menu, 0);
+    }
     for (const auto& c : v.controls) {
       o << "  " << c.feq << " " << typeName(c.type) << " \"" << c.text << "\"";
       if (!c.picture.empty()) o << " pic " << c.picture;
@@ -268,7 +286,8 @@ std::string dumpModel() {
       if (c.refused) o << " refused";
       if (c.parent) o << " in " << c.parent;
       if (c.type == CONTROL_Sheet) o << " tab " << c.current_tab;
-      if (c.over_list) o << " over " << c.over_list << "[" << c.over_row << "," << c.over_col << "]";
+      if (c.over_list)
+        o << " over " << c.over_list << "[" << c.over_row << "," << c.over_col << "]";
       o << "\n";
       if (c.type == CONTROL_List) {
         o << "    selected " << c.selected_row << (c.page_loaded ? " page-loaded" : "") << "\n";

@@ -59,9 +59,8 @@ Line parseLine(std::string raw) {
   if (t.size() >= 3 && t.substr(0, 3) == "\xEF\xBB\xBF") t = trim(t.substr(3));  // UTF-8 mark
   if (!t.empty() && t.front() == '[') {
     const std::size_t close = t.find(']');
-    const std::string_view name = close == std::string_view::npos
-                                      ? std::string_view()
-                                      : trim(t.substr(1, close - 1));
+    const std::string_view name =
+        close == std::string_view::npos ? std::string_view() : trim(t.substr(1, close - 1));
     if (!name.empty()) {
       line.kind = Line::Kind::Section;
       line.name = std::string(name);
@@ -271,8 +270,8 @@ bool IniFile::set(std::string_view section, std::string_view entry, std::string_
   value = trim(value);
   // Names that would read back as something else: a header, a comment, or a split entry.
   if (section.empty() || entry.empty() || section.find(']') != std::string_view::npos ||
-      entry.find('=') != std::string_view::npos || entry.front() == '[' ||
-      entry.front() == ';' || entry.front() == '#') {
+      entry.find('=') != std::string_view::npos || entry.front() == '[' || entry.front() == ';' ||
+      entry.front() == '#') {
     return false;
   }
   return modify(path_, [&](Document& doc) {
@@ -358,8 +357,7 @@ std::vector<std::string> IniFile::sections() const {
   return out;
 }
 
-std::vector<std::pair<std::string, std::string>> IniFile::entries(
-    std::string_view section) const {
+std::vector<std::pair<std::string, std::string>> IniFile::entries(std::string_view section) const {
   std::vector<std::pair<std::string, std::string>> out;
   bool inSection = false;
   for (const Line& l : load(path_).lines) {

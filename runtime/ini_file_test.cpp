@@ -72,22 +72,41 @@ TEST_F(IniFileTest, ReadsWhatItCanAndIgnoresTheRest) {
         "[Se\xF1or]\r\n"
         "Ca\xF1\x41=1");  // no final line break
   IniFile ini(path());
-  struct Case { const char* section; const char* entry; const char* value; };
+  struct Case {
+    const char* section;
+    const char* entry;
+    const char* value;
+  };
   const Case cases[] = {
-      {"Main", "XPos", "10"},         {"MAIN", "xpos", "10"},       {" Main ", "XPos ", "10"},
-      {"Main", "YPos", "20"},         {"Main", "Title", "a=b"},     {"Main", "Empty", ""},
-      {"Main", "ZPos", "30"},         // from the second [main]
-      {"Main", "Width", "5"},         // "[Broken" is no header: still in [Main]
-      {"Main", "# Hidden", "<def>"},  {"Main", "orphan", "<def>"},  {"Second", "Width", "300"},
-      {"Second", "XPos", "<def>"},    {"Other", "XPos", "<def>"},   {"SE\xD1OR", "ca\xF1" "a", "1"},
+      {"Main", "XPos", "10"},
+      {"MAIN", "xpos", "10"},
+      {" Main ", "XPos ", "10"},
+      {"Main", "YPos", "20"},
+      {"Main", "Title", "a=b"},
+      {"Main", "Empty", ""},
+      {"Main", "ZPos", "30"},  // from the second [main]
+      {"Main", "Width", "5"},  // "[Broken" is no header: still in [Main]
+      {"Main", "# Hidden", "<def>"},
+      {"Main", "orphan", "<def>"},
+      {"Second", "Width", "300"},
+      {"Second", "XPos", "<def>"},
+      {"Other", "XPos", "<def>"},
+      {"SE\xD1OR",
+       "ca\xF1"
+       "a",
+       "1"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ini.get(c.section, c.entry, "<def>"), c.value) << c.section << "/" << c.entry;
   }
   EXPECT_EQ(ini.sections(), (std::vector<std::string>{"Main", "Second", "Se\xF1or"}));
   using Entries = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(ini.entries("main"), (Entries{{"XPos", "10"}, {"YPos", "20"}, {"Title", "a=b"},
-                                          {"Empty", ""}, {"Width", "5"}, {"ZPos", "30"}}));
+  EXPECT_EQ(ini.entries("main"), (Entries{{"XPos", "10"},
+                                          {"YPos", "20"},
+                                          {"Title", "a=b"},
+                                          {"Empty", ""},
+                                          {"Width", "5"},
+                                          {"ZPos", "30"}}));
 }
 
 TEST_F(IniFileTest, SetKeepsEverythingElse) {
@@ -102,7 +121,12 @@ TEST_F(IniFileTest, SetKeepsEverythingElse) {
       "junk line\n"
       "B=2\n"
       "\n";
-  struct Case { const char* section; const char* entry; const char* value; std::string after; };
+  struct Case {
+    const char* section;
+    const char* entry;
+    const char* value;
+    std::string after;
+  };
   const Case cases[] = {
       {"main", "xpos", "11",  // an existing entry keeps its place and its name's spelling
        "; settings\n[Main]\nXPos=11\nYPos = 20\n\n[Other]\nA=1\njunk line\nB=2\n\n"},
@@ -135,9 +159,13 @@ TEST_F(IniFileTest, CreatesTheFileAndKeepsItsLineBreaks) {
 }
 
 TEST_F(IniFileTest, RemovesEntriesAndSections) {
-  const std::string before =
-      "[Main]\nXPos=10\nYPos=20\n\n[Other]\nA=1\n\n[MAIN]\nxpos=5\nZ=1\n";
-  struct Case { bool section; const char* name; const char* entry; std::string after; };
+  const std::string before = "[Main]\nXPos=10\nYPos=20\n\n[Other]\nA=1\n\n[MAIN]\nxpos=5\nZ=1\n";
+  struct Case {
+    bool section;
+    const char* name;
+    const char* entry;
+    std::string after;
+  };
   const Case cases[] = {
       {false, "main", "XPOS", "[Main]\nYPos=20\n\n[Other]\nA=1\n\n[MAIN]\nZ=1\n"},
       {false, "Other", "A", "[Main]\nXPos=10\nYPos=20\n\n[Other]\n\n[MAIN]\nxpos=5\nZ=1\n"},
@@ -228,8 +256,9 @@ TEST_F(IniFileTest, ConcurrentWritersLoseNothing) {
   IniFile ini(path());
   for (int t = 0; t < kThreads; ++t) {
     for (int i = 0; i < kEntries; ++i) {
-      EXPECT_EQ(ini.get("S" + std::to_string(i % 3), "T" + std::to_string(t) + "E" + std::to_string(i)),
-                std::to_string(t * 1000 + i));
+      EXPECT_EQ(
+          ini.get("S" + std::to_string(i % 3), "T" + std::to_string(t) + "E" + std::to_string(i)),
+          std::to_string(t * 1000 + i));
     }
   }
   EXPECT_EQ(ini.get("Keep", "Me"), "yes");

@@ -70,9 +70,10 @@ void standardAction(std::unique_lock<std::mutex>& lk, WindowModel& w, StdAction 
     case StdAction::HelpIndex:
     case StdAction::HelpSearch:
     case StdAction::HelpOnHelp: {
-      static const char* const kTexts[] = {"There is no help file: help contents are not available.",
-                                           "There is no help file: help search is not available.",
-                                           "There is no help file: help on help is not available."};
+      static const char* const kTexts[] = {
+          "There is no help file: help contents are not available.",
+          "There is no help file: help search is not available.",
+          "There is no help file: help on help is not available."};
       int i = a == StdAction::HelpIndex ? 0 : a == StdAction::HelpSearch ? 1 : 2;
       flushNotes(lk);
       lk.unlock();
@@ -119,12 +120,36 @@ void listKey(WindowModel& w, ControlModel& c, int key) {
   int want = sel;
   int scroll = 0;
   switch (key) {
-    case UpKey: if (sel > 1) want = sel - 1; else scroll = EVENT_ScrollUp; break;
-    case DownKey: if (sel < rows) want = sel + 1; else scroll = EVENT_ScrollDown; break;
-    case PgUpKey: want = std::max(1, sel - page); scroll = EVENT_PageUp; break;
-    case PgDnKey: want = std::min(rows, sel + page); scroll = EVENT_PageDown; break;
-    case HomeKey: case CtrlHome: want = 1; scroll = EVENT_ScrollTop; break;
-    case EndKey: case CtrlEnd: want = rows; scroll = EVENT_ScrollBottom; break;
+    case UpKey:
+      if (sel > 1)
+        want = sel - 1;
+      else
+        scroll = EVENT_ScrollUp;
+      break;
+    case DownKey:
+      if (sel < rows)
+        want = sel + 1;
+      else
+        scroll = EVENT_ScrollDown;
+      break;
+    case PgUpKey:
+      want = std::max(1, sel - page);
+      scroll = EVENT_PageUp;
+      break;
+    case PgDnKey:
+      want = std::min(rows, sel + page);
+      scroll = EVENT_PageDown;
+      break;
+    case HomeKey:
+    case CtrlHome:
+      want = 1;
+      scroll = EVENT_ScrollTop;
+      break;
+    case EndKey:
+    case CtrlEnd:
+      want = rows;
+      scroll = EVENT_ScrollBottom;
+      break;
     default: return;
   }
   if (c.v.page_loaded) {
@@ -148,8 +173,10 @@ void listClick(WindowModel& w, ControlModel& c, int mouse, int row, int col) {
     changed(w);
   }
   int event = EVENT_NewSelection;
-  if (c.mouse_alerts && hasAlert(c.alerts, mouse)) event = EVENT_AlertKey;
-  else if (mouse == MouseLeft2) event = EVENT_Accepted;
+  if (c.mouse_alerts && hasAlert(c.alerts, mouse))
+    event = EVENT_AlertKey;
+  else if (mouse == MouseLeft2)
+    event = EVENT_Accepted;
   pushEvent(w, event, c.v.feq, mouse, row, col);
 }
 
@@ -167,7 +194,10 @@ bool focusTo(WindowModel& w, ControlModel& c, int key, bool select_text = true) 
 char mnemonic(const std::string& caption) {
   for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != '&') continue;
-    if (caption[i + 1] == '&') { ++i; continue; }
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
     char c = caption[i + 1];
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
@@ -178,7 +208,8 @@ char mnemonic(const std::string& caption) {
 // prompt passes the focus to the control after it). False when no control has it.
 bool onMnemonic(std::unique_lock<std::mutex>& lk, WindowModel& w, int key) {
   const int base = baseKey(key);
-  if ((key & (ShiftMod | CtrlMod)) != 0 || (key & AltMod) == 0 || !((base >= AKey && base <= AKey + 25) || (base >= ZeroKey && base <= ZeroKey + 9)))
+  if ((key & (ShiftMod | CtrlMod)) != 0 || (key & AltMod) == 0 ||
+      !((base >= AKey && base <= AKey + 25) || (base >= ZeroKey && base <= ZeroKey + 9)))
     return false;
   for (auto& [feq, c] : w.controls) {
     if (mnemonic(c.v.text) != static_cast<char>(base) || c.v.hidden || c.v.disabled) continue;
@@ -206,8 +237,7 @@ bool onMnemonic(std::unique_lock<std::mutex>& lk, WindowModel& w, int key) {
         pushEvent(w, EVENT_NewSelection, sheet->v.feq, key);
         return true;
       }
-      default:
-        continue;
+      default: continue;
     }
   }
   return false;
@@ -227,23 +257,33 @@ void onKey(std::unique_lock<std::mutex>& lk, WindowModel& w, int feq, int key) {
     case TabKey: moveFocus(w, +1, key); return;
     case ShiftTab: moveFocus(w, -1, key); return;
     case EnterKey: {
-      if (c && (c->v.type == CONTROL_Button)) { press(lk, w, *c, key); return; }
+      if (c && (c->v.type == CONTROL_Button)) {
+        press(lk, w, *c, key);
+        return;
+      }
       if (ControlModel* def = defaultButton(w)) {
         if (!leave(w, key)) return;
         press(lk, w, *def, key);
         return;
       }
-      if (c && c->v.type == CONTROL_List) { pushEvent(w, EVENT_Accepted, c->v.feq, key); return; }
+      if (c && c->v.type == CONTROL_List) {
+        pushEvent(w, EVENT_Accepted, c->v.feq, key);
+        return;
+      }
       leave(w, key);
       return;
     }
     case EscKey: {
-      if (ControlModel* cancel = cancelButton(w)) { press(lk, w, *cancel, key); return; }
+      if (ControlModel* cancel = cancelButton(w)) {
+        press(lk, w, *cancel, key);
+        return;
+      }
       pushEvent(w, EVENT_CloseWindow, 0, key);
       return;
     }
     case SpaceKey:
-      if (c && (c->v.type == CONTROL_Button || c->v.type == CONTROL_Check || c->v.type == CONTROL_Radio))
+      if (c &&
+          (c->v.type == CONTROL_Button || c->v.type == CONTROL_Check || c->v.type == CONTROL_Radio))
         press(lk, w, *c, key);
       return;
     default:
@@ -253,7 +293,8 @@ void onKey(std::unique_lock<std::mutex>& lk, WindowModel& w, int feq, int key) {
   }
 }
 
-void onClick(std::unique_lock<std::mutex>& lk, WindowModel& w, int feq, int mouse, int row, int col) {
+void onClick(std::unique_lock<std::mutex>& lk, WindowModel& w, int feq, int mouse, int row,
+             int col) {
   ControlModel* c = findControl(w, feq);
   if (!c || !canFocus(w, *c)) {
     if (hasAlert(w.alerts, mouse)) pushEvent(w, EVENT_AlertKey, 0, mouse, row, col);
@@ -331,12 +372,16 @@ void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem
   using K = QueueItem::Kind;
   if (item.kind == K::Posted) {
     if (item.event == EVENT_Accepted) {
-      if (ControlModel* c = findControl(w, item.feq); c && isEditType(c->v.type) && c->edited &&
-                                                     c->v.text != c->displayed) {
+      if (ControlModel* c = findControl(w, item.feq);
+          c && isEditType(c->v.type) && c->edited && c->v.text != c->displayed) {
         std::string error;
         if (takeText(*c, &error)) {
-          if (c->use) displayControl(w, *c);
-          else { c->displayed = c->v.text; c->edited = false; }
+          if (c->use)
+            displayControl(w, *c);
+          else {
+            c->displayed = c->v.text;
+            c->edited = false;
+          }
         } else {
           refuse(w, *c, error);
         }
@@ -366,8 +411,10 @@ void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem
       } else if (isEditType(c->v.type) && !c->v.read_only && !c->v.drop_button_only) {
         if (!focusTo(w, *c, 0, false)) return;
         // The first character after the focus came replaces the selected text.
-        if (c->text_selected) c->v.text = item.text;
-        else c->v.text += item.text;
+        if (c->text_selected)
+          c->v.text = item.text;
+        else
+          c->v.text += item.text;
         c->text_selected = false;
         c->edited = true;
         changed(w);
@@ -410,8 +457,10 @@ void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem
         refreshStatus(w);
       }
       if (!e || e->disabled || !e->children.empty()) return;
-      if (e->action != StdAction::None) standardAction(lk, w, e->action, 0);
-      else pushEvent(w, EVENT_Accepted, item.feq, 0);
+      if (e->action != StdAction::None)
+        standardAction(lk, w, e->action, 0);
+      else
+        pushEvent(w, EVENT_Accepted, item.feq, 0);
       return;
     }
     case K::MenuHighlight:
@@ -441,7 +490,8 @@ void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem
     case K::SelectTab: {
       ControlModel* sheet = findControl(w, item.feq);
       ControlModel* tab = findControl(w, item.code);
-      if (!sheet || !tab || tab->v.parent != sheet->v.feq || sheet->v.current_tab == tab->v.feq) return;
+      if (!sheet || !tab || tab->v.parent != sheet->v.feq || sheet->v.current_tab == tab->v.feq)
+        return;
       sheet->v.current_tab = tab->v.feq;
       changed(w);
       if (ControlModel* f = findControl(w, w.v.focus); f && !canFocus(w, *f))

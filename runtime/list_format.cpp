@@ -43,7 +43,8 @@ std::optional<std::vector<ListColumnView>> parseListFormat(const std::string& s)
   while (i < s.size()) {
     ListColumnView col;
     if (!readInt(s, i, col.width)) return std::nullopt;
-    if (i < s.size() && isAlign(static_cast<char>(std::toupper(static_cast<unsigned char>(s[i]))))) {
+    if (i < s.size() &&
+        isAlign(static_cast<char>(std::toupper(static_cast<unsigned char>(s[i]))))) {
       col.align = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
       if (!readParen(s, i, col.indent)) return std::nullopt;
     }
@@ -58,7 +59,11 @@ std::optional<std::vector<ListColumnView>> parseListFormat(const std::string& s)
         i = end + 1;
         break;  // a picture ends the column
       }
-      if (c == '|') { col.right_border = true; ++i; continue; }
+      if (c == '|') {
+        col.right_border = true;
+        ++i;
+        continue;
+      }
       if (c == '~') {
         std::size_t end = s.find('~', i + 1);
         if (end == std::string::npos) return std::nullopt;
@@ -78,7 +83,8 @@ std::optional<std::vector<ListColumnView>> parseListFormat(const std::string& s)
         i = end + 1;
         continue;
       }
-      if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '/' || c == '*' || c == '?') {
+      if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '/' || c == '*' ||
+          c == '?') {
         char up = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (up == 'M') col.resizable = true;
         ++i;
@@ -106,7 +112,8 @@ std::string formatCell(const ListColumnView& col, const std::string& value) {
     }
     case Picture::Kind::Date: {
       auto d = Decimal::parse(value.empty() ? std::string_view("0") : std::string_view(value));
-      return d ? p->formatDate(static_cast<std::int32_t>(d->toLongTruncated())) : p->formatString(value);
+      return d ? p->formatDate(static_cast<std::int32_t>(d->toLongTruncated()))
+               : p->formatString(value);
     }
   }
   return value;

@@ -52,7 +52,7 @@ TEST(ListFormat, CellsShowThroughTheColumnsPicture) {
     const char* value;
     const char* shown;
   } cases[] = {{0, "12.5", "     12.50"}, {0, "0", "          "}, {0, "-3", "     -3.00"},
-               {1, "0", "          "},   {2, "abcdef", "abc"},     {3, "", "   0"},
+               {1, "0", "          "},    {2, "abcdef", "abc"},   {3, "", "   0"},
                {3, "abc", "abc"}};
   for (const auto& c : cases)
     EXPECT_EQ(rt::formatCell((*cols)[c.col], c.value), c.shown) << c.col << " " << c.value;

@@ -17,7 +17,8 @@ int firstButton(int buttons) {
 int message(std::string_view text, std::string_view caption, std::string_view icon, int buttons,
             int default_button) {
   if (buttons <= 0) buttons = BUTTON_OK;
-  if (!(default_button & buttons) || (default_button & (default_button - 1))) default_button = firstButton(buttons);
+  if (!(default_button & buttons) || (default_button & (default_button - 1)))
+    default_button = firstButton(buttons);
   Runtime& R = runtime();
   ThreadRecord* t = tl_thread;
   std::unique_lock<std::mutex> lk(R.mu);

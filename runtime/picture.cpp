@@ -142,8 +142,7 @@ std::optional<Picture> Picture::parse(std::string_view t) {
       takeB();
       break;
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
   if (!t.empty()) return std::nullopt;
   return p;
@@ -160,11 +159,8 @@ std::string Picture::text() const {
       s += std::to_string(width_);
       if (places_ > 0) s += '.' + std::to_string(places_);
       break;
-    case Kind::String:
-      return s + 's' + std::to_string(width_);
-    case Kind::Date:
-      s += "d6";
-      break;
+    case Kind::String: return s + 's' + std::to_string(width_);
+    case Kind::Date: s += "d6"; break;
   }
   if (blank_) s += 'B';
   return s;
@@ -197,15 +193,13 @@ std::string Picture::formatNumber(const Decimal& v) const {
 
 std::string Picture::format(const Decimal& v) const {
   switch (kind_) {
-    case Kind::Number:
-      return formatNumber(v);
+    case Kind::Number: return formatNumber(v);
     case Kind::Date: {
       if (v.overflowed()) return formatDate(-1);
       const long long day = v.toLongTruncated();
       return formatDate(day < 0 || day > kLastDate ? -1 : static_cast<std::int32_t>(day));
     }
-    case Kind::String:
-      return cut(v.toString(), width_);
+    case Kind::String: return cut(v.toString(), width_);
   }
   return {};
 }
@@ -345,10 +339,8 @@ Deformatted deformatDate(const Picture& p, std::string_view typed) {
 
 Deformatted deformat(const Picture& p, std::string_view typed) {
   switch (p.kind()) {
-    case Picture::Kind::Number:
-      return deformatNumber(p, typed);
-    case Picture::Kind::Date:
-      return deformatDate(p, typed);
+    case Picture::Kind::Number: return deformatNumber(p, typed);
+    case Picture::Kind::Date: return deformatDate(p, typed);
     case Picture::Kind::String: {
       Deformatted d;
       d.ok = true;

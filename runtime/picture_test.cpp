@@ -67,16 +67,21 @@ TEST(Picture, ParsesThePicturesInUse) {
 }
 
 TEST(Picture, RefusesUnknownPictures) {
-  for (const char* text : {"", "@", "@x5", "@n", "@n-", "@n.2", "@n3.2", "@n4.", "@n0", "@n--10",
-                           "@n__4", "@n10.2BB", "@n10.2X", "@n10B2", "@s", "@s0", "@s30B",
-                           "@s-5", "@d", "@d5", "@d1", "@d6X", "@d6.2", "@n256", "@n40.31",
-                           "@s21 ", " @s21", "@@n5", "@n1234567", "@s32768"}) {
+  for (const char* text :
+       {"",        "@",      "@x5",   "@n",       "@n-",       "@n.2",   "@n3.2", "@n4.",
+        "@n0",     "@n--10", "@n__4", "@n10.2BB", "@n10.2X",   "@n10B2", "@s",    "@s0",
+        "@s30B",   "@s-5",   "@d",    "@d5",      "@d1",       "@d6X",   "@d6.2", "@n256",
+        "@n40.31", "@s21 ",  " @s21", "@@n5",     "@n1234567", "@s32768"}) {
     EXPECT_FALSE(Picture::parse(text).has_value()) << text;
   }
 }
 
 TEST(Picture, FormatsNumbers) {
-  struct Case { const char* picture; const char* value; const char* shown; };
+  struct Case {
+    const char* picture;
+    const char* value;
+    const char* shown;
+  };
   const Case cases[] = {
       {"@n-10.2", "1234.5", "  1,234.50"},
       {"@n-10.2", "-99999.99", "-99,999.99"},
@@ -85,8 +90,8 @@ TEST(Picture, FormatsNumbers) {
       {"@n-10.2", "0.5", "      0.50"},
       {"@n-10.2", "0.125", "      0.13"},
       {"@n-10.2", "-0.125", "     -0.13"},
-      {"@n-10.2", "-0.004", "      0.00"},    // rounds to zero: no sign
-      {"@n-10.2", "1234567.891", "1234567.89"}, // too wide with separators: without them
+      {"@n-10.2", "-0.004", "      0.00"},       // rounds to zero: no sign
+      {"@n-10.2", "1234567.891", "1234567.89"},  // too wide with separators: without them
       {"@n-10.2", "-123456.78", "-123456.78"},
       {"@n-10.2", "12345678.9", "##########"},
       {"@n-10.2B", "0", "          "},
@@ -99,7 +104,7 @@ TEST(Picture, FormatsNumbers) {
       {"@n_4B", "9999", "9999"},
       {"@n_4B", "10000", "####"},
       {"@n_4", "0", "   0"},
-      {"@n_4", "-5", "  -5"},                    // shown although the entry refuses it
+      {"@n_4", "-5", "  -5"},  // shown although the entry refuses it
       {"@n_4", "1234", "1234"},
       {"@n_2B", "7", " 7"},
       {"@n_2B", "100", "##"},
@@ -130,7 +135,11 @@ TEST(Picture, FormatsNumbers) {
 }
 
 TEST(Picture, FormatsDates) {
-  struct Case { const char* picture; std::int32_t day; const char* shown; };
+  struct Case {
+    const char* picture;
+    std::int32_t day;
+    const char* shown;
+  };
   const Case cases[] = {
       {"@d6", dateFromYmd(2012, 3, 1), "01/03/2012"},
       {"@d6B", dateFromYmd(2012, 3, 1), "01/03/2012"},
@@ -150,7 +159,10 @@ TEST(Picture, FormatsDates) {
 TEST(Picture, FormatsText) {
   EXPECT_EQ(pic("@s5").formatString("abcdefg"), "abcde");
   EXPECT_EQ(pic("@s30").formatString("abc"), "abc");
-  EXPECT_EQ(pic("@s3").formatString("\xD1" "and\xFA"), "\xD1" "an");
+  EXPECT_EQ(pic("@s3").formatString("\xD1"
+                                    "and\xFA"),
+            "\xD1"
+            "an");
   EXPECT_EQ(pic("@s5").formatString(""), "");
 }
 
@@ -189,7 +201,7 @@ TEST(Picture, DeformatsNumbers) {
       {"@n-10.2", "1,500", "1500.00", {}},
       {"@n-10.2", "1,234.56", "1234.56", {}},
       {"@n-10.2", "1,234,567", "1234567.00", {}},
-      {"@n-10.2", "  1,234.50", "1234.50", {}},   // its own display
+      {"@n-10.2", "  1,234.50", "1234.50", {}},  // its own display
       {"@n-10.2", "-99,999.99", "-99999.99", {}},
       {"@n-10.2", "1234567.89", "1234567.89", {}},
       {"@n-10.2", "0.125", "0.13", {}},
@@ -218,7 +230,7 @@ TEST(Picture, DeformatsNumbers) {
       {"@n-10.2", "--5", nullptr, kInvalidNumber},
       {"@n-10.2", "5-", nullptr, kInvalidNumber},
       {"@n-10.2", "##########", nullptr, kInvalidNumber},
-      {"@n-10.2", "\xBD", nullptr, kInvalidNumber},   // the one-half sign
+      {"@n-10.2", "\xBD", nullptr, kInvalidNumber},  // the one-half sign
       {"@n_4B", "", "0", {}},
       {"@n_4B", "9999", "9999", {}},
       {"@n_4B", "10000", nullptr, kNumberTooLarge},
@@ -254,8 +266,9 @@ TEST(Picture, DeformatsNumbers) {
 
 TEST(Picture, DisplayedNumbersReadBackAsTheSameValue) {
   const char* pictures[] = {"@n-10.2", "@n-10.2B", "@n_4", "@n07", "@n5", "@n-10.0", "@n12.2"};
-  const char* values[] = {"0", "0.01", "-0.01", "1", "-1", "12.345", "999.995", "1000",
-                          "-1000", "12345.67", "-99999.99", "123456", "1234567.89", "9999999"};
+  const char* values[] = {"0",         "0.01",    "-0.01",      "1",      "-1",
+                          "12.345",    "999.995", "1000",       "-1000",  "12345.67",
+                          "-99999.99", "123456",  "1234567.89", "9999999"};
   for (const char* picture : pictures) {
     const Picture p = pic(picture);
     for (const char* value : values) {
@@ -277,27 +290,46 @@ TEST(Picture, DisplayedNumbersReadBackAsTheSameValue) {
 
 TEST(Picture, DeformatsDates) {
   const std::int32_t march1 = dateFromYmd(2012, 3, 1);
-  struct Case { const char* typed; std::int32_t day; bool ok; };
+  struct Case {
+    const char* typed;
+    std::int32_t day;
+    bool ok;
+  };
   const Case cases[] = {
-      {"1/3/2012", march1, true},     {"01/03/2012", march1, true},
-      {"1/3/12", march1, true},       {"01/3/12", march1, true},
-      {"1-3-2012", march1, true},     {"1.3.2012", march1, true},
-      {"01032012", march1, true},     {"010312", march1, true},
-      {"  1/3/2012 ", march1, true},  {"", 0, true},
+      {"1/3/2012", march1, true},
+      {"01/03/2012", march1, true},
+      {"1/3/12", march1, true},
+      {"01/3/12", march1, true},
+      {"1-3-2012", march1, true},
+      {"1.3.2012", march1, true},
+      {"01032012", march1, true},
+      {"010312", march1, true},
+      {"  1/3/2012 ", march1, true},
+      {"", 0, true},
       {"   ", 0, true},
       {"29/02/2012", dateFromYmd(2012, 2, 29), true},
       {"31/12/9999", kLastDate, true},
       {"1/1/1801", 1, true},
-      {"31/02/2012", 0, false},       {"29/02/2011", 0, false},
-      {"1/13/2012", 0, false},        {"0/3/2012", 0, false},
-      {"1/0/2012", 0, false},         {"32/1/2012", 0, false},
-      {"1/3", 0, false},              {"1/3/", 0, false},
-      {"1/3/212", 0, false},          {"1/3/02012", 0, false},
-      {"1/3-2012", 0, false},         {"1//2012", 0, false},
-      {"001/3/2012", 0, false},       {"1/3/2012/1", 0, false},
-      {"a/b/c", 0, false},            {"1/3/1800", 0, false},
-      {"12345", 0, false},            {"0103201", 0, false},
-      {"31022012", 0, false},         {"hoy", 0, false},
+      {"31/02/2012", 0, false},
+      {"29/02/2011", 0, false},
+      {"1/13/2012", 0, false},
+      {"0/3/2012", 0, false},
+      {"1/0/2012", 0, false},
+      {"32/1/2012", 0, false},
+      {"1/3", 0, false},
+      {"1/3/", 0, false},
+      {"1/3/212", 0, false},
+      {"1/3/02012", 0, false},
+      {"1/3-2012", 0, false},
+      {"1//2012", 0, false},
+      {"001/3/2012", 0, false},
+      {"1/3/2012/1", 0, false},
+      {"a/b/c", 0, false},
+      {"1/3/1800", 0, false},
+      {"12345", 0, false},
+      {"0103201", 0, false},
+      {"31022012", 0, false},
+      {"hoy", 0, false},
       {"-1/3/2012", 0, false},
   };
   for (const char* picture : {"@d6", "@d6B"}) {
@@ -318,7 +350,9 @@ TEST(Picture, DeformatsDates) {
 }
 
 TEST(Picture, TwoDigitYearsFollowTheCurrentYear) {
-  struct Case { int yy, currentYear, year; };
+  struct Case {
+    int yy, currentYear, year;
+  };
   const Case cases[] = {
       {12, 2026, 2012}, {0, 2026, 2000},  {45, 2026, 2045}, {46, 2026, 1946},
       {99, 2026, 1999}, {26, 2026, 2026}, {99, 2081, 2099}, {1, 2081, 2001},
@@ -334,8 +368,7 @@ TEST(Picture, ArbitraryTypingIsReadConsistentlyOrRefusedWithAReason) {
   // one of the known reasons.
   std::mt19937 random(20121);
   const std::string alphabet = "0123456789012345,.-+ /a#";
-  const Picture numbers[] = {pic("@n-10.2"), pic("@n_4B"), pic("@n07"), pic("@n5"),
-                             pic("@n-10.0")};
+  const Picture numbers[] = {pic("@n-10.2"), pic("@n_4B"), pic("@n07"), pic("@n5"), pic("@n-10.0")};
   const Picture date = pic("@d6B");
   for (int round = 0; round < 20000; ++round) {
     std::string typed;

@@ -5,8 +5,8 @@
 //
 // popup returns the 1-based number of the chosen item (separators are counted), or 0 when the
 // user dismissed the menu, when every item is disabled, when it is called on a thread the
-// runtime did not start, or when the front end shows no pop-up menus. When the program halts meanwhile, the thread unwinds (see rt::halt).
-// Texts are Windows-1252; '&' marks a mnemonic.
+// runtime did not start, or when the front end shows no pop-up menus. When the program halts
+// meanwhile, the thread unwinds (see rt::halt). Texts are Windows-1252; '&' marks a mnemonic.
 
 #include <string>
 #include <vector>

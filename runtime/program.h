@@ -28,7 +28,7 @@ struct ProgramDecl {
   Procedure startup = nullptr;
   Procedure thread_start = nullptr;  // thread hooks, also run on the first thread
   Procedure thread_end = nullptr;
-  std::size_t stack_size = 0;        // of the first thread (at least kMinThreadStack)
+  std::size_t stack_size = 0;  // of the first thread (at least kMinThreadStack)
 };
 
 enum class StartResult { Ok, AlreadyRunning, NoStartup, ThreadFailed };

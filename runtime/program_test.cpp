@@ -21,7 +21,9 @@ class RecordingFrontEnd : public rt::FrontEnd {
   void windowOpened(rt::WindowId) override { ++opened; }
   void windowChanged(rt::WindowId) override {}
   void windowClosed(rt::WindowId) override { ++closed; }
-  void messageBoxOpened(const rt::MessageBoxView& b) override { rt::input::answerMessage(b.id, b.default_button); }
+  void messageBoxOpened(const rt::MessageBoxView& b) override {
+    rt::input::answerMessage(b.id, b.default_button);
+  }
   void standardAction(rt::WindowId, rt::StdAction, int) override {}
   void programEnded(int code) override { ended_with = code; }
   std::atomic<int> opened{0}, closed{0}, ended_with{-100};
@@ -90,8 +92,10 @@ void waitsForever() {
 
 TEST(RuntimeProgram, OneProgramAtATimeAndStopProgramEndsItFromOutside) {
   RecordingFrontEnd fe;
-  ASSERT_EQ(rt::startProgram(rt::ProgramDecl{waitsForever, nullptr, nullptr, 0}, fe), rt::StartResult::Ok);
-  EXPECT_EQ(rt::startProgram(rt::ProgramDecl{waitsForever, nullptr, nullptr, 0}, fe), rt::StartResult::AlreadyRunning);
+  ASSERT_EQ(rt::startProgram(rt::ProgramDecl{waitsForever, nullptr, nullptr, 0}, fe),
+            rt::StartResult::Ok);
+  EXPECT_EQ(rt::startProgram(rt::ProgramDecl{waitsForever, nullptr, nullptr, 0}, fe),
+            rt::StartResult::AlreadyRunning);
   ASSERT_TRUE(rt::waitProgramIdle(std::chrono::seconds(20)));
   EXPECT_TRUE(rt::programIdle());
   rt::stopProgram(5);
@@ -109,7 +113,8 @@ void asksWithoutAPopupFrontEnd() {
   rt::Window win;
   (void)win.open(rt::WindowDecl("Asking"));
   g_popup = rt::popup({{"&One"}, {"&Two"}});
-  g_box = rt::message("Sure?", "Question", rt::ICON_Question, rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_NO);
+  g_box = rt::message("Sure?", "Question", rt::ICON_Question, rt::BUTTON_YES + rt::BUTTON_NO,
+                      rt::BUTTON_NO);
 }
 
 TEST(RuntimeProgram, APopupMenuIsDismissedWhenTheFrontEndShowsNoneAndBoxesGetTheFrontEndsAnswer) {
@@ -123,7 +128,9 @@ TEST(RuntimeProgram, CallsFromAThreadTheRuntimeDidNotStartFailSafely) {
   rt::Window win;
   EXPECT_EQ(win.open(rt::WindowDecl("Nowhere")), rt::OpenResult::NotProgramThread);
   EXPECT_FALSE(win.accept());
-  EXPECT_EQ(rt::message("text", "caption", rt::ICON_Hand, rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_NO), rt::BUTTON_NO);
+  EXPECT_EQ(
+      rt::message("text", "caption", rt::ICON_Hand, rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_NO),
+      rt::BUTTON_NO);
   EXPECT_EQ(rt::message("text"), rt::BUTTON_OK);
   EXPECT_EQ(rt::start(waitsForever), 0);
   EXPECT_EQ(rt::threadNumber(), 0);

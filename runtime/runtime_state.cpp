@@ -14,7 +14,8 @@ Runtime& runtime() {
 thread_local ThreadRecord* tl_thread = nullptr;
 thread_local Event tl_event;
 
-int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t id, WindowId owner, Note note) {
+int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t id, WindowId owner,
+                Note note) {
   Runtime& R = runtime();
   t.box = id;
   t.box_answered = false;
@@ -96,7 +97,9 @@ ThreadRecord* threadOf(const WindowModel& w) {
 void changed(WindowModel& w) {
   Runtime& R = runtime();
   ++w.v.revision;
-  if (!R.notes.empty() && R.notes.back().kind == Note::Kind::Changed && R.notes.back().win == w.v.id) return;
+  if (!R.notes.empty() && R.notes.back().kind == Note::Kind::Changed &&
+      R.notes.back().win == w.v.id)
+    return;
   Note n(Note::Kind::Changed);
   n.win = w.v.id;
   R.notes.push_back(std::move(n));
@@ -231,7 +234,10 @@ void displayControl(WindowModel& w, ControlModel& c) {
   if (!c.use) return;
   if (c.v.type == CONTROL_Check || c.v.type == CONTROL_Radio) {
     bool on = !c.use->number().isZero();
-    if (c.v.checked != on) { c.v.checked = on; changed(w); }
+    if (c.v.checked != on) {
+      c.v.checked = on;
+      changed(w);
+    }
     return;
   }
   if (!isEditType(c.v.type) && c.v.type != CONTROL_String) return;

@@ -40,35 +40,52 @@ struct Event {
 struct ControlModel {
   ControlView v;
   std::optional<Binding> use;
-  std::string format;               // list format as given
-  std::array<int, 256> alerts{};    // slot 1..255 -> key code, 0 = free
-  std::string displayed;            // the text when last displayed
-  bool edited = false;              // the user edited it since it was last displayed
-  bool cancel = false;              // Esc presses it
+  std::string format;             // list format as given
+  std::array<int, 256> alerts{};  // slot 1..255 -> key code, 0 = free
+  std::string displayed;          // the text when last displayed
+  bool edited = false;            // the user edited it since it was last displayed
+  bool cancel = false;            // Esc presses it
   bool mouse_alerts = true;
   StdAction action = StdAction::None;
-  bool text_selected = false;       // its whole text is selected since the focus came (not by a
-                                    // click): the first character typed replaces it
+  bool text_selected = false;  // its whole text is selected since the focus came (not by a
+                               // click): the first character typed replaces it
 };
 
 struct WindowModel {
-  WindowView v;                     // controls and alert_keys are filled in by snapshots only
+  WindowView v;  // controls and alert_keys are filled in by snapshots only
   WindowKind kind = WindowKind::TopLevel;
   std::map<int, ControlModel> controls;
   std::array<int, 256> alerts{};
-  std::deque<Event> ready;          // interpreted events waiting for accept()
-  int timer = 0;                    // hundredths of a second
+  std::deque<Event> ready;  // interpreted events waiting for accept()
+  int timer = 0;            // hundredths of a second
   std::chrono::steady_clock::time_point next_timer;
   bool closedown_delivered = false;
   int highlighted_menu = 0;
   std::uint64_t select_serial = 0;  // last value given to a ControlView::select_text
   std::string help_id;
-  Event saved_event;                // the thread's current event when this window opened
+  Event saved_event;  // the thread's current event when this window opened
 };
 
 struct QueueItem {
-  enum class Kind { Key, Char, Edit, Focus, Click, Menu, MenuHighlight, Scroll, SelectTab, Close,
-                    Moved, Maximize, Iconize, Restore, DropDown, Posted, WindowEvent };
+  enum class Kind {
+    Key,
+    Char,
+    Edit,
+    Focus,
+    Click,
+    Menu,
+    MenuHighlight,
+    Scroll,
+    SelectTab,
+    Close,
+    Moved,
+    Maximize,
+    Iconize,
+    Restore,
+    DropDown,
+    Posted,
+    WindowEvent
+  };
   Kind kind = Kind::Posted;
   WindowId win = 0;
   int feq = 0, code = 0, row = 0, col = 0, event = 0;
@@ -82,12 +99,12 @@ struct ThreadRecord {
   int number = 0;
   std::deque<QueueItem> queue;
   std::condition_variable cv;
-  std::vector<WindowId> stack;      // open windows, the top one last
+  std::vector<WindowId> stack;  // open windows, the top one last
   // Input: in accept(); Message: for a message box or pop-up menu; OtherThreads: its frame is
   // closing and waits for the other threads to end (it takes no input meanwhile).
   enum class Wait { None, Input, Message, OtherThreads } wait = Wait::None;
   bool closing_down = false;
-  std::uint64_t box = 0;            // the message box or pop-up menu it waits for
+  std::uint64_t box = 0;  // the message box or pop-up menu it waits for
   int box_answer = 0;
   bool box_answered = false;
 };
@@ -109,21 +126,21 @@ struct Runtime {
   std::map<WindowId, std::unique_ptr<WindowModel>> windows;
   std::map<int, std::shared_ptr<ThreadRecord>> threads;
   FrontEnd* fe = nullptr;
-  bool running = false;             // from startProgram until the end is complete
+  bool running = false;  // from startProgram until the end is complete
   bool halting = false;
-  int delivering = 0;               // notes being handed to the front end (flushNotes)
+  int delivering = 0;  // notes being handed to the front end (flushNotes)
   int exit_code = 0;
   int next_thread = 1;
   WindowId next_window = 1;
   std::uint64_t next_box = 1;
   WindowId frame = 0;
-  WindowId active = 0;               // the window the user works in
-  std::uint64_t activation = 0;     // last value given to a WindowView::activated
+  WindowId active = 0;           // the window the user works in
+  std::uint64_t activation = 0;  // last value given to a WindowView::activated
   Procedure thread_start = nullptr, thread_end = nullptr;
   std::map<std::uint64_t, MessageBoxView> boxes;
   std::map<std::uint64_t, PopupView> popups;
   std::vector<Note> notes;
-  std::uint64_t run = 0;            // number of the current program run
+  std::uint64_t run = 0;  // number of the current program run
 };
 
 Runtime& runtime();
@@ -137,7 +154,8 @@ void flushNotes(std::unique_lock<std::mutex>& lk);
 // `id`, owned by window `owner`) and waits, the lock held between wake-ups, until the front end
 // answers it; the record is then removed. Returns the answer. The owner takes no input while the
 // thread waits. When the program halts meanwhile the thread unwinds (HaltUnwind, lock released).
-int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t id, WindowId owner, Note note);
+int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t id, WindowId owner,
+                Note note);
 
 WindowModel* findWindow(WindowId id);
 ControlModel* findControl(WindowModel& w, int feq);

@@ -24,7 +24,8 @@ class TempDir {
 
   explicit TempDir(Enter enter = Enter::Yes, std::string_view prefix = "quillet-brassol") {
     std::error_code ec;
-    std::string tmpl = (std::filesystem::temp_directory_path(ec) / (std::string(prefix) + "-XXXXXX")).string();
+    std::string tmpl =
+        (std::filesystem::temp_directory_path(ec) / (std::string(prefix) + "-XXXXXX")).string();
     if (!::mkdtemp(tmpl.data())) return;
     path_ = tmpl;
     if (enter == Enter::No) return;

@@ -200,7 +200,8 @@ bool idleLocked() {
   Runtime& R = runtime();
   if (!R.running || R.threads.empty() || !R.notes.empty() || R.delivering > 0) return false;
   for (auto& [n, t] : R.threads) {
-    if (t->wait == ThreadRecord::Wait::Message || t->wait == ThreadRecord::Wait::OtherThreads) continue;
+    if (t->wait == ThreadRecord::Wait::Message || t->wait == ThreadRecord::Wait::OtherThreads)
+      continue;
     if (t->wait != ThreadRecord::Wait::Input || !t->queue.empty()) return false;
     if (t->closing_down && !t->stack.empty()) {
       WindowModel* top = findWindow(t->stack.back());

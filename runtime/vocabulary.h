@@ -13,20 +13,25 @@ namespace rt {
 
 // ---- Events -------------------------------------------------------------------------------
 // Field events.
-inline constexpr int EVENT_Accepted = 1;      // entry left after a change, button pressed, menu entry chosen
-inline constexpr int EVENT_NewSelection = 2;  // another row of a list was highlighted (or clicked); a sheet shows another tab
-inline constexpr int EVENT_ScrollUp = 3;      // page-loaded list: one row up past the first visible row
-inline constexpr int EVENT_ScrollDown = 4;    // page-loaded list: one row down past the last visible row
-inline constexpr int EVENT_PageUp = 5;        // page-loaded list: one page up (PgUp key or scroll bar)
-inline constexpr int EVENT_PageDown = 6;      // page-loaded list: one page down
-inline constexpr int EVENT_ScrollTop = 7;     // page-loaded list: first page (Home key or scroll bar)
+inline constexpr int EVENT_Accepted =
+    1;  // entry left after a change, button pressed, menu entry chosen
+inline constexpr int EVENT_NewSelection =
+    2;  // another row of a list was highlighted (or clicked); a sheet shows another tab
+inline constexpr int EVENT_ScrollUp = 3;  // page-loaded list: one row up past the first visible row
+inline constexpr int EVENT_ScrollDown =
+    4;                                  // page-loaded list: one row down past the last visible row
+inline constexpr int EVENT_PageUp = 5;  // page-loaded list: one page up (PgUp key or scroll bar)
+inline constexpr int EVENT_PageDown = 6;   // page-loaded list: one page down
+inline constexpr int EVENT_ScrollTop = 7;  // page-loaded list: first page (Home key or scroll bar)
 inline constexpr int EVENT_ScrollBottom = 8;  // page-loaded list: last page (End key or scroll bar)
 inline constexpr int EVENT_Locate = 9;        // a character was typed in a list (rt::typedChar())
-inline constexpr int EVENT_AlertKey = 15;     // an alert key of the control (or, with field 0, of the window)
-inline constexpr int EVENT_ScrollDrag = 16;   // page-loaded list: the thumb was dragged (rt::thumbFraction())
-inline constexpr int EVENT_DroppingDown = 27; // the drop button of a drop-down control was pressed
-inline constexpr int EVENT_Selected = 257;    // a control received the focus
-inline constexpr int EVENT_Selecting = 258;   // reserved: this runtime does not generate it
+inline constexpr int EVENT_AlertKey =
+    15;  // an alert key of the control (or, with field 0, of the window)
+inline constexpr int EVENT_ScrollDrag =
+    16;  // page-loaded list: the thumb was dragged (rt::thumbFraction())
+inline constexpr int EVENT_DroppingDown = 27;  // the drop button of a drop-down control was pressed
+inline constexpr int EVENT_Selected = 257;     // a control received the focus
+inline constexpr int EVENT_Selecting = 258;    // reserved: this runtime does not generate it
 // Window events.
 inline constexpr int EVENT_CloseWindow = 513;
 inline constexpr int EVENT_CloseDown = 514;
@@ -77,7 +82,7 @@ inline constexpr int DeleteKey = 46;
 inline constexpr int ZeroKey = 48;  // '0'..'9' are 48..57
 inline constexpr int AKey = 65;     // 'A'..'Z' are 65..90
 inline constexpr int HKey = 72;
-inline constexpr int F1Key = 112;   // F1..F12 are 112..123
+inline constexpr int F1Key = 112;  // F1..F12 are 112..123
 inline constexpr int F2Key = 113;
 inline constexpr int F3Key = 114;
 inline constexpr int F4Key = 115;
@@ -92,9 +97,10 @@ inline constexpr int F12Key = 123;
 
 inline constexpr int ShiftTab = ShiftMod + TabKey;      // 265
 inline constexpr int ShiftEnter = ShiftMod + EnterKey;  // 269
-inline constexpr int ShiftShift = ShiftMod + ShiftKey;  // 272: the Shift key itself, pressed with Shift
-inline constexpr int CtrlEnter = CtrlMod + EnterKey;    // 525
-inline constexpr int CtrlH = CtrlMod + HKey;             // 584
+inline constexpr int ShiftShift =
+    ShiftMod + ShiftKey;  // 272: the Shift key itself, pressed with Shift
+inline constexpr int CtrlEnter = CtrlMod + EnterKey;  // 525
+inline constexpr int CtrlH = CtrlMod + HKey;          // 584
 inline constexpr int CtrlHome = CtrlMod + HomeKey;
 inline constexpr int CtrlEnd = CtrlMod + EndKey;
 
@@ -111,7 +117,7 @@ inline constexpr int CONTROL_Check = 12;
 inline constexpr int CONTROL_List = 14;
 inline constexpr int CONTROL_Combo = 15;
 inline constexpr int CONTROL_Spin = 16;
-inline constexpr int CONTROL_Text = 17;      // multi-line text
+inline constexpr int CONTROL_Text = 17;  // multi-line text
 inline constexpr int CONTROL_Radio = 21;
 inline constexpr int CONTROL_DropList = 33;
 inline constexpr int CONTROL_DropCombo = 34;
@@ -154,8 +160,8 @@ inline constexpr int BUTTON_HELP = 128;
 inline constexpr const char* ICON_None = "";
 inline constexpr const char* ICON_Exclamation = "Exclamation";  // warning
 inline constexpr const char* ICON_Question = "Question";
-inline constexpr const char* ICON_Hand = "Hand";                // error / stop
-inline constexpr const char* ICON_Asterisk = "Asterisk";        // information
+inline constexpr const char* ICON_Hand = "Hand";          // error / stop
+inline constexpr const char* ICON_Asterisk = "Asterisk";  // information
 
 // The runtime's own icons for buttons (a control's icon is otherwise an icon file's name). The
 // leading '~' keeps them apart from file names.

@@ -24,7 +24,8 @@ const char* toString(OpenResult r) {
     case OpenResult::Ok: return "ok";
     case OpenResult::NotProgramThread: return "not a program thread";
     case OpenResult::AlreadyOpen: return "the window is already open";
-    case OpenResult::MdiChildOnFrameThread: return "an MDI child cannot open on the application frame's thread";
+    case OpenResult::MdiChildOnFrameThread:
+      return "an MDI child cannot open on the application frame's thread";
     case OpenResult::FrameAlreadyOpen: return "the program already has an application frame";
     case OpenResult::Halting: return "the program is ending";
   }
@@ -81,7 +82,10 @@ void fixSheets(WindowModel& w) {
   for (auto& [feq, c] : w.controls) {
     if (c.v.type != CONTROL_Sheet || c.v.current_tab != 0) continue;
     for (auto& [tf, t] : w.controls)
-      if (t.v.type == CONTROL_Tab && t.v.parent == feq) { c.v.current_tab = tf; break; }
+      if (t.v.type == CONTROL_Tab && t.v.parent == feq) {
+        c.v.current_tab = tf;
+        break;
+      }
   }
 }
 
@@ -141,12 +145,17 @@ OpenResult Window::open(const WindowDecl& decl) {
   int first = detail::nextTabStop(win, 0, +1);
   if (first == 0)
     for (auto& [feq, c] : win.controls)
-      if (canFocus(win, c)) { first = feq; break; }
+      if (canFocus(win, c)) {
+        first = feq;
+        break;
+      }
   Note n(Note::Kind::Opened);
   n.win = id_;
   R.notes.push_back(std::move(n));
-  if (first != 0) setFocus(win, first, true);
-  else refreshStatus(win);
+  if (first != 0)
+    setFocus(win, first, true);
+  else
+    refreshStatus(win);
   return OpenResult::Ok;
 }
 
@@ -264,8 +273,10 @@ bool Window::accept() {
       t->wait = ThreadRecord::Wait::Input;
       R.state_cv.notify_all();
     }
-    if (w->timer > 0) t->cv.wait_until(lk, w->next_timer);
-    else t->cv.wait(lk);
+    if (w->timer > 0)
+      t->cv.wait_until(lk, w->next_timer);
+    else
+      t->cv.wait(lk);
   }
 }
 
@@ -295,7 +306,10 @@ UpdateResult Window::update(int feq) {
     if (takeText(c, &error)) {
       c.displayed = c.v.text;
       c.edited = false;
-      if (c.v.refused) { c.v.refused = false; changed(*w); }
+      if (c.v.refused) {
+        c.v.refused = false;
+        changed(*w);
+      }
       return;
     }
     refuse(*w, c, error);
@@ -512,7 +526,8 @@ void Window::setStatusText(int section, const std::string& text) {
   Locked L;
   WindowModel* w = own(id_);
   if (!w || section < 1) return;
-  if (w->v.status_texts.size() < static_cast<std::size_t>(section)) w->v.status_texts.resize(section);
+  if (w->v.status_texts.size() < static_cast<std::size_t>(section))
+    w->v.status_texts.resize(section);
   w->v.status_texts[section - 1] = text;
   changed(*w);
 }
@@ -526,9 +541,9 @@ std::string Window::statusText(int section) const {
 
 // ---- Controls ---------------------------------------------------------------------------------
 
-#define RT_CONTROL(feq, fail)                         \
-  Locked L;                                           \
-  WindowModel* w = own(id_);                          \
+#define RT_CONTROL(feq, fail)                           \
+  Locked L;                                             \
+  WindowModel* w = own(id_);                            \
   ControlModel* c = w ? findControl(*w, feq) : nullptr; \
   if (!c) return fail;
 
@@ -631,7 +646,9 @@ bool Window::setStatus(int feq, const std::string& status_text) {
   return true;
 }
 
-std::string Window::status(int feq) const { RT_CONTROL(feq, std::string()) return c->v.status_text; }
+std::string Window::status(int feq) const {
+  RT_CONTROL(feq, std::string()) return c->v.status_text;
+}
 
 bool Window::setTip(int feq, const std::string& tip) {
   RT_CONTROL(feq, false)
@@ -731,7 +748,9 @@ std::vector<std::vector<std::string>> Window::listCells(int feq) const {
   RT_CONTROL(feq, {}) return c->v.rows;
 }
 
-int Window::listRowCount(int feq) const { RT_CONTROL(feq, 0) return static_cast<int>(c->v.rows.size()); }
+int Window::listRowCount(int feq) const {
+  RT_CONTROL(feq, 0) return static_cast<int>(c->v.rows.size());
+}
 int Window::selectedRow(int feq) const { RT_CONTROL(feq, 0) return c->v.selected_row; }
 
 bool Window::setSelectedRow(int feq, int row) {
@@ -741,7 +760,9 @@ bool Window::setSelectedRow(int feq, int row) {
   return true;
 }
 
-int Window::rowHeight(int feq) const { RT_CONTROL(feq, 0) return c->v.row_height > 0 ? c->v.row_height : 10; }
+int Window::rowHeight(int feq) const {
+  RT_CONTROL(feq, 0) return c->v.row_height > 0 ? c->v.row_height : 10;
+}
 
 bool Window::setRowHeight(int feq, int h) {
   RT_CONTROL(feq, false)
@@ -776,7 +797,9 @@ bool Window::setColumnGrey(int feq, int column, bool grey) {
   return true;
 }
 
-int Window::columnCount(int feq) const { RT_CONTROL(feq, 0) return static_cast<int>(c->v.columns.size()); }
+int Window::columnCount(int feq) const {
+  RT_CONTROL(feq, 0) return static_cast<int>(c->v.columns.size());
+}
 
 int Window::currentTab(int sheet_feq) const { RT_CONTROL(sheet_feq, 0) return c->v.current_tab; }
 

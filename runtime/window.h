@@ -77,22 +77,35 @@ namespace rt {
 
 enum class OpenResult {
   Ok,
-  NotProgramThread,   // called on a thread the runtime did not start
-  AlreadyOpen,        // this Window object already has a window open
+  NotProgramThread,       // called on a thread the runtime did not start
+  AlreadyOpen,            // this Window object already has a window open
   MdiChildOnFrameThread,  // an MDI child cannot open on the application frame's own thread
-  FrameAlreadyOpen,   // a program has one application frame
-  Halting,            // the program is ending (rt::halt)
+  FrameAlreadyOpen,       // a program has one application frame
+  Halting,                // the program is ending (rt::halt)
 };
 const char* toString(OpenResult);
 
 struct UpdateResult {
   bool ok = true;
-  int refused_feq = 0;   // the first control whose text could not be taken
-  std::string error;     // the reason, as shown to the user
+  int refused_feq = 0;  // the first control whose text could not be taken
+  std::string error;    // the reason, as shown to the user
 };
 
 // Flags of a control, for generic code (the dedicated setters below do the same).
-enum class ControlFlag { ReadOnly, Skip, Required, Disabled, Hidden, Default, Cancel, Transparent, RightAligned, InsertMode, Checked, MouseAlerts };
+enum class ControlFlag {
+  ReadOnly,
+  Skip,
+  Required,
+  Disabled,
+  Hidden,
+  Default,
+  Cancel,
+  Transparent,
+  RightAligned,
+  InsertMode,
+  Checked,
+  MouseAlerts
+};
 
 class Window {
  public:
@@ -120,10 +133,10 @@ class Window {
   UpdateResult update(int feq = 0);
 
   // Focus.
-  bool select(int feq);          // gives the focus (EVENT_Selected follows); a control that cannot
-                                 // hold the focus passes it to the next one that can. The control
-                                 // being left is not accepted (its edit stays for UPDATE).
-  int focus() const;             // 0 = none
+  bool select(int feq);  // gives the focus (EVENT_Selected follows); a control that cannot
+                         // hold the focus passes it to the next one that can. The control
+                         // being left is not accepted (its edit stays for UPDATE).
+  int focus() const;     // 0 = none
   // The tab stop after (direction > 0) or before `from` in the order Tab and Shift+Tab use,
   // wrapping around; 0 when the window has none.
   int nextTabStop(int from, int direction) const;
@@ -135,11 +148,11 @@ class Window {
   void pressKey(int keycode);
   // Alert keys: slots 1..255 per control; feq 0 = the window's own.
   bool setAlert(int feq, int slot, int keycode);
-  bool addAlert(int feq, int keycode);          // first free slot
-  bool removeAlert(int feq, int keycode);       // every slot holding it
+  bool addAlert(int feq, int keycode);     // first free slot
+  bool removeAlert(int feq, int keycode);  // every slot holding it
   bool clearAlerts(int feq);
   bool isAlert(int feq, int keycode) const;
-  bool setMouseAlerts(int list_feq, bool on);   // a list's mouse-code alert keys on/off
+  bool setMouseAlerts(int list_feq, bool on);  // a list's mouse-code alert keys on/off
 
   // Timer in hundredths of a second (0 = none); EVENT_Timer each time it elapses.
   void setTimer(int hundredths);
@@ -157,9 +170,9 @@ class Window {
 
   // Control properties. Setters return false when there is no such control.
   bool exists(int feq) const;
-  int type(int feq) const;                 // 0 when there is no such control
-  std::vector<int> controls() const;       // every control number, ascending
-  std::string text(int feq) const;         // caption or current (possibly edited) text
+  int type(int feq) const;                         // 0 when there is no such control
+  std::vector<int> controls() const;               // every control number, ascending
+  std::string text(int feq) const;                 // caption or current (possibly edited) text
   bool setText(int feq, const std::string& text);  // also counts as displayed
   std::string picture(int feq) const;
   bool setPicture(int feq, const std::string& picture);
@@ -181,9 +194,9 @@ class Window {
   Rect controlPosition(int feq) const;
   bool setControlPosition(int feq, const Rect& r);
   bool setUse(int feq, std::optional<Binding> b);
-  bool bound(int feq) const;               // the control has a variable
-  int parentOf(int feq) const;             // its SHEET or TAB, 0 = the window
-  bool edited(int feq) const;              // the user edited it since it was last displayed
+  bool bound(int feq) const;    // the control has a variable
+  int parentOf(int feq) const;  // its SHEET or TAB, 0 = the window
+  bool edited(int feq) const;   // the user edited it since it was last displayed
 
   // Lists. Rows hold values as text ("12.5", a date's day number "76543", "ABC"); the runtime
   // formats each cell with its column's picture. setListCells shows cells exactly as given.
@@ -196,13 +209,13 @@ class Window {
   bool setListRow(int feq, int row, const std::vector<std::string>& values);
   std::vector<std::vector<std::string>> listCells(int feq) const;  // as displayed
   int listRowCount(int feq) const;
-  int selectedRow(int feq) const;          // 1-based, 0 = none
-  bool setSelectedRow(int feq, int row);   // no event
-  int rowHeight(int feq) const;            // dialog units
+  int selectedRow(int feq) const;         // 1-based, 0 = none
+  bool setSelectedRow(int feq, int row);  // no event
+  int rowHeight(int feq) const;           // dialog units
   bool setRowHeight(int feq, int h);
-  int visibleRows(int feq) const;          // rows that fit in the list's height (its page size)
+  int visibleRows(int feq) const;  // rows that fit in the list's height (its page size)
   bool setPageLoaded(int feq, bool on);
-  bool setThumb(int feq, double fraction); // 0..1
+  bool setThumb(int feq, double fraction);  // 0..1
   double thumb(int feq) const;
   bool setColumnGrey(int feq, int column, bool grey);  // 1-based column
   int columnCount(int feq) const;

@@ -70,7 +70,8 @@ Status checkFile(const std::string& path, CheckReport& report) {
     }
     for (size_t i = 0; i < def.keys.size(); ++i) {
       const int col = static_cast<int>(3 + i);
-      const bool in_key = encodeKey(def, def.keys[i], reinterpret_cast<const unsigned char*>(record.data()), key);
+      const bool in_key =
+          encodeKey(def, def.keys[i], reinterpret_cast<const unsigned char*>(record.data()), key);
       const bool stored_in_key = sqlite3_column_type(st.get(), col) != SQLITE_NULL;
       bool agrees = in_key == stored_in_key;
       if (agrees && in_key)
@@ -81,7 +82,8 @@ Status checkFile(const std::string& path, CheckReport& report) {
                                   " does not agree with the record");
     }
   }
-  if (rc != SQLITE_DONE) report.problems.push_back(std::string("reading the records failed: ") + sqlite3_errmsg(c.db));
+  if (rc != SQLITE_DONE)
+    report.problems.push_back(std::string("reading the records failed: ") + sqlite3_errmsg(c.db));
   exec(c.db, "COMMIT");
   return {};
 }

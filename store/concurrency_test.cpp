@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "store/file.h"
-#include "store/test_support.h"
 #include "store/status_assert.h"
+#include "store/test_support.h"
 
 using namespace store;
 using namespace store_test;
@@ -57,7 +57,8 @@ std::vector<int> oneTo(int n) {
   return v;
 }
 
-void addHeaderWithLines(File& cab, Cabecera& c, File& items, Items& it, std::uint16_t id, int lines) {
+void addHeaderWithLines(File& cab, Cabecera& c, File& items, Items& it, std::uint16_t id,
+                        int lines) {
   c = blank<Cabecera>();
   c.IDCABECERA = id;
   c.FECHA = 80000 + id;
@@ -163,7 +164,8 @@ TEST(StoreConcurrency, ATransactionThatCannotBeginFailsWithinItsLimit) {
   ASSERT_TRUE(s.ok()) << s.text;
   // One transaction at a time per thread.
   std::unique_ptr<Transaction> second;
-  EXPECT_EQ(Transaction::begin({&cab}, std::chrono::milliseconds(10), second).code, TransactionActive);
+  EXPECT_EQ(Transaction::begin({&cab}, std::chrono::milliseconds(10), second).code,
+            TransactionActive);
   EXPECT_OK(t->commit());
 }
 
@@ -271,7 +273,8 @@ TEST(StoreConcurrency, ATransactionTakesOnlyTheCallingThreadsFiles) {
   Cabecera d{};
   File closed(cabeceraDef(), &d);
   std::unique_ptr<Transaction> t;
-  EXPECT_EQ(Transaction::begin({&cab, &closed}, std::chrono::milliseconds(100), t).code, FileNotOpen);
+  EXPECT_EQ(Transaction::begin({&cab, &closed}, std::chrono::milliseconds(100), t).code,
+            FileNotOpen);
 }
 
 TEST(StoreConcurrency, ARecordChangedInAnotherProcessIsNotOverwritten) {

@@ -91,7 +91,8 @@ int checkFiles(const TempDir& dir) {
     while (items.next().ok()) {
       ++total;
       auto h = lines_of.find(it.IDCABECERA);
-      EXPECT_NE(h, lines_of.end()) << "line " << it.NORDEN << " of missing header " << it.IDCABECERA;
+      EXPECT_NE(h, lines_of.end())
+          << "line " << it.NORDEN << " of missing header " << it.IDCABECERA;
       if (h != lines_of.end()) ++h->second;
     }
     EXPECT_EQ(items.records(), total);

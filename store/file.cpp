@@ -20,18 +20,28 @@ namespace store {
 namespace {
 
 // Statements kept per File. The first group is prepared once per key, the second once per File.
-enum KeyQuery { QFirst, QLast, QFromGE, QFromGT, QBefore, QFetch, QHighRange, QHighFrom, kKeyQueries };
+enum KeyQuery {
+  QFirst,
+  QLast,
+  QFromGE,
+  QFromGT,
+  QBefore,
+  QFetch,
+  QHighRange,
+  QHighFrom,
+  kKeyQueries
+};
 enum FileQuery { QById, QInsert, QUpdate, QDelete, QCount, kFileQueries };
 
 constexpr char kPositionMark = 'P';
 constexpr size_t kMaxPosition = 1024;
 
 void putBigEndian64(std::string& out, sqlite3_int64 v) {
-  for (int i = 7; i >= 0; --i) out.push_back(static_cast<char>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF));
+  for (int i = 7; i >= 0; --i)
+    out.push_back(static_cast<char>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
-
 
 File::File(const TableDef& def, void* buffer)
     : def_(def), buffer_(static_cast<unsigned char*>(buffer)), impl_(std::make_unique<Impl>()) {}
@@ -60,7 +70,8 @@ Status resolvePath(const TableDef& def, bool path_set, std::string& path) {
     return {};
   }
   char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return Status::fileSystem(errno, "cannot read the working directory");
+  if (!getcwd(cwd, sizeof cwd))
+    return Status::fileSystem(errno, "cannot read the working directory");
   path = std::string(cwd) + "/" + p;
   return {};
 }
@@ -93,14 +104,16 @@ Status probeFile(const std::string& path, bool& exists) {
 }
 
 // Verifies the file attached as `schema`, creating its tables when it is new and `may_create`.
-Status verifyOrInitialise(Session& session, const std::string& schema, const TableDef& def, bool may_create) {
+Status verifyOrInitialise(Session& session, const std::string& schema, const TableDef& def,
+                          bool may_create) {
   bool empty = false;
   Status s = verifyLayout(session.db(), schema, def, empty);
   if (!s.ok() || !empty) return s;
   if (!may_create) return Status::error(InvalidDataFile, "not a table file");
   const bool own = !session.inTransaction();
   if (own && !(s = exec(session.db(), "BEGIN IMMEDIATE")).ok()) return s;
-  s = verifyLayout(session.db(), schema, def, empty);  // another station may have created it meanwhile
+  s = verifyLayout(session.db(), schema, def,
+                   empty);  // another station may have created it meanwhile
   if (s.ok() && empty) s = createLayout(session.db(), schema, def);
   if (own) {
     if (s.ok()) s = exec(session.db(), "COMMIT");
@@ -125,7 +138,8 @@ Status configureJournal(Session& session, const std::string& schema) {
   if (mode != "delete" && mode != "truncate" && mode != "persist") {
     if (!(s = prepare(session.db(), "PRAGMA " + q + ".journal_mode = DELETE", st)).ok()) return s;
     rc = sqlite3_step(st.get());
-    if (rc != SQLITE_ROW) return sqliteStatus(session.db(), rc, "cannot switch the file to a rollback journal");
+    if (rc != SQLITE_ROW)
+      return sqliteStatus(session.db(), rc, "cannot switch the file to a rollback journal");
     t = sqlite3_column_text(st.get(), 0);
     if (!t || std::string(reinterpret_cast<const char*>(t)) != "delete")
       return Status::error(RecordHeld, "the file is in use with a write-ahead log");
@@ -221,17 +235,26 @@ static std::string keyQuerySql(const TableDef& def, const std::string& table, in
   switch (q) {
     case QFirst: return base + asc + " LIMIT ?3";
     case QLast: return base + desc + " LIMIT ?3";
-    case QFromGE: return base + (dup ? " AND (" + k + ", seq) >= (?1, ?2)" : " AND " + k + " >= ?1") + asc + " LIMIT ?3";
-    case QFromGT: return base + (dup ? " AND (" + k + ", seq) > (?1, ?2)" : " AND " + k + " > ?1") + asc + " LIMIT ?3";
-    case QBefore: return base + (dup ? " AND (" + k + ", seq) < (?1, ?2)" : " AND " + k + " < ?1") + desc + " LIMIT ?3";
-    case QFetch: return base + " AND " + k + " = ?1" + (dup ? " ORDER BY " + k + ", seq" : std::string()) + " LIMIT 1";
+    case QFromGE:
+      return base + (dup ? " AND (" + k + ", seq) >= (?1, ?2)" : " AND " + k + " >= ?1") + asc +
+             " LIMIT ?3";
+    case QFromGT:
+      return base + (dup ? " AND (" + k + ", seq) > (?1, ?2)" : " AND " + k + " > ?1") + asc +
+             " LIMIT ?3";
+    case QBefore:
+      return base + (dup ? " AND (" + k + ", seq) < (?1, ?2)" : " AND " + k + " < ?1") + desc +
+             " LIMIT ?3";
+    case QFetch:
+      return base + " AND " + k + " = ?1" + (dup ? " ORDER BY " + k + ", seq" : std::string()) +
+             " LIMIT 1";
     case QHighRange: return base + " AND " + k + " >= ?1 AND " + k + " < ?2" + desc + " LIMIT 1";
     case QHighFrom: return base + " AND " + k + " >= ?1" + desc + " LIMIT 1";
   }
   return {};
 }
 
-static std::string fileQuerySql(const TableDef& def, const std::string& table, const std::string& cols, int q) {
+static std::string fileQuerySql(const TableDef& def, const std::string& table,
+                                const std::string& cols, int q) {
   const size_t n = def.keys.size();
   switch (q) {
     case QById: return "SELECT " + cols + " FROM " + table + " WHERE id = ?1";
@@ -244,13 +267,16 @@ static std::string fileQuerySql(const TableDef& def, const std::string& table, c
       sql += ") SELECT n, n, 1, ?1";
       for (size_t i = 0; i < n; ++i) sql += ", ?" + std::to_string(i + 2);
       sql += " FROM (SELECT max(coalesce((SELECT seq FROM " + schema +
-             ".sqlite_sequence WHERE name = 'records'), 0), coalesce((SELECT max(id) FROM " + table + "), 0)) + 1 AS n)";
+             ".sqlite_sequence WHERE name = 'records'), 0), coalesce((SELECT max(id) FROM " +
+             table + "), 0)) + 1 AS n)";
       return sql;
     }
     case QUpdate: {
       std::string sql = "UPDATE " + table + " SET version = version + 1, data = ?1";
-      for (size_t i = 0; i < n; ++i) sql += ", k" + std::to_string(i) + " = ?" + std::to_string(i + 2);
-      return sql + " WHERE id = ?" + std::to_string(n + 2) + " AND version = ?" + std::to_string(n + 3);
+      for (size_t i = 0; i < n; ++i)
+        sql += ", k" + std::to_string(i) + " = ?" + std::to_string(i + 2);
+      return sql + " WHERE id = ?" + std::to_string(n + 2) + " AND version = ?" +
+             std::to_string(n + 3);
     }
     case QDelete: return "DELETE FROM " + table + " WHERE id = ?1 AND version = ?2";
     case QCount: return "SELECT count(*) FROM " + table;
@@ -290,7 +316,8 @@ Status rowToRecord(const TableDef& def, sqlite3_stmt* st, unsigned char* dest) {
   if (def.oem) {
     for (const FieldDef& f : def.fields) {
       if (f.type != FieldType::String) continue;
-      std::string t = rt::cp850ToCp1252(std::string_view(reinterpret_cast<const char*>(dest + f.offset), f.size));
+      std::string t = rt::cp850ToCp1252(
+          std::string_view(reinterpret_cast<const char*>(dest + f.offset), f.size));
       std::memcpy(dest + f.offset, t.data(), f.size);
     }
   }
@@ -322,7 +349,8 @@ std::string encodePosition(const File::Impl::Current& c) {
 // Decodes a position: the record's id and, for `key`, its encoded value (state 0 = the record is
 // not in that key, 1 = value given, 2 = not kept). False when the text is not a position of a
 // table with `nkeys` keys.
-bool decodePosition(const std::string& p, size_t nkeys, int key, sqlite3_int64& id, int& state, std::string& value) {
+bool decodePosition(const std::string& p, size_t nkeys, int key, sqlite3_int64& id, int& state,
+                    std::string& value) {
   if (p.size() < 9 || p[0] != kPositionMark) return false;
   unsigned long long v = 0;
   for (int i = 1; i <= 8; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
@@ -334,7 +362,8 @@ bool decodePosition(const std::string& p, size_t nkeys, int key, sqlite3_int64& 
     std::string k;
     if (flag == 1) {
       if (at + 2 > p.size()) return false;
-      const size_t len = (static_cast<unsigned char>(p[at]) << 8) | static_cast<unsigned char>(p[at + 1]);
+      const size_t len =
+          (static_cast<unsigned char>(p[at]) << 8) | static_cast<unsigned char>(p[at + 1]);
       at += 2;
       if (at + len > p.size()) return false;
       k = p.substr(at, len);
@@ -361,7 +390,8 @@ void bindKey(sqlite3_stmt* st, int index, const std::string& k, bool in_key) {
 
 // Takes the row under `st` as the current record: its bytes into the buffer, its identity and
 // keys. The row holds every key's column (only_key < 0) or only that of `only_key`.
-static Status takeRow(const TableDef& def, File::Impl& m, sqlite3_stmt* st, unsigned char* buffer, int only_key) {
+static Status takeRow(const TableDef& def, File::Impl& m, sqlite3_stmt* st, unsigned char* buffer,
+                      int only_key) {
   Status s = rowToRecord(def, st, buffer);
   if (!s.ok()) return s;
   File::Impl::Current& c = m.cur;
@@ -378,7 +408,8 @@ static Status takeRow(const TableDef& def, File::Impl& m, sqlite3_stmt* st, unsi
     c.known[i] = true;
     c.in_key[i] = sqlite3_column_type(st, col) != SQLITE_NULL;
     if (c.in_key[i])
-      c.keys[i].assign(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col));
+      c.keys[i].assign(static_cast<const char*>(sqlite3_column_blob(st, col)),
+                       sqlite3_column_bytes(st, col));
     else
       c.keys[i].clear();
   }
@@ -389,7 +420,8 @@ static Status takeRow(const TableDef& def, File::Impl& m, sqlite3_stmt* st, unsi
 
 Status File::set(int key) {
   if (!impl_->db) return Status::error(FileNotOpen, name());
-  if (key < 0 || key >= static_cast<int>(def_.keys.size())) return Status::error(InvalidKey, name());
+  if (key < 0 || key >= static_cast<int>(def_.keys.size()))
+    return Status::error(InvalidKey, name());
   impl_->seq_key = key;
   impl_->at = Impl::At::BeforeFirst;
   return {};
@@ -479,7 +511,8 @@ Status File::previous() {
 Status File::fetch(int key) {
   Impl& m = *impl_;
   if (!m.db) return Status::error(FileNotOpen, name());
-  if (key < 0 || key >= static_cast<int>(def_.keys.size())) return Status::error(InvalidKey, name());
+  if (key < 0 || key >= static_cast<int>(def_.keys.size()))
+    return Status::error(InvalidKey, name());
   std::string k;
   if (!encodeKey(def_, def_.keys[key], buffer_, k)) return Status::error(RecordNotFound, name());
   m.session->setBusyTimeout(busy_);
@@ -523,7 +556,8 @@ Status File::reget(const std::string& position) {
 Status File::resetTo(int key, const std::string& position) {
   Impl& m = *impl_;
   if (!m.db) return Status::error(FileNotOpen, name());
-  if (key < 0 || key >= static_cast<int>(def_.keys.size())) return Status::error(InvalidKey, name());
+  if (key < 0 || key >= static_cast<int>(def_.keys.size()))
+    return Status::error(InvalidKey, name());
   sqlite3_int64 id = 0;
   int state = 0;
   std::string value;
@@ -541,9 +575,11 @@ Status File::resetTo(int key, const std::string& position) {
     if (rc != SQLITE_ROW) return sqliteStatus(m.db, rc, name());
     const int col = 3 + key;
     if (sqlite3_column_type(st, col) == SQLITE_NULL) return Status::error(RecordNotFound, name());
-    value.assign(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col));
+    value.assign(static_cast<const char*>(sqlite3_column_blob(st, col)),
+                 sqlite3_column_bytes(st, col));
   } else if (state == 0) {
-    return Status::error(RecordNotFound, "the record is not in the order of " + def_.keys[key].name);
+    return Status::error(RecordNotFound,
+                         "the record is not in the order of " + def_.keys[key].name);
   }
   m.seq_key = key;
   m.at = Impl::At::Gap;
@@ -555,9 +591,11 @@ Status File::resetTo(int key, const std::string& position) {
 Status File::highest(int key, int leading, void* out) const {
   Impl& m = *impl_;
   if (!m.db) return Status::error(FileNotOpen, name());
-  if (key < 0 || key >= static_cast<int>(def_.keys.size())) return Status::error(InvalidKey, name());
+  if (key < 0 || key >= static_cast<int>(def_.keys.size()))
+    return Status::error(InvalidKey, name());
   const KeyDef& kd = def_.keys[key];
-  if (leading < 0 || leading > static_cast<int>(kd.fields.size())) return Status::error(InvalidKey, name());
+  if (leading < 0 || leading > static_cast<int>(kd.fields.size()))
+    return Status::error(InvalidKey, name());
   m.session->setBusyTimeout(busy_);
   std::string low, high;
   int q = QLast;
@@ -584,7 +622,8 @@ Status File::highest(int key, int leading, void* out) const {
     sqlite3_bind_int(st, 3, 1);
   } else {
     sqlite3_bind_blob(st, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
-    if (q == QHighRange) sqlite3_bind_blob(st, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
+    if (q == QHighRange)
+      sqlite3_bind_blob(st, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
   }
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return Status::error(RecordNotFound, name());
@@ -619,8 +658,9 @@ Status checkOemText(const TableDef& def, const FieldDef& f, std::string_view tex
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(rt::cp1252ToCodePoint(byte)));
     const std::string field = def.prefix.empty() ? f.name : def.prefix + ":" + f.name;
-    return Status::textNotStorable("the character \"" + std::string(1, c) + "\" (" + code + ") in " +
-                                   field + " has no form in the table's OEM character set");
+    return Status::textNotStorable("the character \"" + std::string(1, c) + "\" (" + code +
+                                   ") in " + field +
+                                   " has no form in the table's OEM character set");
   }
   return {};
 }
@@ -649,7 +689,8 @@ Status prepareWrite(const TableDef& def, const unsigned char* buffer, File::Impl
   const size_t n = def.keys.size();
   m.new_keys.resize(n);
   m.new_in_key.resize(n);
-  for (size_t i = 0; i < n; ++i) m.new_in_key[i] = encodeKey(def, def.keys[i], keysource, m.new_keys[i]);
+  for (size_t i = 0; i < n; ++i)
+    m.new_in_key[i] = encodeKey(def, def.keys[i], keysource, m.new_keys[i]);
   return {};
 }
 
@@ -684,7 +725,8 @@ Status File::add() {
   if (s = prepareWrite(def_, buffer_, m); !s.ok()) return s;
   ResetGuard guard(st);
   sqlite3_bind_blob(st, 1, m.stored.data(), static_cast<int>(m.stored.size()), SQLITE_STATIC);
-  for (size_t i = 0; i < def_.keys.size(); ++i) bindKey(st, static_cast<int>(i + 2), m.new_keys[i], m.new_in_key[i]);
+  for (size_t i = 0; i < def_.keys.size(); ++i)
+    bindKey(st, static_cast<int>(i + 2), m.new_keys[i], m.new_in_key[i]);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) return writeFailure(def_, m.db, rc, name());
   m.cur.has = true;

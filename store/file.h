@@ -9,8 +9,9 @@
 // Every operation returns a Status; nothing throws. Reads never return partial or garbage data:
 // a damaged file gives InvalidDataFile. Writes are atomic, each on its own or together inside a
 // Transaction. A put or erase of a record that another File (thread or process) wrote or
-// deleted since this File read it fails with RecordChanged, so no update is lost silently. When another station keeps the file
-// locked, an operation waits a bounded time (busyTimeout) and then fails with RecordHeld.
+// deleted since this File read it fails with RecordChanged, so no update is lost silently. When
+// another station keeps the file locked, an operation waits a bounded time (busyTimeout) and then
+// fails with RecordHeld.
 #pragma once
 
 #include <chrono>
@@ -62,21 +63,24 @@ class File {
   Status setDriverOption(std::string_view option);
 
   // ----- Reading in key order (key = index into def().keys) -----
-  Status set(int key);                      // before the first record of the key
-  Status setAfter(int key);                 // after the last record (previous() reads the last)
-  Status set(int key, const void* record);  // at the first record whose key is >= record's key value
-  Status next();                            // reads the following record into the buffer
-  Status previous();                        // reads the preceding record into the buffer
+  Status set(int key);       // before the first record of the key
+  Status setAfter(int key);  // after the last record (previous() reads the last)
+  Status set(int key,
+             const void* record);  // at the first record whose key is >= record's key value
+  Status next();                   // reads the following record into the buffer
+  Status previous();               // reads the preceding record into the buffer
   // Reads up to n records forward (or backward) from the current position in one go, as next()
   // (or previous()) repeated would; `rows` gets what was read, fewer than n at the end of the
   // key. The buffer and the current record are the last row read. Ok even when nothing is left.
   Status readPage(int n, bool forward, std::vector<PageRow>& rows);
 
   // ----- Direct access -----
-  Status fetch(int key);  // reads the record whose key equals the buffer's key fields (first added, for DUP)
+  Status fetch(
+      int key);  // reads the record whose key equals the buffer's key fields (first added, for DUP)
   std::string position() const;  // of the record last read or added; "" when there is none
-  Status reget(const std::string& position);            // reads the record at a position
-  Status resetTo(int key, const std::string& position); // next() reads that record, previous() the one before
+  Status reget(const std::string& position);  // reads the record at a position
+  Status resetTo(
+      int key, const std::string& position);  // next() reads that record, previous() the one before
   // The highest record in a key's order whose first `leading` components equal the buffer's
   // (0: the whole key), copied into `out` (record_size bytes). RecordNotFound when there is none.
   Status highest(int key, int leading, void* out) const;

@@ -18,7 +18,7 @@ struct File::Impl {
   std::shared_ptr<Session> session;
   sqlite3* db = nullptr;
   std::string schema;
-  std::string table;  // "schema".records
+  std::string table;    // "schema".records
   std::string columns;  // id, version, data, k0, ...
   std::vector<Stmt> key_stmts;
   std::vector<Stmt> file_stmts;

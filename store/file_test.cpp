@@ -19,14 +19,18 @@ using namespace store;
 using namespace store_test;
 
 // The record buffers have exactly the programs' layouts.
-static_assert(sizeof(Articulo) == 36 && offsetof(Articulo, DESCRIPCION) == 2 && offsetof(Articulo, IMPORTE) == 32);
-static_assert(sizeof(Items) == 48 && offsetof(Items, NORDEN) == 2 && offsetof(Items, CANTIDAD) == 4 &&
-              offsetof(Items, IDARTICULO) == 8 && offsetof(Items, DESCRIPCION) == 10 &&
-              offsetof(Items, UNITARIO) == 40 && offsetof(Items, TOTAL) == 44);
-static_assert(sizeof(Cabecera) == 10 && offsetof(Cabecera, FECHA) == 2 && offsetof(Cabecera, TOTAL) == 6);
+static_assert(sizeof(Articulo) == 36 && offsetof(Articulo, DESCRIPCION) == 2 &&
+              offsetof(Articulo, IMPORTE) == 32);
+static_assert(sizeof(Items) == 48 && offsetof(Items, NORDEN) == 2 &&
+              offsetof(Items, CANTIDAD) == 4 && offsetof(Items, IDARTICULO) == 8 &&
+              offsetof(Items, DESCRIPCION) == 10 && offsetof(Items, UNITARIO) == 40 &&
+              offsetof(Items, TOTAL) == 44);
+static_assert(sizeof(Cabecera) == 10 && offsetof(Cabecera, FECHA) == 2 &&
+              offsetof(Cabecera, TOTAL) == 6);
 static_assert(sizeof(Marcas) == 22);
-static_assert(sizeof(Productos) == 112 && offsetof(Productos, ENAVASES) == 4 && offsetof(Productos, DESCRPCION) == 25 &&
-              offsetof(Productos, MARCA) == 75 && offsetof(Productos, PECIO_UNITARIOS) == 100 &&
+static_assert(sizeof(Productos) == 112 && offsetof(Productos, ENAVASES) == 4 &&
+              offsetof(Productos, DESCRPCION) == 25 && offsetof(Productos, MARCA) == 75 &&
+              offsetof(Productos, PECIO_UNITARIOS) == 100 &&
               offsetof(Productos, EXISTENCIA) == 104 && offsetof(Productos, REODEN) == 108);
 
 namespace {
@@ -68,7 +72,10 @@ TEST(StoreTableDef, FileNameIsTheLabelsFirstEightCharacters) {
   struct Case {
     const char* label;
     const char* file;
-  } cases[] = {{"ARTICULO", "ARTICULO.TPS"}, {"PRODUCTOS", "PRODUCTO.TPS"}, {"MARCAS", "MARCAS.TPS"}, {"ITEMS", "ITEMS.TPS"}};
+  } cases[] = {{"ARTICULO", "ARTICULO.TPS"},
+               {"PRODUCTOS", "PRODUCTO.TPS"},
+               {"MARCAS", "MARCAS.TPS"},
+               {"ITEMS", "ITEMS.TPS"}};
   for (const Case& c : cases) {
     TableDef d;
     d.label = c.label;
@@ -152,9 +159,19 @@ TEST(StoreFile, OperationsReportTheirErrors) {
       {"reget of garbage", [&] { return f.reget("not a position"); }, InvalidKey},
       {"reset to an empty position", [&] { return f.resetTo(0, ""); }, InvalidKey},
       {"highest with too many leading components", [&] { return f.highest(0, 2, &a); }, InvalidKey},
-      {"fetch of a missing record", [&] { a = articulo(9, "x"); return f.fetch(0); }, RecordNotFound},
+      {"fetch of a missing record",
+       [&] {
+         a = articulo(9, "x");
+         return f.fetch(0);
+       },
+       RecordNotFound},
       {"highest of an empty table", [&] { return f.highest(0, 0, &a); }, RecordNotFound},
-      {"next in an empty table", [&] { f.set(0); return f.next(); }, RecordNotAvailable},
+      {"next in an empty table",
+       [&] {
+         f.set(0);
+         return f.next();
+       },
+       RecordNotAvailable},
       {"driver option", [&] { return f.setDriverOption("Recover=10"); }, NoError},
   };
   for (const Case& c : opened) {
@@ -251,8 +268,11 @@ TEST(StoreFile, CompositeKeysOrderByEveryComponent) {
     it.NORDEN = static_cast<std::uint16_t>(n);
     ASSERT_OK(items.add());
   }
-  auto order = readOrder(items, it, 0, [](const Items& r) { return std::make_pair(int(r.IDCABECERA), int(r.NORDEN)); });
-  std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {1, 256}, {2, 1}, {255, 7}, {256, 1}};
+  auto order = readOrder(items, it, 0, [](const Items& r) {
+    return std::make_pair(int(r.IDCABECERA), int(r.NORDEN));
+  });
+  std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2},   {1, 256},
+                                               {2, 1}, {255, 7}, {256, 1}};
   EXPECT_EQ(order, expected);
   // The same pair twice is refused by the unique key, which the error names.
   it.IDCABECERA = 2;
@@ -268,9 +288,10 @@ TEST(StoreFile, OptLeavesBlankKeysOutAndDupKeepsTheOrderOfAdding) {
   Articulo a{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
-  addAll(f, a,
-         {articulo(5, "Tornillo"), articulo(1, ""), articulo(3, "arandela"), articulo(2, "TORNILLO"),
-          articulo(4, "Arandela"), articulo(7, "tornillo"), articulo(6, "   ")});
+  addAll(
+      f, a,
+      {articulo(5, "Tornillo"), articulo(1, ""), articulo(3, "arandela"), articulo(2, "TORNILLO"),
+       articulo(4, "Arandela"), articulo(7, "tornillo"), articulo(6, "   ")});
   // Description order: case-insensitive, equal descriptions in the order they were added, blank
   // descriptions left out.
   auto byDesc = readOrder(f, a, 1, [](const Articulo& r) { return int(r.IDARTICULO); });
@@ -318,12 +339,22 @@ TEST(StoreFile, NocaseUniqueKeyRefusesABrandThatDiffersOnlyInCase) {
   Marcas m{};
   File f(marcasDef(), &m);
   ASSERT_OK(f.open());
-  rt::setFixed(m.MARCAS, "\xD1" "AND\xDA");  // "ÑANDÚ" in Windows-1252
+  rt::setFixed(m.MARCAS,
+               "\xD1"
+               "AND\xDA");  // "ÑANDÚ" in Windows-1252
   ASSERT_OK(f.add());
   struct Case {
     const char* what;
     const char* brand;
-  } cases[] = {{"all lower case", "\xF1" "and\xFA"}, {"mixed", "\xD1" "and\xFA"}, {"same", "\xD1" "AND\xDA"}};
+  } cases[] = {{"all lower case",
+                "\xF1"
+                "and\xFA"},
+               {"mixed",
+                "\xD1"
+                "and\xFA"},
+               {"same",
+                "\xD1"
+                "AND\xDA"}};
   for (const Case& c : cases) {
     rt::setFixed(m.MARCAS, c.brand);
     Status s = f.add();
@@ -332,16 +363,22 @@ TEST(StoreFile, NocaseUniqueKeyRefusesABrandThatDiffersOnlyInCase) {
     // and the lower-case spelling finds the stored brand
     rt::setFixed(m.MARCAS, c.brand);
     ASSERT_OK(f.fetch(0)) << c.what;
-    EXPECT_EQ(rt::clipped(m.MARCAS), "\xD1" "AND\xDA");
+    EXPECT_EQ(rt::clipped(m.MARCAS),
+              "\xD1"
+              "AND\xDA");
   }
-  rt::setFixed(m.MARCAS, "\xD1" "ANDU");  // without the accent it is another brand
+  rt::setFixed(m.MARCAS,
+               "\xD1"
+               "ANDU");  // without the accent it is another brand
   EXPECT_OK(f.add());
   EXPECT_EQ(f.records(), 2);
 }
 
 TEST(StoreFile, OemTablesKeepTheirTextInCodePage850) {
   TempDir dir;
-  const std::string brand = "Pe\xF1" "a Camar\xF3n \xC1lvarez";  // "Peña Camarón Álvarez"
+  const std::string brand =
+      "Pe\xF1"
+      "a Camar\xF3n \xC1lvarez";  // "Peña Camarón Álvarez"
   {
     Marcas m{};
     File marcas(marcasDef(), &m);
@@ -369,7 +406,8 @@ TEST(StoreFile, OemTablesKeepTheirTextInCodePage850) {
   // In the files: code page 850 for the OEM table, the text as given for the other.
   auto storedBytes = [&](const char* file, int offset, int size) {
     sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(dir.file(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2(dir.file(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* st = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT data FROM records", -1, &st, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
@@ -389,7 +427,9 @@ TEST(StoreFile, OemTablesRefuseTextThatCodePage850CannotHold) {
   Marcas m{};
   File f(marcasDef(), &m);
   ASSERT_TRUE(f.open().ok());
-  rt::setFixed(m.MARCAS, "\xD1" "AND\xDA");  // "ÑANDÚ": code page 850 holds it
+  rt::setFixed(m.MARCAS,
+               "\xD1"
+               "AND\xDA");  // "ÑANDÚ": code page 850 holds it
   ASSERT_TRUE(f.add().ok());
   struct Case {
     const char* what;
@@ -398,9 +438,15 @@ TEST(StoreFile, OemTablesRefuseTextThatCodePage850CannotHold) {
   };
   const Case cases[] = {
       {"euro sign", "Precio 5\x80", "\"\x80\" (U+20AC)"},
-      {"typographic quotes", "\x93" "Comillas\x94", "\"\x93\" (U+201C)"},
+      {"typographic quotes",
+       "\x93"
+       "Comillas\x94",
+       "\"\x93\" (U+201C)"},
       {"trade mark", "Acme\x99", "\"\x99\" (U+2122)"},
-      {"OE ligature", "\x8C" "uvre", "\"\x8C\" (U+0152)"},
+      {"OE ligature",
+       "\x8C"
+       "uvre",
+       "\"\x8C\" (U+0152)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -413,7 +459,9 @@ TEST(StoreFile, OemTablesRefuseTextThatCodePage850CannotHold) {
     EXPECT_NE(s.store_text.find(c.named), std::string::npos) << s.store_text;
     EXPECT_EQ(f.records(), 1);
     // A change of the stored record is not written either: it reads back as it was.
-    rt::setFixed(m.MARCAS, "\xD1" "AND\xDA");
+    rt::setFixed(m.MARCAS,
+                 "\xD1"
+                 "AND\xDA");
     ASSERT_TRUE(f.set(0).ok());
     ASSERT_TRUE(f.next().ok());
     rt::setFixed(m.MARCAS, c.text);
@@ -421,11 +469,18 @@ TEST(StoreFile, OemTablesRefuseTextThatCodePage850CannotHold) {
     m = blank<Marcas>();
     ASSERT_TRUE(f.set(0).ok());
     ASSERT_TRUE(f.next().ok());
-    EXPECT_EQ(rt::clipped(m.MARCAS), "\xD1" "AND\xDA");
+    EXPECT_EQ(rt::clipped(m.MARCAS),
+              "\xD1"
+              "AND\xDA");
   }
   // Whatever code page 850 holds is written and read back unchanged.
-  for (const std::string text : {std::string("Pe\xF1" "a"), std::string("\xC7" "a va \xE0 l'\xE9t\xE9"),
-                                  std::string("\xDC" "ber \xDF" "\xBF?\xA1!")}) {
+  for (const std::string& text : {std::string("Pe\xF1"
+                                              "a"),
+                                  std::string("\xC7"
+                                              "a va \xE0 l'\xE9t\xE9"),
+                                  std::string("\xDC"
+                                              "ber \xDF"
+                                              "\xBF?\xA1!")}) {
     rt::setFixed(m.MARCAS, text);
     ASSERT_TRUE(f.add().ok()) << text;
     m = blank<Marcas>();
@@ -440,7 +495,8 @@ TEST(StoreFile, ReadingInKeyOrderFromAValueAndBothWays) {
   Articulo a{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
-  for (std::uint16_t i = 1; i <= 9; ++i) addAll(f, a, {articulo(static_cast<std::uint16_t>(i * 10), "x")});
+  for (std::uint16_t i = 1; i <= 9; ++i)
+    addAll(f, a, {articulo(static_cast<std::uint16_t>(i * 10), "x")});
   struct Case {
     std::uint16_t from;
     bool forward;
@@ -457,7 +513,8 @@ TEST(StoreFile, ReadingInKeyOrderFromAValueAndBothWays) {
     Articulo from = articulo(c.from, "");
     ASSERT_OK(f.set(0, &from));
     std::vector<int> got;
-    while (got.size() < c.expected.size() + 1 && (c.forward ? f.next() : f.previous()).ok()) got.push_back(a.IDARTICULO);
+    while (got.size() < c.expected.size() + 1 && (c.forward ? f.next() : f.previous()).ok())
+      got.push_back(a.IDARTICULO);
     got.resize(std::min(got.size(), c.expected.size()));
     EXPECT_EQ(got, c.expected) << c.from << (c.forward ? " forward" : " backward");
   }
@@ -484,7 +541,8 @@ TEST(StoreFile, PositionsFindTheirRecordAgain) {
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
   // Equal descriptions, so positions in the DUP order must tell the records apart.
-  addAll(f, a, {articulo(1, "igual"), articulo(2, "igual"), articulo(3, "igual"), articulo(4, "otro")});
+  addAll(f, a,
+         {articulo(1, "igual"), articulo(2, "igual"), articulo(3, "igual"), articulo(4, "otro")});
   EXPECT_EQ(f.position().size() <= 1024, true);
   std::vector<std::string> pos;
   ASSERT_OK(f.set(1));
@@ -526,7 +584,9 @@ TEST(StoreFile, PageReadsMatchRecordByRecordReads) {
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
   for (int i = 1; i <= 50; ++i)
-    addAll(f, a, {articulo(static_cast<std::uint16_t>(i), std::string(1, static_cast<char>('a' + i % 7)))});
+    addAll(
+        f, a,
+        {articulo(static_cast<std::uint16_t>(i), std::string(1, static_cast<char>('a' + i % 7)))});
   for (int key : {0, 1}) {
     for (bool forward : {true, false}) {
       std::vector<std::string> one_by_one;
@@ -537,7 +597,8 @@ TEST(StoreFile, PageReadsMatchRecordByRecordReads) {
       forward ? f.set(key) : f.setAfter(key);
       ASSERT_OK(f.readPage(20, forward, page));
       ASSERT_EQ(page.size(), one_by_one.size());
-      for (size_t i = 0; i < page.size(); ++i) EXPECT_EQ(page[i].record, one_by_one[i]) << key << forward << i;
+      for (size_t i = 0; i < page.size(); ++i)
+        EXPECT_EQ(page[i].record, one_by_one[i]) << key << forward << i;
       // The next page goes on where the first ended, and the buffer holds the last row read.
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(&a), sizeof a), page.back().record);
       std::vector<PageRow> rest;
@@ -575,7 +636,8 @@ TEST(StoreFile, PutMovesTheRecordInItsOrderAndKeepsKeysUnique) {
   Status s = f.put();
   EXPECT_EQ(s.code, DuplicateKey);
   EXPECT_NE(s.text.find("POR_IDARTICULO"), std::string::npos);
-  EXPECT_EQ(readOrder(f, a, 0, [](const Articulo& r) { return int(r.IDARTICULO); }), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(readOrder(f, a, 0, [](const Articulo& r) { return int(r.IDARTICULO); }),
+            (std::vector<int>{1, 2, 3}));
   // Decimals survive exactly.
   a = articulo(4, "precio", "-99999.99");
   ASSERT_OK(f.add());
@@ -610,7 +672,8 @@ TEST(StoreFile, RecordChangedByAnotherStationIsRefused) {
     theirs.IDARTICULO = 1;
     ASSERT_OK(me.fetch(0));
     ASSERT_OK(other.fetch(0));
-    ASSERT_OK((c.other_erases ? other.erase() : (rt::setFixed(theirs.DESCRIPCION, "de ellos"), other.put())));
+    ASSERT_OK((c.other_erases ? other.erase()
+                              : (rt::setFixed(theirs.DESCRIPCION, "de ellos"), other.put())));
     rt::setFixed(mine.DESCRIPCION, "mio");
     Status s = c.we_erase ? me.erase() : me.put();
     EXPECT_EQ(s.code, RecordChanged) << c.what;
@@ -639,7 +702,8 @@ TEST(StoreFile, FilesThatAreNotThisTablesAreRefused) {
     ASSERT_OK(art.open());
     std::unique_ptr<Transaction> t;
     ASSERT_OK(Transaction::begin({&art}, std::chrono::seconds(5), t));
-    for (int i = 1; i <= 3000; ++i) addAll(art, a, {articulo(static_cast<std::uint16_t>(i), "relleno para ocupar paginas")});
+    for (int i = 1; i <= 3000; ++i)
+      addAll(art, a, {articulo(static_cast<std::uint16_t>(i), "relleno para ocupar paginas")});
     ASSERT_OK(t->commit());
   }
   std::filesystem::copy_file(dir.file("ARTICULO.TPS"), dir.file("ORIGINAL.TPS"));
@@ -653,13 +717,17 @@ TEST(StoreFile, FilesThatAreNotThisTablesAreRefused) {
     int code;
     bool damaged = true;  // else sound in itself, only not this table's
   } cases[] = {
-      {"a text file", [&] { std::ofstream(dir.file("ARTICULO.TPS")) << "IDARTICULO,DESCRIPCION\n1,hola\n"; }, InvalidDataFile},
-      {"another table's file", [&] { std::filesystem::copy_file(dir.file("CABECERA.TPS"), dir.file("ARTICULO.TPS")); },
+      {"a text file",
+       [&] { std::ofstream(dir.file("ARTICULO.TPS")) << "IDARTICULO,DESCRIPCION\n1,hola\n"; },
+       InvalidDataFile},
+      {"another table's file",
+       [&] { std::filesystem::copy_file(dir.file("CABECERA.TPS"), dir.file("ARTICULO.TPS")); },
        InvalidDataFile, false},
       {"a truncated file",
        [&] {
          std::filesystem::copy_file(dir.file("ORIGINAL.TPS"), dir.file("ARTICULO.TPS"));
-         std::filesystem::resize_file(dir.file("ARTICULO.TPS"), std::filesystem::file_size(dir.file("ORIGINAL.TPS")) / 2);
+         std::filesystem::resize_file(dir.file("ARTICULO.TPS"),
+                                      std::filesystem::file_size(dir.file("ORIGINAL.TPS")) / 2);
        },
        InvalidDataFile},
       {"a file cut inside its first page",
@@ -693,12 +761,18 @@ TEST(StoreFile, FilesThatAreNotThisTablesAreRefused) {
     }
   }
   // The intact file opens, and a declaration that differs from the file's layout is refused.
-  replaceArticulo([&] { std::filesystem::copy_file(dir.file("ORIGINAL.TPS"), dir.file("ARTICULO.TPS")); });
+  replaceArticulo(
+      [&] { std::filesystem::copy_file(dir.file("ORIGINAL.TPS"), dir.file("ARTICULO.TPS")); });
   struct Mismatch {
     const char* what;
     std::function<void(TableDef&)> change;
   } mismatches[] = {
-      {"a longer description", [](TableDef& d) { d.fields[1].size = 31; d.fields[2].offset = 33; d.record_size = 37; }},
+      {"a longer description",
+       [](TableDef& d) {
+         d.fields[1].size = 31;
+         d.fields[2].offset = 33;
+         d.record_size = 37;
+       }},
       {"another key attribute", [](TableDef& d) { d.keys[1].nocase = false; }},
       {"a key fewer", [](TableDef& d) { d.keys.pop_back(); }},
       {"OEM text", [](TableDef& d) { d.oem = true; }},
@@ -747,7 +821,9 @@ TEST(StoreFile, AFileSwitchedToAWriteAheadLogIsSwitchedBack) {
     EXPECT_EQ(sqlite3_open(dir.file("ARTICULO.TPS").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
-    std::string mode = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+    std::string mode = sqlite3_step(st) == SQLITE_ROW
+                           ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                           : "";
     sqlite3_finalize(st);
     sqlite3_close(db);
     return mode;

@@ -28,7 +28,8 @@ void encodeDecimal(const FieldDef& f, const unsigned char* p, std::string& out) 
   const bool negative = !zero && (p[0] >> 4) == 0xF;
   unsigned char nibbles[65];
   nibbles[0] = negative ? 0 : 1;
-  for (int i = 0; i < n; ++i) nibbles[i + 1] = negative ? static_cast<unsigned char>(9 - digits[i]) : digits[i];
+  for (int i = 0; i < n; ++i)
+    nibbles[i + 1] = negative ? static_cast<unsigned char>(9 - digits[i]) : digits[i];
   for (int i = 0; i < f.size; ++i)
     out.push_back(static_cast<char>((nibbles[2 * i] << 4) | nibbles[2 * i + 1]));
 }
@@ -36,9 +37,7 @@ void encodeDecimal(const FieldDef& f, const unsigned char* p, std::string& out) 
 void encodeField(const FieldDef& f, const unsigned char* rec, bool nocase, std::string& out) {
   const unsigned char* p = rec + f.offset;
   switch (f.type) {
-    case FieldType::Byte:
-      out.push_back(static_cast<char>(p[0]));
-      break;
+    case FieldType::Byte: out.push_back(static_cast<char>(p[0])); break;
     case FieldType::UShort:
       out.push_back(static_cast<char>(p[1]));
       out.push_back(static_cast<char>(p[0]));
@@ -63,9 +62,7 @@ void encodeField(const FieldDef& f, const unsigned char* rec, bool nocase, std::
       for (int i = 0; i < f.size; ++i)
         out.push_back(static_cast<char>(nocase ? rt::cp1252Upper(p[i]) : p[i]));
       break;
-    case FieldType::Decimal:
-      encodeDecimal(f, p, out);
-      break;
+    case FieldType::Decimal: encodeDecimal(f, p, out); break;
   }
 }
 
@@ -90,8 +87,8 @@ bool fieldIsBlank(const FieldDef& f, const unsigned char* record) {
   return true;
 }
 
-bool encodeKey(const TableDef& def, const KeyDef& key, const unsigned char* record, std::string& out,
-               int components) {
+bool encodeKey(const TableDef& def, const KeyDef& key, const unsigned char* record,
+               std::string& out, int components) {
   out.clear();
   const int n = components < 0 ? static_cast<int>(key.fields.size()) : components;
   if (key.opt) {

@@ -16,8 +16,8 @@ namespace store {
 // Encodes the first `components` components of `key` (all when -1) from a record in
 // Windows-1252 text. Returns false, leaving `out` empty, when the key is OPT and every one of its
 // fields is blank or zero: such a record is left out of the key.
-bool encodeKey(const TableDef& def, const KeyDef& key, const unsigned char* record, std::string& out,
-               int components = -1);
+bool encodeKey(const TableDef& def, const KeyDef& key, const unsigned char* record,
+               std::string& out, int components = -1);
 
 // The encoded length of the first `components` components (all when -1).
 int encodedKeyLength(const TableDef& def, const KeyDef& key, int components = -1);

@@ -31,13 +31,16 @@ struct OneField {
 
 std::vector<unsigned char> le(long long v, int size) {
   std::vector<unsigned char> r(size);
-  for (int i = 0; i < size; ++i) r[i] = static_cast<unsigned char>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < size; ++i)
+    r[i] = static_cast<unsigned char>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF);
   return r;
 }
 
 std::vector<unsigned char> packed(const char* text, int bytes, int places) {
   std::vector<unsigned char> r(bytes);
-  EXPECT_EQ(rt::packDecimal(*rt::Decimal::parse(text), r.data(), bytes, places), rt::DecimalStatus::Ok) << text;
+  EXPECT_EQ(rt::packDecimal(*rt::Decimal::parse(text), r.data(), bytes, places),
+            rt::DecimalStatus::Ok)
+      << text;
   return r;
 }
 
@@ -48,7 +51,8 @@ std::vector<unsigned char> text(const char* t, int size) {
 }
 
 // Every value in `ascending` must encode strictly below the next one.
-void expectAscending(const OneField& f, const std::vector<std::vector<unsigned char>>& ascending, const char* what) {
+void expectAscending(const OneField& f, const std::vector<std::vector<unsigned char>>& ascending,
+                     const char* what) {
   for (size_t i = 0; i + 1 < ascending.size(); ++i)
     EXPECT_LT(f.encode(ascending[i]), f.encode(ascending[i + 1])) << what << " at " << i;
 }
@@ -65,7 +69,10 @@ TEST(StoreKeyEncoding, IntegersOrderByValue) {
       {"BYTE", FieldType::Byte, 1, {0, 1, 127, 128, 255}},
       {"USHORT", FieldType::UShort, 2, {0, 1, 255, 256, 65534, 65535}},
       {"SHORT", FieldType::Short, 2, {-32768, -256, -1, 0, 1, 255, 256, 32767}},
-      {"LONG", FieldType::Long, 4, {-2147483648LL, -16777216, -65536, -1, 0, 1, 255, 65536, 2147483647}},
+      {"LONG",
+       FieldType::Long,
+       4,
+       {-2147483648LL, -16777216, -65536, -1, 0, 1, 255, 65536, 2147483647}},
       {"ULONG", FieldType::ULong, 4, {0, 1, 256, 16777216, 2147483648LL, 4294967295LL}},
   };
   for (const Case& c : cases) {
@@ -78,7 +85,8 @@ TEST(StoreKeyEncoding, IntegersOrderByValue) {
 
 TEST(StoreKeyEncoding, DecimalsOrderByValue) {
   OneField f(FieldType::Decimal, 4, 2);
-  const char* ascending[] = {"-99999.99", "-1000", "-10.5", "-10.05", "-0.01", "0", "0.01", "0.10", "9.99", "10", "99999.99"};
+  const char* ascending[] = {"-99999.99", "-1000", "-10.5", "-10.05", "-0.01",   "0",
+                             "0.01",      "0.10",  "9.99",  "10",     "99999.99"};
   std::vector<std::vector<unsigned char>> recs;
   for (const char* v : ascending) recs.push_back(packed(v, 4, 2));
   expectAscending(f, recs, "DECIMAL(4,2)");
@@ -96,17 +104,33 @@ TEST(StoreKeyEncoding, TextOrdersByBytesOrFoldedCase) {
     int folded;  // ... and for a NOCASE key
   } cases[] = {
       {"abc", "abd", -1, -1},
-      {"ab", "abc", -1, -1},          // padding spaces sort below letters
-      {"B", "a", -1, 1},              // upper case before lower case only when case counts
-      {"\xD1" "AND\xDA", "\xF1" "and\xFA", -1, 0},  // ÑANDÚ / ñandú
-      {"\xC9" "CLAIR", "\xE9" "clair", -1, 0},      // ÉCLAIR / éclair
-      {"\x8A" "A", "\x9A" "a", -1, 0},              // Š / š
-      {"z", "\xE1", -1, -1},          // accented letters after the plain alphabet
+      {"ab", "abc", -1, -1},  // padding spaces sort below letters
+      {"B", "a", -1, 1},      // upper case before lower case only when case counts
+      {"\xD1"
+       "AND\xDA",
+       "\xF1"
+       "and\xFA",
+       -1, 0},  // ÑANDÚ / ñandú
+      {"\xC9"
+       "CLAIR",
+       "\xE9"
+       "clair",
+       -1, 0},  // ÉCLAIR / éclair
+      {"\x8A"
+       "A",
+       "\x9A"
+       "a",
+       -1, 0},                // Š / š
+      {"z", "\xE1", -1, -1},  // accented letters after the plain alphabet
   };
-  auto sign = [](const std::string& x, const std::string& y) { return x < y ? -1 : x == y ? 0 : 1; };
+  auto sign = [](const std::string& x, const std::string& y) {
+    return x < y ? -1 : x == y ? 0 : 1;
+  };
   for (const Case& c : cases) {
-    EXPECT_EQ(sign(exact.encode(text(c.a, 8)), exact.encode(text(c.b, 8))), c.exact) << c.a << " / " << c.b;
-    EXPECT_EQ(sign(folded.encode(text(c.a, 8)), folded.encode(text(c.b, 8))), c.folded) << c.a << " / " << c.b;
+    EXPECT_EQ(sign(exact.encode(text(c.a, 8)), exact.encode(text(c.b, 8))), c.exact)
+        << c.a << " / " << c.b;
+    EXPECT_EQ(sign(folded.encode(text(c.a, 8)), folded.encode(text(c.b, 8))), c.folded)
+        << c.a << " / " << c.b;
   }
 }
 
@@ -114,7 +138,8 @@ TEST(StoreKeyEncoding, OptLeavesOnlyAllBlankKeysOut) {
   TableDef def;
   def.label = "T";
   def.record_size = 10;
-  def.fields = {FieldDef{"N", FieldType::UShort, 0, 2, 0}, FieldDef{"S", FieldType::String, 2, 4, 0},
+  def.fields = {FieldDef{"N", FieldType::UShort, 0, 2, 0},
+                FieldDef{"S", FieldType::String, 2, 4, 0},
                 FieldDef{"D", FieldType::Decimal, 6, 4, 2}};
   def.keys = {KeyDef{.name = "K", .fields = {0, 1, 2}, .dup = true, .opt = true}};
   struct Case {

@@ -22,22 +22,31 @@ std::string keyFieldsText(const KeyDef& k) {
 
 Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def) {
   const std::string p = quoteIdent(schema) + ".";
-  std::string sql =
-      "CREATE TABLE " + p + "meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
-      "CREATE TABLE " + p + "fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL,"
-      " offset INTEGER NOT NULL, size INTEGER NOT NULL, places INTEGER NOT NULL);"
-      "CREATE TABLE " + p + "keys(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL,"
-      " is_primary INTEGER NOT NULL, dup INTEGER NOT NULL, opt INTEGER NOT NULL, nocase INTEGER NOT NULL);"
-      "CREATE TABLE " + p + "records(id INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
-      " version INTEGER NOT NULL, data BLOB NOT NULL";
+  std::string sql = "CREATE TABLE " + p +
+                    "meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                    "CREATE TABLE " +
+                    p +
+                    "fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL,"
+                    " offset INTEGER NOT NULL, size INTEGER NOT NULL, places INTEGER NOT NULL);"
+                    "CREATE TABLE " +
+                    p +
+                    "keys(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL,"
+                    " is_primary INTEGER NOT NULL, dup INTEGER NOT NULL, opt INTEGER NOT NULL, "
+                    "nocase INTEGER NOT NULL);"
+                    "CREATE TABLE " +
+                    p +
+                    "records(id INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
+                    " version INTEGER NOT NULL, data BLOB NOT NULL";
   for (size_t i = 0; i < def.keys.size(); ++i) sql += ", k" + std::to_string(i) + " BLOB";
   sql += ");";
   for (size_t i = 0; i < def.keys.size(); ++i) {
     const std::string k = "k" + std::to_string(i);
     if (def.keys[i].dup)
-      sql += "CREATE INDEX " + p + "records_" + k + " ON records(" + k + ", seq) WHERE " + k + " IS NOT NULL;";
+      sql += "CREATE INDEX " + p + "records_" + k + " ON records(" + k + ", seq) WHERE " + k +
+             " IS NOT NULL;";
     else
-      sql += "CREATE UNIQUE INDEX " + p + "records_" + k + " ON records(" + k + ") WHERE " + k + " IS NOT NULL;";
+      sql += "CREATE UNIQUE INDEX " + p + "records_" + k + " ON records(" + k + ") WHERE " + k +
+             " IS NOT NULL;";
   }
   Status s = exec(db, sql);
   if (!s.ok()) return s;
@@ -45,12 +54,9 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
   Stmt meta, field, key;
   if (!(s = prepare(db, "INSERT INTO " + p + "meta VALUES(?1, ?2)", meta)).ok()) return s;
   const std::pair<const char*, std::string> values[] = {
-      {"format", kFormatMark},
-      {"label", def.label},
-      {"prefix", def.prefix},
-      {"record_size", std::to_string(def.record_size)},
-      {"oem", def.oem ? "1" : "0"},
-      {"layout", def.layoutText()},
+      {"format", kFormatMark},      {"label", def.label},
+      {"prefix", def.prefix},       {"record_size", std::to_string(def.record_size)},
+      {"oem", def.oem ? "1" : "0"}, {"layout", def.layoutText()},
   };
   for (const auto& [name, value] : values) {
     sqlite3_bind_text(meta.get(), 1, name, -1, SQLITE_STATIC);
@@ -58,7 +64,8 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
     if (sqlite3_step(meta.get()) != SQLITE_DONE) return sqliteStatus(db, sqlite3_errcode(db));
     sqlite3_reset(meta.get());
   }
-  if (!(s = prepare(db, "INSERT INTO " + p + "fields VALUES(?1, ?2, ?3, ?4, ?5, ?6)", field)).ok()) return s;
+  if (!(s = prepare(db, "INSERT INTO " + p + "fields VALUES(?1, ?2, ?3, ?4, ?5, ?6)", field)).ok())
+    return s;
   for (size_t i = 0; i < def.fields.size(); ++i) {
     const FieldDef& f = def.fields[i];
     sqlite3_bind_int(field.get(), 1, static_cast<int>(i));
@@ -70,7 +77,8 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
     if (sqlite3_step(field.get()) != SQLITE_DONE) return sqliteStatus(db, sqlite3_errcode(db));
     sqlite3_reset(field.get());
   }
-  if (!(s = prepare(db, "INSERT INTO " + p + "keys VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", key)).ok()) return s;
+  if (!(s = prepare(db, "INSERT INTO " + p + "keys VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", key)).ok())
+    return s;
   for (size_t i = 0; i < def.keys.size(); ++i) {
     const KeyDef& k = def.keys[i];
     const std::string fields = keyFieldsText(k);
@@ -90,7 +98,8 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
 namespace {
 
 // Reads meta's value for `name` into `out`; false when missing.
-Status metaValue(sqlite3* db, const std::string& schema, const char* name, std::string& out, bool& found) {
+Status metaValue(sqlite3* db, const std::string& schema, const char* name, std::string& out,
+                 bool& found) {
   Stmt st;
   Status s = prepare(db, "SELECT value FROM " + quoteIdent(schema) + ".meta WHERE name = ?1", st);
   if (!s.ok()) return s;
@@ -116,7 +125,8 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   if (!s.ok()) {
     // A file locked by another station's commit, or unreadable, says so; anything else that
     // SQLite cannot read as a database is not a table file.
-    const bool telling = s.code == InvalidDataFile || s.code == RecordHeld || s.code == FileSystemError;
+    const bool telling =
+        s.code == InvalidDataFile || s.code == RecordHeld || s.code == FileSystemError;
     return telling ? s : notATableFile();
   }
   int rc = sqlite3_step(st.get());
@@ -136,7 +146,8 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   // A file cut short (copied or written in part) is refused before any record is read from it.
   sqlite3_file* fp = nullptr;
   sqlite3_int64 size = -1;
-  if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &fp) == SQLITE_OK && fp && fp->pMethods)
+  if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &fp) == SQLITE_OK && fp &&
+      fp->pMethods)
     fp->pMethods->xFileSize(fp, &size);
   Stmt pc;
   if (!(s = prepare(db, "PRAGMA " + q + ".page_count", pc)).ok()) return s;
@@ -150,7 +161,8 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   if (rc != SQLITE_ROW) return sqliteStatus(db, rc);
   const sqlite3_int64 page_size = sqlite3_column_int64(ps.get(), 0);
   ps = Stmt();
-  if (size >= 0 && pages * page_size > size) return Status::error(InvalidDataFile, "the file is truncated");
+  if (size >= 0 && pages * page_size > size)
+    return Status::error(InvalidDataFile, "the file is truncated");
 
   std::string value;
   bool found = false;
@@ -158,11 +170,13 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   if (!found || value != kFormatMark) return notATableFile();
   if (!(s = metaValue(db, schema, "label", value, found)).ok()) return s;
   if (!found) return notATableFile();
-  if (value != def.label) return Status::error(InvalidDataFile, "the file belongs to the table " + value);
+  if (value != def.label)
+    return Status::error(InvalidDataFile, "the file belongs to the table " + value);
   if (!(s = metaValue(db, schema, "layout", value, found)).ok()) return s;
   if (!found) return notATableFile();
   if (value != def.layoutText())
-    return Status::error(InvalidDeclaration, "the layout of " + def.fileName() + " differs from the table's declaration");
+    return Status::error(InvalidDeclaration, "the layout of " + def.fileName() +
+                                                 " differs from the table's declaration");
   return {};
 }
 
@@ -186,21 +200,30 @@ Status readLayout(sqlite3* db, const std::string& schema, TableDef& out) {
   def.oem = oem == "1";
 
   Stmt st;
-  if (!(s = prepare(db, "SELECT name, type, offset, size, places FROM " + q + ".fields ORDER BY pos", st)).ok()) return notATableFile();
+  if (!(s = prepare(
+            db, "SELECT name, type, offset, size, places FROM " + q + ".fields ORDER BY pos", st))
+           .ok())
+    return notATableFile();
   int rc;
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     FieldDef f;
     const unsigned char* name = sqlite3_column_text(st.get(), 0);
     const unsigned char* type = sqlite3_column_text(st.get(), 1);
     f.name = name ? reinterpret_cast<const char*>(name) : "";
-    if (!type || !fieldTypeFromName(reinterpret_cast<const char*>(type), f.type)) return notATableFile();
+    if (!type || !fieldTypeFromName(reinterpret_cast<const char*>(type), f.type))
+      return notATableFile();
     f.offset = sqlite3_column_int(st.get(), 2);
     f.size = sqlite3_column_int(st.get(), 3);
     f.places = sqlite3_column_int(st.get(), 4);
     def.fields.push_back(f);
   }
   if (rc != SQLITE_DONE) return sqliteStatus(db, rc);
-  if (!(s = prepare(db, "SELECT name, fields, is_primary, dup, opt, nocase FROM " + q + ".keys ORDER BY pos", st)).ok()) return notATableFile();
+  if (!(s = prepare(
+            db,
+            "SELECT name, fields, is_primary, dup, opt, nocase FROM " + q + ".keys ORDER BY pos",
+            st))
+           .ok())
+    return notATableFile();
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     KeyDef k;
     const unsigned char* name = sqlite3_column_text(st.get(), 0);
@@ -230,7 +253,8 @@ Status readLayout(sqlite3* db, const std::string& schema, TableDef& out) {
 Status openExisting(const std::string& path, sqlite3*& db) {
   db = nullptr;
   for (const char* mode : {"rw", "ro"}) {
-    const int flags = (mode[1] == 'w' ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
+    const int flags =
+        (mode[1] == 'w' ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(fileUri(path, mode).c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db, 1);

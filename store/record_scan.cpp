@@ -8,7 +8,8 @@
 
 namespace store {
 
-Status scanRecords(const std::string& path, TableDef& def, const std::function<bool(const unsigned char*)>& fn) {
+Status scanRecords(const std::string& path, TableDef& def,
+                   const std::function<bool(const unsigned char*)>& fn) {
   Status s = readLayout(path, def);
   if (!s.ok()) return s;
   sqlite3* raw = nullptr;
@@ -23,7 +24,8 @@ Status scanRecords(const std::string& path, TableDef& def, const std::function<b
   int rc;
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     const int size = sqlite3_column_bytes(st.get(), 0);
-    if (size != def.record_size) return Status::error(InvalidDataFile, "a record has the wrong size");
+    if (size != def.record_size)
+      return Status::error(InvalidDataFile, "a record has the wrong size");
     record.assign(static_cast<const char*>(sqlite3_column_blob(st.get(), 0)), size);
     if (def.oem) {
       for (const FieldDef& f : def.fields) {

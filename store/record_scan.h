@@ -14,6 +14,7 @@ namespace store {
 // Reads the file's own declaration into `def`, then calls `fn` with each record (def.record_size
 // bytes, OEM text already converted to Windows-1252) until `fn` returns false. InvalidDataFile
 // when a record is damaged; the file's open errors otherwise.
-Status scanRecords(const std::string& path, TableDef& def, const std::function<bool(const unsigned char*)>& fn);
+Status scanRecords(const std::string& path, TableDef& def,
+                   const std::function<bool(const unsigned char*)>& fn);
 
 }  // namespace store

@@ -41,7 +41,8 @@ Status Session::attach(const std::string& path, bool create, std::string& schema
   const std::string uri = fileUri(path, create ? "rwc" : "rw");
   if (!db_) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    int rc = sqlite3_open_v2(uri.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
       Status st = sqliteStatus(db, rc, "cannot open " + path);
       sqlite3_close_v2(db);
@@ -75,4 +76,3 @@ void Session::release(const std::string& path) {
 }
 
 }  // namespace store
-

@@ -6,7 +6,8 @@ namespace store {
 
 Status prepare(sqlite3* db, const std::string& sql, Stmt& out) {
   sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()),
+                              SQLITE_PREPARE_PERSISTENT, &s, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(s);
     return sqliteStatus(db, rc);
@@ -28,13 +29,12 @@ Status sqliteStatus(sqlite3* db, int rc, const std::string& what) {
   Status s;
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      s = Status::error(RecordHeld, what);
-      break;
+    case SQLITE_LOCKED: s = Status::error(RecordHeld, what); break;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-      s = Status::error(InvalidDataFile, what.empty() ? "the file is damaged or not a table file" : what);
+      s = Status::error(InvalidDataFile,
+                        what.empty() ? "the file is damaged or not a table file" : what);
       break;
     case SQLITE_IOERR:
     case SQLITE_FULL:
@@ -46,9 +46,7 @@ Status sqliteStatus(sqlite3* db, int rc, const std::string& what) {
       if (err != 0) msg += std::string(" (") + std::strerror(err) + ")";
       break;
     }
-    default:
-      s = Status::error(DriverError, what);
-      break;
+    default: s = Status::error(DriverError, what); break;
   }
   s.store_code = ext;
   s.store_text = msg;

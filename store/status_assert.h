@@ -16,7 +16,8 @@ namespace store {
 // How GoogleTest shows a Status in any failed comparison.
 inline void PrintTo(const Status& s, std::ostream* os) {
   *os << "status " << s.code << " \"" << s.text << "\"";
-  if (s.store_code != 0 || !s.store_text.empty()) *os << " (store " << s.store_code << ": " << s.store_text << ")";
+  if (s.store_code != 0 || !s.store_text.empty())
+    *os << " (store " << s.store_code << ": " << s.store_text << ")";
 }
 
 }  // namespace store

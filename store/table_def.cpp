@@ -38,7 +38,8 @@ std::string TableDef::fileName() const { return label.substr(0, 8) + ".TPS"; }
 std::string TableDef::validate() const {
   if (label.empty()) return "the table has no label";
   for (char c : label) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     if (!ok) return "the label '" + label + "' is not a plain name";
   }
   if (record_size <= 0) return "the record size must be positive";
@@ -50,7 +51,8 @@ std::string TableDef::validate() const {
     if (f.offset < 0 || f.size <= 0 || f.offset + f.size > record_size)
       return "the field " + f.name + " lies outside the record";
     int isz = integerSize(f.type);
-    if (isz != 0 && f.size != isz) return "the field " + f.name + " has the wrong size for its type";
+    if (isz != 0 && f.size != isz)
+      return "the field " + f.name + " has the wrong size for its type";
     if (f.type == FieldType::Decimal && (f.size > 16 || f.places < 0 || f.places > 2 * f.size - 1))
       return "the DECIMAL field " + f.name + " has an impossible size or number of places";
     if (f.type != FieldType::Decimal && f.places != 0)

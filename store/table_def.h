@@ -20,17 +20,18 @@ enum class FieldType { Byte, UShort, Short, Long, ULong, String, Decimal };
 struct FieldDef {
   std::string name;  // the field's own name, without the table prefix (e.g. "IDARTICULO")
   FieldType type = FieldType::Byte;
-  int offset = 0;    // byte offset in the record
-  int size = 0;      // bytes: 1, 2 or 4 for integers, n for String, bytes for Decimal
-  int places = 0;    // Decimal only
+  int offset = 0;  // byte offset in the record
+  int size = 0;    // bytes: 1, 2 or 4 for integers, n for String, bytes for Decimal
+  int places = 0;  // Decimal only
 };
 
 // The FieldDef of a member of a packed record struct, its offset and size taken from the struct
 // so that the declaration cannot disagree with the buffer:
 //   STORE_FIELD(Articulo, IDARTICULO, store::FieldType::UShort, 0)
-#define STORE_FIELD(Record, member, type, places)                                                  \
-  ::store::FieldDef {                                                                             \
-    #member, type, static_cast<int>(offsetof(Record, member)), static_cast<int>(sizeof(Record::member)), places \
+#define STORE_FIELD(Record, member, type, places)                \
+  ::store::FieldDef {                                            \
+#member, type, static_cast < int>(offsetof(Record, member)), \
+        static_cast < int>(sizeof(Record::member)), places       \
   }
 
 // A key: ascending on every component. A key without `dup` is unique. `opt` leaves out of the
@@ -66,7 +67,7 @@ struct TableDef {
   std::string layoutText() const;
 };
 
-const char* fieldTypeName(FieldType t);                // "BYTE", "USHORT", ... "DECIMAL"
+const char* fieldTypeName(FieldType t);  // "BYTE", "USHORT", ... "DECIMAL"
 bool fieldTypeFromName(const std::string& name, FieldType& out);
 
 }  // namespace store

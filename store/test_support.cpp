@@ -17,10 +17,13 @@ const TableDef& articuloDef() {
     d.label = "ARTICULO";
     d.prefix = "ART";
     d.record_size = sizeof(Articulo);
-    d.fields = {FIELD(Articulo, IDARTICULO, FieldType::UShort, 0), FIELD(Articulo, DESCRIPCION, FieldType::String, 0),
+    d.fields = {FIELD(Articulo, IDARTICULO, FieldType::UShort, 0),
+                FIELD(Articulo, DESCRIPCION, FieldType::String, 0),
                 FIELD(Articulo, IMPORTE, FieldType::Decimal, 2)};
-    d.keys = {KeyDef{.name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
-              KeyDef{.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
+    d.keys = {
+        KeyDef{
+            .name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+        KeyDef{.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -32,11 +35,18 @@ const TableDef& itemsDef() {
     d.label = "ITEMS";
     d.prefix = "ITE";
     d.record_size = sizeof(Items);
-    d.fields = {FIELD(Items, IDCABECERA, FieldType::UShort, 0), FIELD(Items, NORDEN, FieldType::UShort, 0),
-                FIELD(Items, CANTIDAD, FieldType::Decimal, 2),  FIELD(Items, IDARTICULO, FieldType::UShort, 0),
-                FIELD(Items, DESCRIPCION, FieldType::String, 0), FIELD(Items, UNITARIO, FieldType::Decimal, 2),
+    d.fields = {FIELD(Items, IDCABECERA, FieldType::UShort, 0),
+                FIELD(Items, NORDEN, FieldType::UShort, 0),
+                FIELD(Items, CANTIDAD, FieldType::Decimal, 2),
+                FIELD(Items, IDARTICULO, FieldType::UShort, 0),
+                FIELD(Items, DESCRIPCION, FieldType::String, 0),
+                FIELD(Items, UNITARIO, FieldType::Decimal, 2),
                 FIELD(Items, TOTAL, FieldType::Decimal, 2)};
-    d.keys = {KeyDef{.name = "POR_IDCABECERAYNORDEN", .fields = {0, 1}, .primary = true, .opt = true, .nocase = true}};
+    d.keys = {KeyDef{.name = "POR_IDCABECERAYNORDEN",
+                     .fields = {0, 1},
+                     .primary = true,
+                     .opt = true,
+                     .nocase = true}};
     return d;
   }();
   return def;
@@ -48,10 +58,13 @@ const TableDef& cabeceraDef() {
     d.label = "CABECERA";
     d.prefix = "CAB";
     d.record_size = sizeof(Cabecera);
-    d.fields = {FIELD(Cabecera, IDCABECERA, FieldType::UShort, 0), FIELD(Cabecera, FECHA, FieldType::Long, 0),
+    d.fields = {FIELD(Cabecera, IDCABECERA, FieldType::UShort, 0),
+                FIELD(Cabecera, FECHA, FieldType::Long, 0),
                 FIELD(Cabecera, TOTAL, FieldType::Decimal, 2)};
-    d.keys = {KeyDef{.name = "POR_IDCABECERA", .fields = {0}, .primary = true, .opt = true, .nocase = true},
-              KeyDef{.name = "POR_FECHA", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
+    d.keys = {
+        KeyDef{
+            .name = "POR_IDCABECERA", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+        KeyDef{.name = "POR_FECHA", .fields = {1}, .dup = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -65,7 +78,8 @@ const TableDef& marcasDef() {
     d.record_size = sizeof(Marcas);
     d.oem = true;
     d.fields = {FIELD(Marcas, MARCAS, FieldType::String, 0)};
-    d.keys = {KeyDef{.name = "MarcaKey", .fields = {0}, .primary = true, .opt = true, .nocase = true}};
+    d.keys = {
+        KeyDef{.name = "MarcaKey", .fields = {0}, .primary = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;
@@ -84,8 +98,9 @@ const TableDef& productosDef() {
                 FIELD(Productos, PECIO_UNITARIOS, FieldType::Decimal, 2),
                 FIELD(Productos, EXISTENCIA, FieldType::Decimal, 0),
                 FIELD(Productos, REODEN, FieldType::Long, 0)};
-    d.keys = {KeyDef{.name = "IdproKey", .fields = {0}, .primary = true, .opt = true},
-              KeyDef{.name = "descripKey", .fields = {2}, .dup = true, .opt = true, .nocase = true}};
+    d.keys = {
+        KeyDef{.name = "IdproKey", .fields = {0}, .primary = true, .opt = true},
+        KeyDef{.name = "descripKey", .fields = {2}, .dup = true, .opt = true, .nocase = true}};
     return d;
   }();
   return def;

@@ -23,7 +23,8 @@ Status Transaction::begin(std::vector<File*> files, std::chrono::milliseconds li
   if (files.empty()) return Status::error(TransactionNotBegun, "no files");
   std::shared_ptr<Session> session = Session::forThisThread();
   for (File* f : files) {
-    if (!f || !f->isOpen()) return Status::error(FileNotOpen, f ? f->name() : std::string("no file"));
+    if (!f || !f->isOpen())
+      return Status::error(FileNotOpen, f ? f->name() : std::string("no file"));
     if (f->impl_->session != session)
       return Status::error(TransactionNotBegun, f->name() + " is open on another thread");
   }
@@ -34,7 +35,9 @@ Status Transaction::begin(std::vector<File*> files, std::chrono::milliseconds li
   int rc = sqlite3_exec(session->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     Status s = sqliteStatus(session->db(), rc);
-    Status e = Status::error(TransactionNotBegun, s.code == RecordHeld ? "the files are in use by another station" : s.text);
+    Status e =
+        Status::error(TransactionNotBegun,
+                      s.code == RecordHeld ? "the files are in use by another station" : s.text);
     e.store_code = s.store_code;
     e.store_text = s.store_text;
     return e;

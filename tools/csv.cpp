@@ -30,8 +30,8 @@ CsvRead readCsvRecord(std::istream& in, std::vector<std::string>& fields, int& l
   if (!std::getline(in, text)) return CsvRead::End;
   ++line;
   std::string field;
-  bool quoted = false;     // inside quotes
-  bool was_quoted = false; // the current field was quoted and its closing quote seen
+  bool quoted = false;      // inside quotes
+  bool was_quoted = false;  // the current field was quoted and its closing quote seen
   size_t i = 0;
   for (;;) {
     if (i == text.size() || (!quoted && text[i] == '\r' && i + 1 == text.size())) {

@@ -18,10 +18,12 @@ long long readInteger(const FieldDef& f, const unsigned char* p) {
   switch (f.type) {
     case FieldType::Byte: return p[0];
     case FieldType::UShort: return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-    case FieldType::Short: return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+    case FieldType::Short:
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
     case FieldType::Long:
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                       (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+      return static_cast<std::int32_t>(
+          static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
     case FieldType::ULong:
       return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
              (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -31,11 +33,26 @@ long long readInteger(const FieldDef& f, const unsigned char* p) {
 
 void integerRange(FieldType t, long long& lo, long long& hi) {
   switch (t) {
-    case FieldType::Byte: lo = 0; hi = 255; break;
-    case FieldType::UShort: lo = 0; hi = 65535; break;
-    case FieldType::Short: lo = -32768; hi = 32767; break;
-    case FieldType::Long: lo = -2147483648LL; hi = 2147483647LL; break;
-    default: lo = 0; hi = 4294967295LL; break;
+    case FieldType::Byte:
+      lo = 0;
+      hi = 255;
+      break;
+    case FieldType::UShort:
+      lo = 0;
+      hi = 65535;
+      break;
+    case FieldType::Short:
+      lo = -32768;
+      hi = 32767;
+      break;
+    case FieldType::Long:
+      lo = -2147483648LL;
+      hi = 2147483647LL;
+      break;
+    default:
+      lo = 0;
+      hi = 4294967295LL;
+      break;
   }
 }
 
@@ -58,7 +75,8 @@ std::string fieldToText(const FieldDef& f, const unsigned char* record) {
   return std::to_string(readInteger(f, p));
 }
 
-bool textToField(const FieldDef& f, std::string_view text, unsigned char* record, std::string& error) {
+bool textToField(const FieldDef& f, std::string_view text, unsigned char* record,
+                 std::string& error) {
   unsigned char* p = record + f.offset;
   if (f.type == FieldType::String) {
     bool lossy = false;
@@ -83,7 +101,8 @@ bool textToField(const FieldDef& f, std::string_view text, unsigned char* record
       return false;
     }
     if (v->rounded(f.places) != *v) {
-      error = "'" + std::string(text) + "' has more than " + std::to_string(f.places) + " decimal places";
+      error = "'" + std::string(text) + "' has more than " + std::to_string(f.places) +
+              " decimal places";
       return false;
     }
     if (rt::packDecimal(*v, p, f.size, f.places) != rt::DecimalStatus::Ok) {

@@ -1,8 +1,9 @@
 // tpstool: looks into a table file of the keyed record store, without the program that owns it.
 //
 //   tpstool info FILE.TPS     the table's layout, keys and number of records
-//   tpstool dump FILE.TPS     the records as CSV (UTF-8) on standard output, a header of field names first
-//   tpstool import FILE.TPS   adds the records of a CSV with the same columns read from standard input:
+//   tpstool dump FILE.TPS     the records as CSV (UTF-8) on standard output, a header of field
+//   names first tpstool import FILE.TPS   adds the records of a CSV with the same columns read from
+//   standard input:
 //                             all of them or, when any is refused, none
 //   tpstool check FILE.TPS    the file's integrity, and every key against the records
 //
@@ -69,7 +70,8 @@ int info(const std::string& path) {
   for (const store::FieldDef& fd : def.fields) {
     std::cout << "  " << fd.name << " " << store::fieldTypeName(fd.type);
     if (fd.type == store::FieldType::String) std::cout << "(" << fd.size << ")";
-    if (fd.type == store::FieldType::Decimal) std::cout << "(" << fd.size << "," << fd.places << ")";
+    if (fd.type == store::FieldType::Decimal)
+      std::cout << "(" << fd.size << "," << fd.places << ")";
     std::cout << " at " << fd.offset << "\n";
   }
   std::cout << "keys:\n";
@@ -117,24 +119,27 @@ int import(const std::string& path) {
   std::vector<std::string> names;
   for (const store::FieldDef& fd : def.fields) names.push_back(fd.name);
   if (r != tpstool::CsvRead::Record || fields != names) {
-    std::cerr << "tpstool: the first line must name the fields: " << tpstool::csvLine(names) << "\n";
+    std::cerr << "tpstool: the first line must name the fields: " << tpstool::csvLine(names)
+              << "\n";
     return kRefused;
   }
   std::unique_ptr<store::Transaction> t;
-  if (!(s = store::Transaction::begin({&f}, std::chrono::seconds(10), t)).ok()) return badFile(path, s);
+  if (!(s = store::Transaction::begin({&f}, std::chrono::seconds(10), t)).ok())
+    return badFile(path, s);
   long long added = 0;
   while ((r = tpstool::readCsvRecord(std::cin, fields, line)) == tpstool::CsvRead::Record) {
     if (fields.size() == 1 && fields[0].empty()) continue;  // blank line
     if (fields.size() != names.size()) {
-      std::cerr << "tpstool: line " << line << ": " << fields.size() << " fields instead of " << names.size()
-                << "; nothing was imported\n";
+      std::cerr << "tpstool: line " << line << ": " << fields.size() << " fields instead of "
+                << names.size() << "; nothing was imported\n";
       return kRefused;  // the transaction rolls back
     }
     std::fill(buffer.begin(), buffer.end(), 0);
     for (size_t i = 0; i < names.size(); ++i) {
       std::string error;
       if (!tpstool::textToField(def.fields[i], fields[i], buffer.data(), error)) {
-        std::cerr << "tpstool: line " << line << ", " << names[i] << ": " << error << "; nothing was imported\n";
+        std::cerr << "tpstool: line " << line << ", " << names[i] << ": " << error
+                  << "; nothing was imported\n";
         return kRefused;
       }
     }
@@ -147,7 +152,8 @@ int import(const std::string& path) {
     ++added;
   }
   if (r == tpstool::CsvRead::Malformed) {
-    std::cerr << "tpstool: line " << line << ": malformed CSV (unbalanced quotes); nothing was imported\n";
+    std::cerr << "tpstool: line " << line
+              << ": malformed CSV (unbalanced quotes); nothing was imported\n";
     return kRefused;
   }
   if (!(s = t->commit()).ok()) {

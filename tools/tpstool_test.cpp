@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "store/file.h"
-#include "store/test_support.h"
 #include "store/status_assert.h"
+#include "store/test_support.h"
 
 using namespace store;
 using namespace store_test;
@@ -31,8 +31,10 @@ std::string slurp(const std::string& path) {
 std::string shellQuote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }
@@ -64,7 +66,9 @@ void makeProducts(const std::string& dir_path) {
   p.IDPRODUCTO = 1;
   setText(p.ENAVASES, sizeof p.ENAVASES, "Caja");
   setText(p.DESCRPCION, sizeof p.DESCRPCION, "Aceite de oliva, extra");
-  setText(p.MARCA, sizeof p.MARCA, "Pe\xF1" "a");
+  setText(p.MARCA, sizeof p.MARCA,
+          "Pe\xF1"
+          "a");
   ASSERT_EQ(p.PECIO_UNITARIOS.assign(dec("12.5")), rt::DecimalStatus::Ok);
   ASSERT_EQ(p.EXISTENCIA.assign(dec("7")), rt::DecimalStatus::Ok);
   p.REODEN = 3;
@@ -83,7 +87,8 @@ void makeProducts(const std::string& dir_path) {
 
 const char* const kProductsCsv =
     "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n"
-    "1,Caja,\"Aceite de oliva, extra\",Pe\xC3\xB1" "a,12.50,7,3\n"
+    "1,Caja,\"Aceite de oliva, extra\",Pe\xC3\xB1"
+    "a,12.50,7,3\n"
     "2,,,\"Say \"\"hi\"\"\",-0.05,0,-1\n"
     "100000,,\"  leading\",,0.00,0,0\n";
 
@@ -103,8 +108,9 @@ TEST(StoreTpstool, InfoShowsLayoutKeysAndCount) {
   ToolRun r = tpstool({"info", dir.file("PRODUCTO.TPS")});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   for (const char* expected :
-       {"table: PRODUCTOS\n", "record size: 112 bytes\n", "  IDPRODUCTO LONG at 0\n", "  DESCRPCION STRING(50) at 25\n",
-        "  PECIO_UNITARIOS DECIMAL(4,2) at 100\n", "  IdproKey (IDPRODUCTO) PRIMARY UNIQUE OPT\n",
+       {"table: PRODUCTOS\n", "record size: 112 bytes\n", "  IDPRODUCTO LONG at 0\n",
+        "  DESCRPCION STRING(50) at 25\n", "  PECIO_UNITARIOS DECIMAL(4,2) at 100\n",
+        "  IdproKey (IDPRODUCTO) PRIMARY UNIQUE OPT\n",
         "  descripKey (DESCRPCION) DUP OPT NOCASE\n", "records: 3\n"})
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\nin:\n" << r.out;
 }
@@ -120,7 +126,8 @@ TEST(StoreTpstool, ImportAddsAllRowsOrNone) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(tpstool({"dump", "PRODUCTO.TPS"}).out, kProductsCsv);
 
-  const std::string header = "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n";
+  const std::string header =
+      "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n";
   const std::string good_row = "200,Bolsa,Arroz,Marca,1.00,1,1\n";
   struct Case {
     const char* what;
@@ -132,17 +139,20 @@ TEST(StoreTpstool, ImportAddsAllRowsOrNone) {
       {"too many decimal places", header + good_row + "201,,x,,1.005,0,0\n", "decimal places"},
       {"price too large", header + good_row + "201,,x,,100000.00,0,0\n", "does not fit"},
       {"LONG out of range", header + good_row + "2147483648,,x,,0,0,0\n", "outside"},
-      {"text too long", header + good_row + "201,1234567890123456789012,x,,0,0,0\n", "longer than 21"},
+      {"text too long", header + good_row + "201,1234567890123456789012,x,,0,0,0\n",
+       "longer than 21"},
       {"missing field", header + good_row + "201,,x,,0,0\n", "6 fields instead of 7"},
       {"unclosed quote", header + good_row + "201,\"open,x,,0,0,0\n", "malformed"},
       {"wrong header", "ID,ENAVASES\n" + good_row, "first line must name the fields"},
-      {"text outside Windows-1252", header + good_row + "201,,\xE2\x82\xAC\xE2\x9C\x93,,0,0,0\n", "Windows-1252"},
+      {"text outside Windows-1252", header + good_row + "201,,\xE2\x82\xAC\xE2\x9C\x93,,0,0,0\n",
+       "Windows-1252"},
   };
   for (const Case& c : cases) {
     ToolRun bad = tpstool({"import", "PRODUCTO.TPS"}, c.csv);
     EXPECT_EQ(bad.exit_code, 1) << c.what;
     EXPECT_NE(bad.err.find(c.message), std::string::npos) << c.what << ": " << bad.err;
-    EXPECT_EQ(tpstool({"dump", "PRODUCTO.TPS"}).out, kProductsCsv) << c.what << ": the file changed";
+    EXPECT_EQ(tpstool({"dump", "PRODUCTO.TPS"}).out, kProductsCsv)
+        << c.what << ": the file changed";
   }
 }
 
@@ -152,12 +162,18 @@ TEST(StoreTpstool, OemTextIsShownAndImportedAsUnicode) {
     Marcas m{};
     File f(marcasDef(), &m);
     ASSERT_OK(f.open());
-    rt::setFixed(m.MARCAS, "\xD1" "AND\xDA");
+    rt::setFixed(m.MARCAS,
+                 "\xD1"
+                 "AND\xDA");
     ASSERT_OK(f.add());
   }
-  EXPECT_EQ(tpstool({"dump", "MARCAS.TPS"}).out, "MARCAS\n\xC3\x91" "AND\xC3\x9A\n");
+  EXPECT_EQ(tpstool({"dump", "MARCAS.TPS"}).out,
+            "MARCAS\n\xC3\x91"
+            "AND\xC3\x9A\n");
   // The case-insensitive unique key refuses the lower-case spelling, also through import.
-  ToolRun r = tpstool({"import", "MARCAS.TPS"}, "MARCAS\n\xC3\xB1" "and\xC3\xBA\n");
+  ToolRun r = tpstool({"import", "MARCAS.TPS"},
+                      "MARCAS\n\xC3\xB1"
+                      "and\xC3\xBA\n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("MarcaKey"), std::string::npos) << r.err;
   r = tpstool({"import", "MARCAS.TPS"}, "MARCAS\nCaf\xC3\xA9\n");
@@ -180,7 +196,10 @@ TEST(StoreTpstool, ImportRefusesTextThatTheOemTableCannotHold) {
   };
   const Case cases[] = {
       {"euro sign", "MARCAS\nAcme\nPrecio 5\xE2\x82\xAC\n", "\"\xE2\x82\xAC\" (U+20AC)"},
-      {"typographic quotes", "MARCAS\n\xE2\x80\x9C" "Comillas\xE2\x80\x9D\n", "(U+201C)"},
+      {"typographic quotes",
+       "MARCAS\n\xE2\x80\x9C"
+       "Comillas\xE2\x80\x9D\n",
+       "(U+201C)"},
       {"trade mark", "MARCAS\nAcme\xE2\x84\xA2\n", "\"\xE2\x84\xA2\" (U+2122)"},
   };
   for (const Case& c : cases) {
@@ -192,7 +211,10 @@ TEST(StoreTpstool, ImportRefusesTextThatTheOemTableCannotHold) {
     EXPECT_EQ(tpstool({"dump", "MARCAS.TPS"}).out, before) << "the file changed";
   }
   // What OEM holds goes in and comes out unchanged.
-  const std::string ok = "MARCAS\n\xC3\x91" "AND\xC3\x9A\nPe\xC3\xB1" "a\n";
+  const std::string ok =
+      "MARCAS\n\xC3\x91"
+      "AND\xC3\x9A\nPe\xC3\xB1"
+      "a\n";
   ToolRun r = tpstool({"import", "MARCAS.TPS"}, ok);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(tpstool({"dump", "MARCAS.TPS"}).out, ok);
@@ -210,9 +232,12 @@ TEST(StoreTpstool, CheckFindsKeysThatDisagreeWithRecords) {
     const char* sql;
     const char* finding;
   } cases[] = {
-      {"a key value that is not the record's", "UPDATE records SET k1 = x'00' WHERE id = 1", "descripKey"},
-      {"a record left out of a key it belongs to", "UPDATE records SET k0 = NULL WHERE id = 2", "IdproKey"},
-      {"a record of the wrong size", "UPDATE records SET data = x'0102' WHERE id = 3", "2 bytes instead of 112"},
+      {"a key value that is not the record's", "UPDATE records SET k1 = x'00' WHERE id = 1",
+       "descripKey"},
+      {"a record left out of a key it belongs to", "UPDATE records SET k0 = NULL WHERE id = 2",
+       "IdproKey"},
+      {"a record of the wrong size", "UPDATE records SET data = x'0102' WHERE id = 3",
+       "2 bytes instead of 112"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir.file("PRODUCTO.TPS"));

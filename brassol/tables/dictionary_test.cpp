@@ -46,7 +46,8 @@ std::vector<std::string> storedRecords(const std::string& file) {
     return out;
   }
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT data FROM records ORDER BY id", -1, &st, nullptr) == SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT data FROM records ORDER BY id", -1, &st, nullptr) ==
+      SQLITE_OK) {
     while (sqlite3_step(st) == SQLITE_ROW)
       out.emplace_back(static_cast<const char*>(sqlite3_column_blob(st, 0)),
                        static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
@@ -96,7 +97,8 @@ TEST(BrassolTableDefs, LayoutsFilesAndKeysAreDeclaredAsStored) {
     std::size_t fields;
     bool oem;
   };
-  const Case cases[] = {{MARCAS_Def(), "MARCAS.TPS", 22, 1, true}, {PRODUCTOS_Def(), "PRODUCTO.TPS", 112, 7, false}};
+  const Case cases[] = {{MARCAS_Def(), "MARCAS.TPS", 22, 1, true},
+                        {PRODUCTOS_Def(), "PRODUCTO.TPS", 112, 7, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(c.def.validate(), "");

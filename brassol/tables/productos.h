@@ -37,7 +37,8 @@ inline constexpr int PRO_descripKey = 1;  // DESCRPCION: dup, opt, nocase
 struct PRODUCTOS_Table {
   static const store::TableDef& def();
   static PRODUCTOS& buffer();
-  static constexpr fw::TableKey keys[] = {{PRO_IdproKey, "PRO:IdproKey", 1}, {PRO_descripKey, "PRO:descripKey", 0}};
+  static constexpr fw::TableKey keys[] = {{PRO_IdproKey, "PRO:IdproKey", 1},
+                                          {PRO_descripKey, "PRO:descripKey", 0}};
   static fw::TableRefs<PRODUCTOS_Table> refs();
 };
 using Hide_Access_PRODUCTOS = fw::HideAccess<PRODUCTOS_Table>;

@@ -31,7 +31,8 @@ class Productos2 : public BrassolScenario {
   // Edits the brand of row `row` (a double click on its cell) and types `utf8` there.
   testing::AssertionResult typeBrand(int row, const char* utf8) {
     if (auto r = p().doubleClickCell(kProductos, bp::BROWSE_1, row, bp::COL_MARCA); !r) return r;
-    if (column() != bp::COL_MARCA) return testing::AssertionFailure() << "not in the brand cell\n" << p().dump();
+    if (column() != bp::COL_MARCA)
+      return testing::AssertionFailure() << "not in the brand cell\n" << p().dump();
     return p().typeText(kProductos, cell(), utf8);
   }
   std::string storedBrand(std::size_t i) { return text(products().at(i).MARCA); }
@@ -39,7 +40,9 @@ class Productos2 : public BrassolScenario {
   std::string pickerHighlighted() {
     const auto rows = listColumn(kMarcas, sm::BROWSE_1, 0);
     const int row = p().selectedRow(kMarcas, sm::BROWSE_1);
-    return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row - 1)] : "<none>";
+    return row >= 1 && row <= static_cast<int>(rows.size())
+               ? rows[static_cast<std::size_t>(row - 1)]
+               : "<none>";
   }
 };
 
@@ -137,7 +140,8 @@ TEST_F(Productos2, ABrandAddedInThePickerIsChosenAtOnce) {
   ASSERT_TRUE(p().click(kMarcas, sm::SELECT));
   EXPECT_FALSE(pickerOpen());
   EXPECT_EQ(column(), bp::COL_PECIO_UNITARIOS);
-  EXPECT_EQ(brands(), (std::vector<std::string>{"Acme", "Gallo", "Industrias Reunidas SA", "Sony", "Zanussi"}));
+  EXPECT_EQ(brands(), (std::vector<std::string>{"Acme", "Gallo", "Industrias Reunidas SA", "Sony",
+                                                "Zanussi"}));
   ASSERT_TRUE(key(rt::EnterKey));
   EXPECT_EQ(storedBrand(0), "Zanussi");
 }

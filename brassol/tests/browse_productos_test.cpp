@@ -42,15 +42,17 @@ TEST_F(Productos, WindowOpensOnTheNumberTabWithItsTextsAndAnEmptyListOffersOnlyI
     int feq;
     const char* text;
   };
-  for (const Text& t : {Text{bp::TAB_2, "IdProducto"}, Text{bp::TAB_3, "Descripcion "}, Text{bp::VIEW_2, "&Vista"},
-                        Text{bp::INSERT_3, "&Agregar "}, Text{bp::CHANGE_3, "&Cambiar"},
-                        Text{bp::DELETE_3, "& Borrar"}, Text{bp::CLOSE, "&Cerrar"}})
+  for (const Text& t :
+       {Text{bp::TAB_2, "IdProducto"}, Text{bp::TAB_3, "Descripcion "}, Text{bp::VIEW_2, "&Vista"},
+        Text{bp::INSERT_3, "&Agregar "}, Text{bp::CHANGE_3, "&Cambiar"},
+        Text{bp::DELETE_3, "& Borrar"}, Text{bp::CLOSE, "&Cerrar"}})
     EXPECT_EQ(p().text(kProductos, t.feq), t.text) << t.feq;
   auto sheet = p().control(kProductos, bp::CURRENTTAB);
   ASSERT_TRUE(sheet.has_value());
   EXPECT_EQ(sheet->current_tab, bp::TAB_2);
   EXPECT_EQ(p().focus(kProductos), bp::BROWSE_1);
-  for (int feq : {bp::VIEW_2, bp::CHANGE_3, bp::DELETE_3}) EXPECT_FALSE(p().enabled(kProductos, feq)) << feq;
+  for (int feq : {bp::VIEW_2, bp::CHANGE_3, bp::DELETE_3})
+    EXPECT_FALSE(p().enabled(kProductos, feq)) << feq;
   EXPECT_TRUE(p().enabled(kProductos, bp::INSERT_3));
   EXPECT_TRUE(products().empty());
   // The list menu greys them too.
@@ -203,7 +205,8 @@ TEST_F(Productos, TabsChooseTheOrderAndTheLocatorFollowsIt) {
   seedThree();
   seedProducts({product(4, "Caja", "", "X"), product(5, "Paquete", "Azucar", "Ledesma")});
   start(brassol::BrowseProductos);
-  EXPECT_EQ(numbers(), (std::vector<std::string>{"0000001", "0000002", "0000003", "0000004", "0000005"}));
+  EXPECT_EQ(numbers(),
+            (std::vector<std::string>{"0000001", "0000002", "0000003", "0000004", "0000005"}));
   // By number, a digit finds the first number that begins with it... numbers shown as 0000001
   // are stored as 1: typing 3 goes to product 3.
   ASSERT_TRUE(p().typeChar(kProductos, bp::BROWSE_1, '3'));

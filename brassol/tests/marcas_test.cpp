@@ -31,7 +31,9 @@ class Marcas : public BrassolScenario {
   std::string highlighted() {
     const auto rows = listed();
     const int row = p().selectedRow(kMarcas, bm::BROWSE_1);
-    return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row - 1)] : "<none>";
+    return row >= 1 && row <= static_cast<int>(rows.size())
+               ? rows[static_cast<std::size_t>(row - 1)]
+               : "<none>";
   }
 };
 
@@ -43,8 +45,9 @@ TEST_F(Marcas, BrowseMarcasHasItsTextsAndIsNotSelecting) {
     int feq;
     const char* text;
   };
-  for (const Text& t : {Text{bm::VIEW_2, "&Vista"}, Text{bm::INSERT_3, "&Agregar "}, Text{bm::CHANGE_3, "&Cambiar "},
-                        Text{bm::DELETE_3, "&Borrar"}, Text{bm::TAB_2, "Marca"}, Text{bm::CLOSE, "&Cerrar"}})
+  for (const Text& t : {Text{bm::VIEW_2, "&Vista"}, Text{bm::INSERT_3, "&Agregar "},
+                        Text{bm::CHANGE_3, "&Cambiar "}, Text{bm::DELETE_3, "&Borrar"},
+                        Text{bm::TAB_2, "Marca"}, Text{bm::CLOSE, "&Cerrar"}})
     EXPECT_EQ(p().text(kMarcas, t.feq), t.text) << t.feq;
   EXPECT_EQ(listed(), (std::vector<std::string>{"Acme", "Sony"}));
   // A double click changes the row.
@@ -174,7 +177,9 @@ class Picking : public Marcas {
   std::string pickerHighlighted() {
     const auto rows = pickerListed();
     const int row = p().selectedRow(kMarcas, sm::BROWSE_1);
-    return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row - 1)] : "<none>";
+    return row >= 1 && row <= static_cast<int>(rows.size())
+               ? rows[static_cast<std::size_t>(row - 1)]
+               : "<none>";
   }
   PickResult finish() {
     EXPECT_EQ(p().end(), 0);
@@ -188,7 +193,8 @@ TEST_F(Picking, OpensAtTheFirstBrandAtOrAfterTheCallersText) {
     const char* text;
     const char* opens_at;
   };
-  for (const Case& c : {Case{"bo", "Bosch"}, Case{"", "Acme"}, Case{"C", "Sony"}, Case{"zz", "Sony"}}) {
+  for (const Case& c :
+       {Case{"bo", "Bosch"}, Case{"", "Acme"}, Case{"C", "Sony"}, Case{"zz", "Sony"}}) {
     SCOPED_TRACE(c.text);
     SetPick(brand(c.text), fw::SelectRecord);
     start(Picker);
@@ -228,7 +234,9 @@ TEST_F(Picking, CerrarPutsTheCallersBufferBackByteForByte) {
   seedBrands({"Acme", "Sony"});
   brassol::MARCAS in{};
   // Bytes no brand would hold, past the text too: all of them must come back.
-  const char bytes[] = "so\x01\xFFny\t  \x7F   xyz   \xA0" "ab";
+  const char bytes[] =
+      "so\x01\xFFny\t  \x7F   xyz   \xA0"
+      "ab";
   static_assert(sizeof bytes - 1 == sizeof in.MARCAS);
   std::memcpy(in.MARCAS, bytes, sizeof in.MARCAS);
   SetPick(in, fw::SelectRecord);

@@ -64,7 +64,9 @@ class ListsThroughQt : public ::testing::Test {
   std::string highlighted(const std::string& title, int list) {
     const auto names = shownColumn(title, list, 0);
     const int row = p().shownSelectedRow(title, list);
-    return row >= 1 && row <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(row - 1)] : "(none)";
+    return row >= 1 && row <= static_cast<int>(names.size())
+               ? names[static_cast<std::size_t>(row - 1)]
+               : "(none)";
   }
 
  private:
@@ -83,14 +85,18 @@ class BrandCellThroughQt : public ListsThroughQt {
  protected:
   void SetUp() override {
     seedBrands({"Acme", "Gallo", "Sony"});
-    seedProducts({product(1, "Caja", "Radio", "Sony", "25.50"), product(2, "Bolsa", "Arroz", "Gallo", "1.20")});
+    seedProducts({product(1, "Caja", "Radio", "Sony", "25.50"),
+                  product(2, "Bolsa", "Arroz", "Gallo", "1.20")});
     ASSERT_TRUE(start(brassol::BrowseProductos2, kProductosTitle));
   }
   // A double click on the brand cell of `row`: its text is selected, so typing replaces it.
   testing::AssertionResult editBrand(int row) {
-    if (auto r = p().clickCell(kProductosTitle, bp::BROWSE_1, row, bp::COL_MARCA, /*double_click=*/true); !r)
+    if (auto r =
+            p().clickCell(kProductosTitle, bp::BROWSE_1, row, bp::COL_MARCA, /*double_click=*/true);
+        !r)
       return r;
-    if (editColumn(kProductosTitle, bp::BROWSE_1) != bp::COL_MARCA || !p().cellEditor(kProductosTitle, bp::BROWSE_1))
+    if (editColumn(kProductosTitle, bp::BROWSE_1) != bp::COL_MARCA ||
+        !p().cellEditor(kProductosTitle, bp::BROWSE_1))
       return testing::AssertionFailure() << "the brand cell is not open\n" << p().dump();
     return testing::AssertionSuccess();
   }
@@ -144,7 +150,8 @@ TEST_F(BrandCellThroughQt, AMissingBrandOpensThePickerWhereItsSelectSavesTheRow)
 
 TEST_F(BrandCellThroughQt, TheDropButtonOpensThePickerAndTheChosenBrandStaysInTheCell) {
   ASSERT_TRUE(editBrand(1));
-  uiqt::DropCombo* combo = p().dropCombo(kProductosTitle, p().cellEditorModel(kProductosTitle, bp::BROWSE_1)->feq);
+  uiqt::DropCombo* combo =
+      p().dropCombo(kProductosTitle, p().cellEditorModel(kProductosTitle, bp::BROWSE_1)->feq);
   ASSERT_NE(combo, nullptr) << p().dump();
   EXPECT_TRUE(combo->button()->isVisible());
   ASSERT_TRUE(p().clickDropButton(kProductosTitle, bp::BROWSE_1));
@@ -178,7 +185,8 @@ TEST_F(ListsThroughQt, BrandsAreAddedAndViewedWithTheKeyboardAndTheButtonsShowTh
   ASSERT_TRUE(p().key(Qt::Key_Tab));
   EXPECT_FALSE(p().openMessage().has_value());
   EXPECT_EQ(p().cellEditor(kMarcasTitle, bm::BROWSE_1), nullptr);
-  EXPECT_EQ(shownColumn(kMarcasTitle, bm::BROWSE_1, 0), (std::vector<std::string>{"Philips", "Sony"}));
+  EXPECT_EQ(shownColumn(kMarcasTitle, bm::BROWSE_1, 0),
+            (std::vector<std::string>{"Philips", "Sony"}));
   // Shift+Enter shows the highlighted brand read-only; typing changes nothing; Esc ends it.
   ASSERT_TRUE(p().key(Qt::Key_Return, Qt::ShiftModifier));
   QLineEdit* viewer = p().cellEditor(kMarcasTitle, bm::BROWSE_1);

@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,8 +50,8 @@ inline brassol::MARCAS brand(const char* utf8) {
 }
 
 inline brassol::PRODUCTOS product(std::int32_t id, const char* enavases, const char* description,
-                                  const char* marca = "", const char* price = "0", std::int32_t stock = 0,
-                                  std::int32_t reorder = 0) {
+                                  const char* marca = "", const char* price = "0",
+                                  std::int32_t stock = 0, std::int32_t reorder = 0) {
   brassol::PRODUCTOS p{};
   p.IDPRODUCTO = id;
   rt::setFixed(p.ENAVASES, rt::utf8ToCp1252(enavases));
@@ -92,7 +92,8 @@ inline std::vector<std::string> brands() {
 }
 
 // One column of a list's rows as displayed, trimmed.
-inline std::vector<std::string> column(const std::vector<std::vector<std::string>>& rows, std::size_t c) {
+inline std::vector<std::string> column(const std::vector<std::vector<std::string>>& rows,
+                                       std::size_t c) {
   std::vector<std::string> out;
   for (const auto& r : rows) out.push_back(c < r.size() ? trim(r[c]) : "");
   return out;

@@ -15,7 +15,8 @@ namespace brassol {
 
 inline constexpr const char* kBlankBrandCaption = "Blank Brand";
 inline constexpr const char* kBlankBrandText =
-    "A brand cannot be left blank: it would no longer be listed.|Type a brand, or press Esc to keep "
+    "A brand cannot be left blank: it would no longer be listed.|Type a brand, or press Esc to "
+    "keep "
     "the stored one.";
 
 class BrandEditClass : public fw::EditEntryClass {

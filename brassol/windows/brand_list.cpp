@@ -42,7 +42,8 @@ class BRW1Class : public fw::BrowseClass {
   void Init(const BrandListVariant& variant, Queue_Browse_1_Rec& queue, fw::ViewManager& view,
             fw::BrowseQueue& list_queue, fw::WindowManager& window, fw::EditClass& editor) {
     SelectControl = variant.select;
-    fw::BrowseClass::Init(variant.browse, queue.ViewPosition, view, list_queue, Relate_MARCAS, window);
+    fw::BrowseClass::Init(variant.browse, queue.ViewPosition, view, list_queue, Relate_MARCAS,
+                          window);
     Q = &queue;
     EIPManager.Init(*this);
     EIPManager.AddEditControl(&editor, kColumnMarcas);
@@ -58,8 +59,10 @@ class ThisWindowClass : public fw::WindowManager {
       : fw::WindowManager(window), variant_(variant) {}
 
   int Init() override {
-    if (int r = InitProcedure(variant_.procedure, variant_.browse, &Toolbar); r != fw::Level_Benign) return r;
-    AddItem(variant_.close, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
+    if (int r = InitProcedure(variant_.procedure, variant_.browse, &Toolbar); r != fw::Level_Benign)
+      return r;
+    AddItem(variant_.close,
+            Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
     if (int r = Relate_MARCAS->Open(); r != fw::Level_Benign) return r;
     FilesOpened = true;
 
@@ -107,7 +110,12 @@ class ThisWindowClass : public fw::WindowManager {
 
 rt::WindowDecl BrandListWindow() {
   rt::WindowDecl decl("Marcas ");
-  decl.size(175, 179).frame(rt::FrameKind::Resizable).systemMenu().maxBox().font("MS Sans Serif", 8).help("BrowseMarcas");
+  decl.size(175, 179)
+      .frame(rt::FrameKind::Resizable)
+      .systemMenu()
+      .maxBox()
+      .font("MS Sans Serif", 8)
+      .help("BrowseMarcas");
   return decl;
 }
 

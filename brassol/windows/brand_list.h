@@ -9,10 +9,10 @@
 namespace brassol {
 
 struct BrandListVariant {
-  const char* procedure;          // the name told to GlobalErrors
-  rt::WindowDecl (*window)();     // the window structure
+  const char* procedure;       // the name told to GlobalErrors
+  rt::WindowDecl (*window)();  // the window structure
   int browse, view, insert, change, del, close;
-  int select;                     // the select button (0: none)
+  int select;  // the select button (0: none)
 };
 
 // The window structure both lists share: title, size, font, help and the list's format; the

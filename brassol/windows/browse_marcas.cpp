@@ -45,8 +45,9 @@ rt::WindowDecl QuickWindow() {
 }  // namespace
 
 void BrowseMarcas() {
-  static constexpr BrandListVariant variant{"BrowseMarcas", QuickWindow, BROWSE_1, VIEW_2,   INSERT_3,
-                                            CHANGE_3,       DELETE_3,    CLOSE,    /*select=*/0};
+  static constexpr BrandListVariant variant{"BrowseMarcas", QuickWindow, BROWSE_1,
+                                            VIEW_2,         INSERT_3,    CHANGE_3,
+                                            DELETE_3,       CLOSE,       /*select=*/0};
   RunBrandList(variant);
 }
 

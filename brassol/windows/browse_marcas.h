@@ -23,7 +23,7 @@ inline constexpr int DELETE_3 = 5;    // "&Borrar"
 inline constexpr int CURRENTTAB = 6;  // the sheet with its one tab
 inline constexpr int TAB_2 = 7;       // "Marca"
 inline constexpr int PANEL1 = 8;
-inline constexpr int CLOSE = 9;       // "&Cerrar"
+inline constexpr int CLOSE = 9;  // "&Cerrar"
 }  // namespace browse_marcas
 
 void BrowseMarcas();

@@ -19,11 +19,13 @@ int MarcaLookupClass::AskLookup(bool pForce) {
   std::string key = UseVar->rawText();
   key.resize(sizeof MAR.MARCAS, ' ');
   std::memcpy(MAR.MARCAS, key.data(), sizeof MAR.MARCAS);
-  const bool found = Access_MARCAS != nullptr && Access_MARCAS->TryFetch(MAR_MarcaKey) == fw::Level_Benign;
+  const bool found =
+      Access_MARCAS != nullptr && Access_MARCAS->TryFetch(MAR_MarcaKey) == fw::Level_Benign;
   if (found && !pForce) return fw::EditAction_LookupDone;
   // The picker opens at the first brand at or after the text.
   std::memcpy(MAR.MARCAS, key.data(), sizeof MAR.MARCAS);
-  if (fw::CallProcedure(SelectMarcas, fw::SelectRecord) != fw::RequestCompleted) return fw::EditAction_None;
+  if (fw::CallProcedure(SelectMarcas, fw::SelectRecord) != fw::RequestCompleted)
+    return fw::EditAction_None;
   (void)UseVar->store(nullptr, std::string(MAR.MARCAS, sizeof MAR.MARCAS));
   return fw::EditAction_LookupDone;
 }

@@ -29,7 +29,8 @@ using namespace browse_productos;
 
 constexpr const char* kListFormat =
     "44C(2)|M~Id Producto~C(0)@n07@38L|M~Enavases~@s21@99L|M~Descrpcion~@s50@26L|M~Marca~@s25@"
-    "64D(19)|M~Pecio unitarios~C(0)@n-10.2@48R(5)|M~Existencia~C(0)@n-10.0@28R(6)|M~Reoden~C(0)@n5@";
+    "64D(19)|M~Pecio "
+    "unitarios~C(0)@n-10.2@48R(5)|M~Existencia~C(0)@n-10.0@28R(6)|M~Reoden~C(0)@n5@";
 
 // Queue:Browse:1, one entry per visible row.
 #pragma pack(push, 1)
@@ -58,7 +59,9 @@ rt::WindowDecl QuickWindow(const ProductListVariant& variant, char (&current_tab
                    .at(8, 30, 374, 214)
                    .pageLoaded()
                    .status("Browsing the Productos file"))
-      .control(rt::ControlDecl::sheet(CURRENTTAB).at(4, 4, 382, 266).use(rt::Binding::string(current_tab)))
+      .control(rt::ControlDecl::sheet(CURRENTTAB)
+                   .at(4, 4, 382, 266)
+                   .use(rt::Binding::string(current_tab)))
       .control(rt::ControlDecl::tab(TAB_2, CURRENTTAB, "IdProducto"))
       .control(rt::ControlDecl::tab(TAB_3, CURRENTTAB, "Descripcion "))
       .control(rt::ControlDecl::button(VIEW_2, "&Vista")
@@ -125,7 +128,8 @@ class ThisWindowClass : public fw::WindowManager {
       : fw::WindowManager(window), variant_(variant) {}
 
   int Init() override {
-    if (int r = InitProcedure(variant_.procedure, BROWSE_1, &Toolbar); r != fw::Level_Benign) return r;
+    if (int r = InitProcedure(variant_.procedure, BROWSE_1, &Toolbar); r != fw::Level_Benign)
+      return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
     if (variant_.brand_lookup) {
       if (int r = Relate_MARCAS->Open(); r != fw::Level_Benign) return r;
@@ -135,13 +139,17 @@ class ThisWindowClass : public fw::WindowManager {
     FilesOpened = true;
 
     View.Init(PRODUCTOS_File(), &PRO);
-    for (int field = 0; field < static_cast<int>(PRODUCTOS_Def().fields.size()); ++field) View.AddProjection(0, field);
+    for (int field = 0; field < static_cast<int>(PRODUCTOS_Def().fields.size()); ++field)
+      View.AddProjection(0, field);
     // The brand cell's look-up button shows the runtime's drop arrow: it drops the brand list.
     MARCA_Lookup.Icon = rt::ICON_Pick;
     fw::EditClass* const editors[6] = {
-        &ENAVASES_Editor, &DESCRPCION_Editor,
+        &ENAVASES_Editor,
+        &DESCRPCION_Editor,
         variant_.brand_lookup ? static_cast<fw::EditClass*>(&MARCA_Lookup) : &MARCA_Editor,
-        &PECIO_UNITARIOS_Editor, &EXISTENCIA_Editor, &REODEN_Editor};
+        &PECIO_UNITARIOS_Editor,
+        &EXISTENCIA_Editor,
+        &REODEN_Editor};
     BRW1.Init(Queue, View, QueueBrowse1, *this, editors);
     CurrentTab[0] = '\0';
     if (Open(QuickWindow(variant_, CurrentTab)) != rt::OpenResult::Ok) return fw::Level_Fatal;
@@ -158,7 +166,8 @@ class ThisWindowClass : public fw::WindowManager {
     BRW1.AddField(rt::Binding::string(PRO.ENAVASES), rt::Binding::string(Queue.PRO_ENAVASES));
     BRW1.AddField(rt::Binding::string(PRO.DESCRPCION), rt::Binding::string(Queue.PRO_DESCRPCION));
     BRW1.AddField(rt::Binding::string(PRO.MARCA), rt::Binding::string(Queue.PRO_MARCA));
-    BRW1.AddField(rt::Binding::decimal(PRO.PECIO_UNITARIOS), rt::Binding::decimal(Queue.PRO_PECIO_UNITARIOS));
+    BRW1.AddField(rt::Binding::decimal(PRO.PECIO_UNITARIOS),
+                  rt::Binding::decimal(Queue.PRO_PECIO_UNITARIOS));
     BRW1.AddField(rt::Binding::decimal(PRO.EXISTENCIA), rt::Binding::decimal(Queue.PRO_EXISTENCIA));
     BRW1.AddField(rt::Binding::long_(PRO.REODEN), rt::Binding::long_(Queue.PRO_REODEN));
     Resizer.Init(Window(), fw::Resize_Spread);
@@ -197,6 +206,8 @@ class ThisWindowClass : public fw::WindowManager {
 
 }  // namespace
 
-void RunProductList(const ProductListVariant& variant) { fw::RunProcedure<ThisWindowClass>(variant); }
+void RunProductList(const ProductListVariant& variant) {
+  fw::RunProcedure<ThisWindowClass>(variant);
+}
 
 }  // namespace brassol

@@ -10,7 +10,7 @@ struct ProductListVariant {
   const char* procedure;  // the name told to GlobalErrors
   int change_x;           // where "&Cambiar" and "& Borrar" stand in the button row
   int delete_x;
-  bool brand_lookup;      // the brand cell looks its text up in MARCAS (and MARCAS is opened)
+  bool brand_lookup;  // the brand cell looks its text up in MARCAS (and MARCAS is opened)
 };
 
 // Opens the window, runs it until it closes and leaves the response in GlobalResponse.

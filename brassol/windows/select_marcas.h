@@ -20,11 +20,11 @@ inline constexpr int CURRENTTAB = 2;  // the sheet with its one tab
 inline constexpr int TAB_2 = 3;       // "Marca"
 inline constexpr int SELECT = 4;      // "&Select"
 inline constexpr int PANEL1 = 5;
-inline constexpr int CLOSE = 6;       // "&Cerrar"
-inline constexpr int VIEW_2 = 7;      // "&Vista"
-inline constexpr int INSERT_3 = 8;    // "&Agregar "
-inline constexpr int CHANGE_3 = 9;    // "&Cambiar "
-inline constexpr int DELETE_3 = 10;   // "&Borrar"
+inline constexpr int CLOSE = 6;      // "&Cerrar"
+inline constexpr int VIEW_2 = 7;     // "&Vista"
+inline constexpr int INSERT_3 = 8;   // "&Agregar "
+inline constexpr int CHANGE_3 = 9;   // "&Cambiar "
+inline constexpr int DELETE_3 = 10;  // "&Borrar"
 }  // namespace select_marcas
 
 void SelectMarcas();

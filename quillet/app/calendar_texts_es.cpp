@@ -3,9 +3,10 @@
 namespace quillet {
 
 fw::CalendarTexts SpanishCalendarTexts() {
-  static constexpr const char* kMonths[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
-                                              "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-  fw::CalendarTexts t = fw::EnglishCalendarTexts();  // keeps the English tips
+  static constexpr const char* kMonths[12] = {"Enero",      "Febrero", "Marzo",     "Abril",
+                                              "Mayo",       "Junio",   "Julio",     "Agosto",
+                                              "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+  fw::CalendarTexts t = fw::EnglishCalendarTexts();                       // keeps the English tips
   for (int m = 1; m <= 12; ++m) (void)t.SetMonthName(m, kMonths[m - 1]);  // each fits its slot
   t.DayNames = {"Dom", "Lun", "Mar", "Mie", "Jue", "Vie", "Sab"};
   t.TodayButton = "&Hoy";

@@ -42,13 +42,16 @@ TEST_F(QuilletCalendar, ShowsSpanishMonthsDaysAndButtonsWithEnglishTips) {
   ASSERT_TRUE(p.hasWindow(kCaption));
 
   std::vector<std::string> headers;
-  for (int c = 0; c < CalendarClass::kColumns; ++c) headers.push_back(p.text(kCaption, CalendarClass::dayHeader(c)));
+  for (int c = 0; c < CalendarClass::kColumns; ++c)
+    headers.push_back(p.text(kCaption, CalendarClass::dayHeader(c)));
   EXPECT_EQ(headers, (std::vector<std::string>{"Dom", "Lun", "Mar", "Mie", "Jue", "Vie", "Sab"}));
   EXPECT_EQ(p.text(kCaption, CalendarClass::kTodayButton), "&Hoy");
   EXPECT_EQ(p.text(kCaption, CalendarClass::kCloseButton), "&Cerrar");
-  const char* tips[] = {"Previous Year", "Previous Month", "Previous Week", "Next Week", "Next Month", "Next Year"};
+  const char* tips[] = {"Previous Year", "Previous Month", "Previous Week",
+                        "Next Week",     "Next Month",     "Next Year"};
   for (int m = 0; m < fw::CalendarMove_Count; ++m)
-    EXPECT_EQ(p.control(kCaption, CalendarClass::moveButton(static_cast<fw::CalendarMove>(m)))->tip, tips[m]);
+    EXPECT_EQ(p.control(kCaption, CalendarClass::moveButton(static_cast<fw::CalendarMove>(m)))->tip,
+              tips[m]);
 
   // Each month line of 2012, reached month by month; "Septiembre 2012" fills the 15 characters.
   const char* lines[] = {"Enero 2012",      "Febrero 2012", "Marzo 2012",     "Abril 2012",

@@ -23,25 +23,22 @@ std::vector<SlotKey> alertsFor(int type) {
   switch (type) {
     case rt::CONTROL_Text:
     case rt::CONTROL_RichText:
-    case rt::CONTROL_Spin:
-      return {{254, rt::EnterKey}};
-    case rt::CONTROL_Entry:
-      return {{253, rt::DownKey}, {254, rt::EnterKey}, {255, rt::UpKey}};
+    case rt::CONTROL_Spin: return {{254, rt::EnterKey}};
+    case rt::CONTROL_Entry: return {{253, rt::DownKey}, {254, rt::EnterKey}, {255, rt::UpKey}};
     case rt::CONTROL_DropCombo:
-    case rt::CONTROL_Combo:
-      return {{255, rt::EnterKey}};
+    case rt::CONTROL_Combo: return {{255, rt::EnterKey}};
     case rt::CONTROL_List:
-    case rt::CONTROL_DropList:
-      return {{253, rt::EnterKey}};
+    case rt::CONTROL_DropList: return {{253, rt::EnterKey}};
     case rt::CONTROL_Button:
       return {{252, rt::UpKey}, {253, rt::DownKey}, {254, rt::RightKey}, {255, rt::LeftKey}};
-    case rt::CONTROL_Radio:
-      return {{251, rt::EnterKey}};
+    case rt::CONTROL_Radio: return {{251, rt::EnterKey}};
     case rt::CONTROL_Check:
-      return {{251, rt::EnterKey}, {252, rt::UpKey}, {253, rt::DownKey}, {254, rt::RightKey},
+      return {{251, rt::EnterKey},
+              {252, rt::UpKey},
+              {253, rt::DownKey},
+              {254, rt::RightKey},
               {255, rt::LeftKey}};
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -104,13 +101,9 @@ std::uint8_t KeyNavClass::TakeEvent() {
       }
       return 1;
     case rt::UpKey:
-    case rt::LeftKey:
-      PressKey(rt::ShiftTab);
-      return 1;
+    case rt::LeftKey: PressKey(rt::ShiftTab); return 1;
     case rt::DownKey:
-    case rt::RightKey:
-      PressKey(rt::TabKey);
-      return 1;
+    case rt::RightKey: PressKey(rt::TabKey); return 1;
     case rt::ShiftTab: {
       auto it = std::find_if(NextTabStopControlQ.begin(), NextTabStopControlQ.end(),
                              [feq](const NextTabStopEntry& e) { return e.NEXTCT == feq; });
@@ -123,8 +116,7 @@ std::uint8_t KeyNavClass::TakeEvent() {
       window_.select(it != NextTabStopControlQ.end() ? it->NEXTCT : tabStop(feq, 1));
       return 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -46,7 +46,8 @@ class FormWindow : public fw::WindowManager {
     AddItem(kCancel, fw::RequestCancelled);
     rt::WindowDecl decl(kTitle);
     decl.size(220, 160)
-        .control(rt::ControlDecl::entry(kName, "@s20").at(4, 4, 80, 10).use(rt::Binding::text(name_)))
+        .control(
+            rt::ControlDecl::entry(kName, "@s20").at(4, 4, 80, 10).use(rt::Binding::text(name_)))
         .control(rt::ControlDecl::entry(kAmount, "@n-10.2").at(4, 18, 60, 10))
         .control(rt::ControlDecl::text(kNotes).at(4, 32, 100, 30))
         .control(rt::ControlDecl::check(kCheck, "&Marca").at(4, 66, 60, 10))

@@ -58,14 +58,9 @@ class MainWindow : public fw::WindowManager {
   static void takeBrowseMenu(int feq) {
     // The thread number is not kept: every choice opens another, independent browse.
     switch (feq) {
-      case appframe::BROWSE_ARTICULOS:
-        rt::start(Browse_Articulos, kBrowseStack);
-        break;
-      case appframe::BROWSE_CABECERA:
-        rt::start(Browse_Cabecera, kBrowseStack);
-        break;
-      default:
-        break;
+      case appframe::BROWSE_ARTICULOS: rt::start(Browse_Articulos, kBrowseStack); break;
+      case appframe::BROWSE_CABECERA: rt::start(Browse_Cabecera, kBrowseStack); break;
+      default: break;
     }
   }
 
@@ -90,8 +85,8 @@ rt::WindowDecl AppFrameDecl() {
       .icon("WAFRAME.ICO")
       .statusBar({-1, 80, 120, 45});
   decl.menu(MenuDecl::menu(f::FILEMENU, t("&Archivo"),
-                           {entry(f::PRINTSETUP, "&Configurar Impresora ...", "Configurar Impresora",
-                                  StdAction::PrintSetup),
+                           {entry(f::PRINTSETUP, "&Configurar Impresora ...",
+                                  "Configurar Impresora", StdAction::PrintSetup),
                             MenuDecl::separator(),
                             entry(f::EXIT, "&Salir", "Salir de la aplicación", StdAction::Close)}));
   decl.menu(MenuDecl::menu(
@@ -99,10 +94,10 @@ rt::WindowDecl AppFrameDecl() {
       {entry(f::CUT, "Co&rtar", "Corta lo seleccionado al Portapapeles", StdAction::Cut),
        entry(f::COPY, "&Copiar", "Copia los seleccionado al Portapapeles", StdAction::Copy),
        entry(f::PASTE, "&Pegar", "Pega desde el Portapapeles", StdAction::Paste)}));
-  decl.menu(MenuDecl::menu(
-      f::BROWSEMENU, t("&Tablas"),
-      {entry(f::BROWSE_ARTICULOS, "Articulos", "Browse Articulos", StdAction::None),
-       entry(f::BROWSE_CABECERA, "Cabecera", "Browse Cabecera", StdAction::None)}));
+  decl.menu(
+      MenuDecl::menu(f::BROWSEMENU, t("&Tablas"),
+                     {entry(f::BROWSE_ARTICULOS, "Articulos", "Browse Articulos", StdAction::None),
+                      entry(f::BROWSE_CABECERA, "Cabecera", "Browse Cabecera", StdAction::None)}));
   decl.menu(MenuDecl::menu(
       f::WINDOWMENU, t("&Ventana"),
       {entry(f::TILE, "&Mosaico", "Disponer en forma de mosaico las ventanas", StdAction::Tile),
@@ -116,8 +111,8 @@ rt::WindowDecl AppFrameDecl() {
              StdAction::HelpIndex),
        entry(f::HELPSEARCH, "&Buscar ayuda...", "Buscar Ayuda para un tema determinado",
              StdAction::HelpSearch),
-       entry(f::HELPONHELP, "&Cómo usar la ayuda", "Provee información general de como usar la Ayuda",
-             StdAction::HelpOnHelp)}));
+       entry(f::HELPONHELP, "&Cómo usar la ayuda",
+             "Provee información general de como usar la Ayuda", StdAction::HelpOnHelp)}));
   return decl;
 }
 

@@ -82,7 +82,8 @@ constexpr std::array<fw::ErrorText, 52> kSpanish{{
     {43, N, "Error al Abrir Vista",
      "Error: (%ErrorText) al intentar abrir la vista (VIEW) actual. Filtros y Rangos serán "
      "ignorados."},
-    {44, N, "Columna no soportada en QBE", "La columna salbada en el QBE , %Field no es soportado."},
+    {44, N, "Columna no soportada en QBE",
+     "La columna salbada en el QBE , %Field no es soportado."},
     {45, N, "Error SMTP", "Ha ocurrido el siguiente Error SMTP: %Message "},
     {46, N, "NNTP Error", "%Message "},
     {47, N, "Error Winsock ", "%Message "},
@@ -90,8 +91,7 @@ constexpr std::array<fw::ErrorText, 52> kSpanish{{
     {49, F, "WMF Error", "El Archivo %File no es un WMF Valido."},
     {50, F, "WMF Error", "Invalid %Field control found. Parsing %File."},
     {51, F, "WMF Error", "No se ha encontrado el campo %Field en el Archivo %File."},
-    {52, N, "Report Writer Error",
-     "Poorly Formed Comment String \"%Message\" at Position %Field."},
+    {52, N, "Report Writer Error", "Poorly Formed Comment String \"%Message\" at Position %Field."},
     {53, N, "Report Writer Error", "Propiedad desconocida %Message."},
 }};
 

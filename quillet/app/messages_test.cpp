@@ -163,15 +163,18 @@ TEST(QuilletMessages, RaisedMessagesShowTheirSpanishTexts) {
   };
   const Case cases[] = {
       {1, fw::Button_OK, false, "Error de Retribución",
-       "Error: (Access Denied (5)) al intentar acceder al registro de tabla ITEMS.TPS .  Regresando a "
+       "Error: (Access Denied (5)) al intentar acceder al registro de tabla ITEMS.TPS .  "
+       "Regresando a "
        "ventana previa."},
       {4, fw::Button_OK, false, "Error en Agregar",
        "Un error fue experimentado durante la creación del registro. Error: Access Denied (5)."},
-      {6, fw::Button_OK, false, "Error de Acceso", "El Archivo ITEMS.TPS no puede ser cerrado.  Error: Access Denied (5)."},
+      {6, fw::Button_OK, false, "Error de Acceso",
+       "El Archivo ITEMS.TPS no puede ser cerrado.  Error: Access Denied (5)."},
       {7, fw::Button_OK, false, "Registro no fue Actualizado",
        "El registro puede haber sido fue modificado por otra estación."},
       {10, kYesNo, false, "Cambios no seran Realizados!", "¿Desea Ud.cancelar?"},
-      {11, kYesNo, false, "Confirmar Borrado", "¿ Está seguro que desea eliminar el registro seleccionado?"},
+      {11, kYesNo, false, "Confirmar Borrado",
+       "¿ Está seguro que desea eliminar el registro seleccionado?"},
       {12, fw::Button_OK, true, "Error en creación de Tabla",
        std::string("Error: (Access Denied (5)) creando ITEMS.TPS.") + kEnd},
       {13, fw::Button_OK, false, "Registro no fue Borrado",
@@ -183,15 +186,20 @@ TEST(QuilletMessages, RaisedMessagesShowTheirSpanishTexts) {
       {26, fw::Button_OK, true, "Error de Acceso",
        std::string("Archivo (ITEMS.TPS) no pudo ser abierto.  Error: Access Denied (5).") + kEnd},
       {28, fw::Button_OK, false, "Registro no fue Actualizado",
-       "Un error (Access Denied (5)) fue experimentado al realizar cambioses to the ITEMS.TPS file."},
+       "Un error (Access Denied (5)) fue experimentado al realizar cambioses to the ITEMS.TPS "
+       "file."},
       {33, fw::Button_OK, false, "Error de Integridad Referencial (Borrado)",
-       "Este registro esta siendo referenciado desde la tabla ITEMS.TPS. Este registro no puede ser "
+       "Este registro esta siendo referenciado desde la tabla ITEMS.TPS. Este registro no puede "
+       "ser "
        "eliminado mientras exista esta referencia."},
       {34, fw::Button_OK, false, "Error de Integridad Referencial (Actualización)",
-       "Este registro esta siendo referenciado desde la tabla ITEMS.TPS. Los campo(s) linkeado(s) fueron "
-       "configurados para que no permitan el cambio (RESTRICT en DCT) y serán vueltos a su valor original."},
+       "Este registro esta siendo referenciado desde la tabla ITEMS.TPS. Los campo(s) linkeado(s) "
+       "fueron "
+       "configurados para que no permitan el cambio (RESTRICT en DCT) y serán vueltos a su valor "
+       "original."},
       {35, kYesNo, false, "Error AutoNumeración",
-       "Los intentos para numerar automaticamente han fallado. Error: Access Denied (5). ¿ Intentar "
+       "Los intentos para numerar automaticamente han fallado. Error: Access Denied (5). ¿ "
+       "Intentar "
        "nuevamente?"},
       {36, kYesNo, false, "Error en Borrar Registro",
        "Un error fue experimentado al borrar el registro. ¿Desea intentar borrar nuevamente?"},

@@ -26,10 +26,10 @@ bool StandInPlatform::SystemParametersInfo(unsigned action, unsigned param, int*
       return true;
     case SPI_SETDRAGFULLWINDOWS:
       drag_full_windows_ = param != 0 ? 1 : 0;
-      calls_.push_back({PlatformCall::Kind::SetParameter, action, static_cast<int>(param), flags, false});
+      calls_.push_back(
+          {PlatformCall::Kind::SetParameter, action, static_cast<int>(param), flags, false});
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

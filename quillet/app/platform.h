@@ -52,10 +52,10 @@ class Platform {
 struct PlatformCall {
   enum class Kind { GetParameter, SetParameter, Key };
   Kind kind;
-  unsigned action = 0;   // parameters: the action
-  int value = 0;         // get: the value returned; set: the value set; key: the virtual key
-  unsigned flags = 0;    // set: the flags
-  bool key_up = false;   // key: up (true) or down
+  unsigned action = 0;  // parameters: the action
+  int value = 0;        // get: the value returned; set: the value set; key: the virtual key
+  unsigned flags = 0;   // set: the flags
+  bool key_up = false;  // key: up (true) or down
 
   bool operator==(const PlatformCall&) const = default;
 };

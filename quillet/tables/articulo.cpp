@@ -13,8 +13,9 @@ const store::TableDef& ARTICULO_Table::def() {
       .fields = {STORE_FIELD(ARTICULO, IDARTICULO, FieldType::UShort, 0),
                  STORE_FIELD(ARTICULO, DESCRIPCION, FieldType::String, 0),
                  STORE_FIELD(ARTICULO, IMPORTE, FieldType::Decimal, 2)},
-      .keys = {{.name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
-               {.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}},
+      .keys =
+          {{.name = "POR_IDARTICULO", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+           {.name = "POR_DESCRIPCION", .fields = {1}, .dup = true, .opt = true, .nocase = true}},
       .create = true,
       .threaded = true,
   };

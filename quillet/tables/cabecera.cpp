@@ -13,8 +13,9 @@ const store::TableDef& CABECERA_Table::def() {
       .fields = {STORE_FIELD(CABECERA, IDCABECERA, FieldType::UShort, 0),
                  STORE_FIELD(CABECERA, FECHA, FieldType::Long, 0),
                  STORE_FIELD(CABECERA, TOTAL, FieldType::Decimal, 2)},
-      .keys = {{.name = "POR_IDCABECERA", .fields = {0}, .primary = true, .opt = true, .nocase = true},
-               {.name = "POR_FECHA", .fields = {1}, .dup = true, .opt = true, .nocase = true}},
+      .keys =
+          {{.name = "POR_IDCABECERA", .fields = {0}, .primary = true, .opt = true, .nocase = true},
+           {.name = "POR_FECHA", .fields = {1}, .dup = true, .opt = true, .nocase = true}},
       .create = true,
       .threaded = true,
   };

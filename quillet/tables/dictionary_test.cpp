@@ -122,8 +122,9 @@ TEST_F(DictionaryTest, DctInitSetsUpEveryManagerButOpensNothing) {
     const void* buffer;
     int size;
   };
-  for (const Case& c : {Case{Access_ARTICULO, "ARTICULO", &ART, 36}, Case{Access_ITEMS, "ITEMS", &ITE, 48},
-                        Case{Access_CABECERA, "CABECERA", &CAB, 10}}) {
+  for (const Case& c :
+       {Case{Access_ARTICULO, "ARTICULO", &ART, 36}, Case{Access_ITEMS, "ITEMS", &ITE, 48},
+        Case{Access_CABECERA, "CABECERA", &CAB, 10}}) {
     SCOPED_TRACE(c.table);
     EXPECT_FALSE(c.fm->Initialized);
     EXPECT_TRUE(c.fm->Keys().empty());
@@ -132,7 +133,8 @@ TEST_F(DictionaryTest, DctInitSetsUpEveryManagerButOpensNothing) {
   }
   EXPECT_EQ(Relate_CABECERA->LogoutTimeout, std::chrono::milliseconds(2000));
   EXPECT_TRUE(Relate_CABECERA->UseLogout);
-  for (const char* f : {"ARTICULO.TPS", "ITEMS.TPS", "CABECERA.TPS"}) EXPECT_FALSE(dir.exists(f)) << f;
+  for (const char* f : {"ARTICULO.TPS", "ITEMS.TPS", "CABECERA.TPS"})
+    EXPECT_FALSE(dir.exists(f)) << f;
 }
 
 TEST_F(DictionaryTest, FirstUseRegistersKeysAndSettings) {
@@ -152,11 +154,18 @@ TEST_F(DictionaryTest, FirstUseRegistersKeysAndSettings) {
     int primary;
   };
   const Case cases[] = {
-      {Access_ARTICULO, "ARTICULO.TPS",
-       {{ART_POR_IDARTICULO, "Por IDArticulo", 1}, {ART_POR_DESCRIPCION, cp1252("Por Descripción"), 0}},
+      {Access_ARTICULO,
+       "ARTICULO.TPS",
+       {{ART_POR_IDARTICULO, "Por IDArticulo", 1},
+        {ART_POR_DESCRIPCION, cp1252("Por Descripción"), 0}},
        ART_POR_IDARTICULO},
-      {Access_ITEMS, "ITEMS.TPS", {{ITE_POR_IDCABECERAYNORDEN, "Por IDCabecera y NOrden", 2}}, ITE_POR_IDCABECERAYNORDEN},
-      {Access_CABECERA, "CABECERA.TPS", {{CAB_POR_IDCABECERA, "Por IDCabecera", 1}, {CAB_POR_FECHA, "Por Fecha", 0}},
+      {Access_ITEMS,
+       "ITEMS.TPS",
+       {{ITE_POR_IDCABECERAYNORDEN, "Por IDCabecera y NOrden", 2}},
+       ITE_POR_IDCABECERAYNORDEN},
+      {Access_CABECERA,
+       "CABECERA.TPS",
+       {{CAB_POR_IDCABECERA, "Por IDCabecera", 1}, {CAB_POR_FECHA, "Por Fecha", 0}},
        CAB_POR_IDCABECERA},
   };
   for (const Case& c : cases) {
@@ -209,7 +218,8 @@ TEST_F(DictionaryTest, RelationsAreThoseOfTheTables) {
 
 TEST_F(DictionaryTest, OpeningAHeaderCreatesTheFilesOfItsTables) {
   ASSERT_EQ(Relate_CABECERA->Open(), fw::Level_Benign);
-  for (const char* f : {"ARTICULO.TPS", "ITEMS.TPS", "CABECERA.TPS"}) EXPECT_TRUE(dir.exists(f)) << f;
+  for (const char* f : {"ARTICULO.TPS", "ITEMS.TPS", "CABECERA.TPS"})
+    EXPECT_TRUE(dir.exists(f)) << f;
   EXPECT_EQ(Access_CABECERA->FileNameValue, "CABECERA.TPS");
   Relate_CABECERA->Close();
   EXPECT_FALSE(Access_CABECERA->Opened());
@@ -226,8 +236,8 @@ TEST_F(DictionaryTest, DctKillLeavesEveryReferenceNull) {
   EXPECT_EQ(Relate_ARTICULO, nullptr);
   EXPECT_EQ(Relate_ITEMS, nullptr);
   EXPECT_EQ(Relate_CABECERA, nullptr);
-  EXPECT_FALSE(_Hide_Access_ARTICULO || _Hide_Relate_ARTICULO || _Hide_Access_ITEMS || _Hide_Relate_ITEMS ||
-               _Hide_Access_CABECERA || _Hide_Relate_CABECERA);
+  EXPECT_FALSE(_Hide_Access_ARTICULO || _Hide_Relate_ARTICULO || _Hide_Access_ITEMS ||
+               _Hide_Relate_ITEMS || _Hide_Access_CABECERA || _Hide_Relate_CABECERA);
   EXPECT_FALSE(CABECERA_File().isOpen());
   EXPECT_FALSE(ITEMS_File().isOpen());
   EXPECT_FALSE(ARTICULO_File().isOpen());
@@ -400,7 +410,8 @@ TEST_F(DictionaryTest, DuplicateArticleNumberNamesTheKey) {
   auto boxes = shown().shown();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Error Clave Duplicada");
-  EXPECT_EQ(boxes[0].text, "Agregar este registro crea una clave duplicada para la clave: Por IDArticulo");
+  EXPECT_EQ(boxes[0].text,
+            "Agregar este registro crea una clave duplicada para la clave: Por IDArticulo");
 }
 
 TEST_F(DictionaryTest, NumberingThatKeepsFailingAsksToGoOn) {
@@ -414,7 +425,8 @@ TEST_F(DictionaryTest, NumberingThatKeepsFailingAsksToGoOn) {
     shown().answer(fw::Button_No);
     EXPECT_EQ(Access_ARTICULO->PrimeRecord(), fw::Level_User);
   }
-  EXPECT_EQ(shown().captions(), (std::vector<std::string>{cp1252("Error AutoNumeración"), cp1252("Error AutoNumeración")}));
+  EXPECT_EQ(shown().captions(), (std::vector<std::string>{cp1252("Error AutoNumeración"),
+                                                          cp1252("Error AutoNumeración")}));
   EXPECT_EQ(Access_ARTICULO->Records(), 1);
   EXPECT_FALSE(Access_ARTICULO->HasReservation());
 }

@@ -18,7 +18,11 @@ const store::TableDef& ITEMS_Table::def() {
                  STORE_FIELD(ITEMS, DESCRIPCION, FieldType::String, 0),
                  STORE_FIELD(ITEMS, UNITARIO, FieldType::Decimal, 2),
                  STORE_FIELD(ITEMS, TOTAL, FieldType::Decimal, 2)},
-      .keys = {{.name = "POR_IDCABECERAYNORDEN", .fields = {0, 1}, .primary = true, .opt = true, .nocase = true}},
+      .keys = {{.name = "POR_IDCABECERAYNORDEN",
+                .fields = {0, 1},
+                .primary = true,
+                .opt = true,
+                .nocase = true}},
       .create = true,
       .threaded = true,
   };

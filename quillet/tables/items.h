@@ -40,7 +40,8 @@ inline constexpr int ITE_POR_IDCABECERAYNORDEN = 0;  // IDCABECERA, NORDEN: prim
 struct ITEMS_Table {
   static const store::TableDef& def();  // file ITEMS.TPS, CREATE and THREAD
   static ITEMS& buffer();
-  static constexpr fw::TableKey keys[] = {{ITE_POR_IDCABECERAYNORDEN, "Por IDCabecera y NOrden", 2}};
+  static constexpr fw::TableKey keys[] = {
+      {ITE_POR_IDCABECERAYNORDEN, "Por IDCabecera y NOrden", 2}};
   static fw::TableRefs<ITEMS_Table> refs();
   static void relations(fw::RelationManager& self);
 };

@@ -86,7 +86,8 @@ class TestFrame : public fw::WindowManager {
     if (int r = fw::WindowManager::Init(); r != 0) return r;
     AddItem(tb_);
     rt::WindowDecl decl(kFrame);
-    decl.appFrame().size(400, 300).menu(rt::MenuDecl::menu(-1, "&Prueba", {rt::MenuDecl::item(kCall, "Llamar")}));
+    decl.appFrame().size(400, 300).menu(
+        rt::MenuDecl::menu(-1, "&Prueba", {rt::MenuDecl::item(kCall, "Llamar")}));
     if (Open(decl) != rt::OpenResult::Ok) return fw::Level_Fatal;
     return fw::Level_Benign;
   }
@@ -133,8 +134,12 @@ ARTICULO art(std::uint16_t id, const char* desc, const char* price) {
   return a;
 }
 
-std::vector<ARTICULO> readAll() { return quillet_test::readAll<ARTICULO>(quillet::ARTICULO_Def(), quillet::ART_POR_IDARTICULO); }
-void addAll(const std::vector<ARTICULO>& recs) { quillet_test::addAll(quillet::ARTICULO_Def(), recs); }
+std::vector<ARTICULO> readAll() {
+  return quillet_test::readAll<ARTICULO>(quillet::ARTICULO_Def(), quillet::ART_POR_IDARTICULO);
+}
+void addAll(const std::vector<ARTICULO>& recs) {
+  quillet_test::addAll(quillet::ARTICULO_Def(), recs);
+}
 
 const ARTICULO* findArt(const std::vector<ARTICULO>& all, std::uint16_t id) {
   for (const auto& a : all)
@@ -142,9 +147,10 @@ const ARTICULO* findArt(const std::vector<ARTICULO>& all, std::uint16_t id) {
   return nullptr;
 }
 
-std::string desc(const ARTICULO& a) { return trim(std::string(a.DESCRIPCION, sizeof a.DESCRIPCION)); }
+std::string desc(const ARTICULO& a) {
+  return trim(std::string(a.DESCRIPCION, sizeof a.DESCRIPCION));
+}
 std::string price(const ARTICULO& a) { return a.IMPORTE.value().toString(2); }
-
 
 // ----- Fixtures -----
 
@@ -161,7 +167,9 @@ class Articulos : public ::testing::Test {
     }
     return p.chooseMenu(kFrame, kCall);
   }
-  testing::AssertionResult pick(const ARTICULO& in) { return call(quillet::Browse_Articulos, fw::SelectRecord, in); }
+  testing::AssertionResult pick(const ARTICULO& in) {
+    return call(quillet::Browse_Articulos, fw::SelectRecord, in);
+  }
 
   // What the last call gave back, once its procedure has returned.
   CallResult result() {
@@ -196,7 +204,8 @@ TEST(ArticulosMenu, StartedFromTheMenuHidesElegir) {
   EXPECT_FALSE(p.enabled(kBrowse, ba::SELECT));
   EXPECT_TRUE(p.enabled(kBrowse, ba::INSERT_3));
   // An empty list offers nothing to view, change or delete.
-  for (int feq : {ba::VIEW_2, ba::CHANGE_3, ba::DELETE_3}) EXPECT_FALSE(p.enabled(kBrowse, feq)) << feq;
+  for (int feq : {ba::VIEW_2, ba::CHANGE_3, ba::DELETE_3})
+    EXPECT_FALSE(p.enabled(kBrowse, feq)) << feq;
   ASSERT_TRUE(p.click(kBrowse, ba::CLOSE));
   EXPECT_FALSE(p.hasWindow(kBrowse));
 }
@@ -531,7 +540,8 @@ TEST_F(Articulos, RightClickMenuOffersTheButtonsAndElegirOnlyWhilePicking) {
   ASSERT_TRUE(p.clickCell(kBrowse, ba::BROWSE_1, 2, 1, rt::MouseRight));
   menu = p.pendingPopup();
   ASSERT_TRUE(menu.has_value()) << p.dump();
-  EXPECT_EQ(menu->items, (std::vector<std::string>{"&Agregar", "&Cambiar", "&Borrar", "&Ver", "&Elegir"}));
+  EXPECT_EQ(menu->items,
+            (std::vector<std::string>{"&Agregar", "&Cambiar", "&Borrar", "&Ver", "&Elegir"}));
   ASSERT_TRUE(p.choosePopup("Elegir"));
   CallResult r = result();
   ASSERT_TRUE(r.done);
@@ -545,7 +555,8 @@ TEST_F(Articulos, ViewModeIsReadOnlyAndReportsCancelled) {
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
   ASSERT_TRUE(p.click(kBrowse, ba::VIEW_2));
   ASSERT_TRUE(p.hasWindow(kViewTitle)) << p.dump();
-  for (int feq : {aa::ART_IDARTICULO, aa::ART_DESCRIPCION, aa::ART_IMPORTE}) EXPECT_TRUE(p.readOnly(kViewTitle, feq)) << feq;
+  for (int feq : {aa::ART_IDARTICULO, aa::ART_DESCRIPCION, aa::ART_IMPORTE})
+    EXPECT_TRUE(p.readOnly(kViewTitle, feq)) << feq;
   EXPECT_EQ(trim(p.text(kViewTitle, aa::ART_DESCRIPCION)), "Clavo");
   ASSERT_TRUE(p.click(kViewTitle, aa::OK));
   EXPECT_FALSE(p.hasWindow(kViewTitle));
@@ -571,7 +582,8 @@ TEST_F(Articulos, ViewModeIsReadOnlyAndReportsCancelled) {
 
 TEST_F(Articulos, DeleteAsksConfirmarBorradoAndTheListClosesTheGap) {
   std::vector<ARTICULO> arts;
-  for (std::uint16_t i = 1; i <= 30; ++i) arts.push_back(art(i, ("Articulo " + std::to_string(i)).c_str(), "1.00"));
+  for (std::uint16_t i = 1; i <= 30; ++i)
+    arts.push_back(art(i, ("Articulo " + std::to_string(i)).c_str(), "1.00"));
   addAll(arts);
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
   auto before = column(p.listRows(kBrowse, ba::BROWSE_1), 0);
@@ -602,14 +614,17 @@ TEST_F(Articulos, DeleteAsksConfirmarBorradoAndTheListClosesTheGap) {
 // ----- Orders and locators -----
 
 TEST_F(Articulos, DescriptionTabOrdersByDescriptionIgnoringCase) {
-  addAll({art(1, "tuerca", "1.00"), art(2, "Arandela", "2.00"), art(3, "clavo", "3.00"), art(4, "Broca", "4.00")});
+  addAll({art(1, "tuerca", "1.00"), art(2, "Arandela", "2.00"), art(3, "clavo", "3.00"),
+          art(4, "Broca", "4.00")});
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0),
+            (std::vector<std::string>{"1", "2", "3", "4"}));
   ASSERT_TRUE(p.chooseTab(kBrowse, ba::CURRENTTAB, ba::TAB_3));
   EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 1),
             (std::vector<std::string>{"Arandela", "Broca", "clavo", "tuerca"}));
   ASSERT_TRUE(p.chooseTab(kBrowse, ba::CURRENTTAB, ba::TAB_2));
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0),
+            (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 TEST_F(Articulos, LocatorStepsThroughMatchingRowsAndWraps) {
@@ -621,7 +636,8 @@ TEST_F(Articulos, LocatorStepsThroughMatchingRowsAndWraps) {
     std::string code;
   };
   // By code: rows 1, 2, 3, 20, 21.
-  const Step by_code[] = {{'3', "3"}, {'2', "20"}, {'2', "21"}, {'2', "2"}, {'9', "20"}, {'1', "1"}};
+  const Step by_code[] = {{'3', "3"}, {'2', "20"}, {'2', "21"},
+                          {'2', "2"}, {'9', "20"}, {'1', "1"}};
   for (const Step& s : by_code) {
     SCOPED_TRACE(std::string("code order, typed ") + s.typed);
     ASSERT_TRUE(p.typeChar(kBrowse, ba::BROWSE_1, s.typed));
@@ -629,8 +645,8 @@ TEST_F(Articulos, LocatorStepsThroughMatchingRowsAndWraps) {
   }
   // By description: Alfa, Beta, Boro, bravo, Carlos.
   ASSERT_TRUE(p.chooseTab(kBrowse, ba::CURRENTTAB, ba::TAB_3));
-  const Step by_desc[] = {{'b', "Beta"}, {'B', "Boro"}, {'b', "bravo"}, {'b', "Beta"}, {'c', "Carlos"},
-                          {'a', "Alfa"}, {'z', "Carlos"}};
+  const Step by_desc[] = {{'b', "Beta"},   {'B', "Boro"}, {'b', "bravo"}, {'b', "Beta"},
+                          {'c', "Carlos"}, {'a', "Alfa"}, {'z', "Carlos"}};
   for (const Step& s : by_desc) {
     SCOPED_TRACE(std::string("description order, typed ") + s.typed);
     ASSERT_TRUE(p.typeChar(kBrowse, ba::BROWSE_1, s.typed));
@@ -642,7 +658,8 @@ TEST_F(Articulos, LocatorStepsThroughMatchingRowsAndWraps) {
 
 TEST_F(Articulos, PickerOpensAtTheCallersCode) {
   std::vector<ARTICULO> arts;
-  for (std::uint16_t i = 1; i <= 40; ++i) arts.push_back(art(static_cast<std::uint16_t>(i * 10), "x", "1.00"));
+  for (std::uint16_t i = 1; i <= 40; ++i)
+    arts.push_back(art(static_cast<std::uint16_t>(i * 10), "x", "1.00"));
   addAll(arts);
   struct Case {
     const char* what;

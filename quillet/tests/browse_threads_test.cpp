@@ -1,6 +1,7 @@
 // The "&Tablas" entries start their browse on a new thread each time: every thread runs the
 // thread hooks and gets its own error state and table managers, which go away when it ends; the
-// first thread's managers exist from start-up to the end; a table file appears only when a browse uses it.
+// first thread's managers exist from start-up to the end; a table file appears only when a browse
+// uses it.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -126,7 +127,8 @@ TEST_F(BrowseThreads, EachChoiceStartsAThreadWithItsOwnManagers) {
 
   // Closing one browse ends its thread: the end hook removed its managers and error state.
   const rt::WindowView& one = browses.front();
-  const int closed_feq = one.title == kArticulos ? quillet::browse_articulos::CLOSE : quillet::browse_cabecera::CLOSE;
+  const int closed_feq =
+      one.title == kArticulos ? quillet::browse_articulos::CLOSE : quillet::browse_cabecera::CLOSE;
   ASSERT_TRUE(p.click(one.id, closed_feq));
   ASSERT_TRUE(p.waitIdle());
   EXPECT_FALSE(p.hasWindow(one.id));

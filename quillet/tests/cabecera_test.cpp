@@ -39,14 +39,12 @@ constexpr const char* kBrowse = "Recorrer la tabla Cabecera";
 constexpr const char* kInsertTitle = "El registro será agregado";
 constexpr const char* kChangeTitle = "El registro será cambiado";
 
-
 std::string dateText(std::int32_t d) {
   rt::Ymd ymd = rt::ymdFromDate(d);
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", ymd.day, ymd.month, ymd.year);
   return buf;
 }
-
 
 quillet::CABECERA header(std::uint16_t id, std::int32_t fecha, const char* total) {
   quillet::CABECERA c{};
@@ -67,10 +65,10 @@ quillet::ITEMS line(std::uint16_t cab, std::uint16_t norden, const char* total) 
   return l;
 }
 
-
 std::string shown(Program& p, const scripted::Win& w, int feq) { return trim(p.text(w, feq)); }
 
-std::optional<quillet::CABECERA> findHeader(const std::vector<quillet::CABECERA>& hs, std::uint16_t id) {
+std::optional<quillet::CABECERA> findHeader(const std::vector<quillet::CABECERA>& hs,
+                                            std::uint16_t id) {
   for (const auto& h : hs)
     if (h.IDCABECERA == id) return h;
   return std::nullopt;
@@ -110,19 +108,21 @@ TEST_F(Cabecera, EmptyTableOffersOnlyInsertAndTheFirstNumberIsOne) {
 TEST_F(Cabecera, OrdersByTabAndDateOrderLeavesOutHeadersWithoutDate) {
   ASSERT_TRUE(p.waitIdle());
   const std::int32_t d1 = rt::dateFromYmd(2024, 3, 1), d2 = rt::dateFromYmd(2023, 5, 9);
-  addAll<quillet::CABECERA>(quillet::CABECERA_Def(),
-                            {header(1, d1, "1.00"), header(2, d2, "2.50"), header(3, 0, "0"),
-                             header(4, d2, "4.00")});
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, d1, "1.00"), header(2, d2, "2.50"),
+                                                      header(3, 0, "0"), header(4, d2, "4.00")});
   ASSERT_TRUE(openBrowse());
   auto rows = p.listRows(kBrowse, bc::BROWSE_1);
   EXPECT_EQ(column(rows, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
-  EXPECT_EQ(column(rows, 1), (std::vector<std::string>{dateText(d1), dateText(d2), "", dateText(d2)}));
+  EXPECT_EQ(column(rows, 1),
+            (std::vector<std::string>{dateText(d1), dateText(d2), "", dateText(d2)}));
   EXPECT_EQ(column(rows, 2), (std::vector<std::string>{"1.00", "2.50", "", "4.00"}));
   ASSERT_TRUE(p.chooseTab(kBrowse, bc::CURRENTTAB, bc::TAB_3));
   // By date: equal dates both listed, the undated header left out.
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0), (std::vector<std::string>{"2", "4", "1"}));
+  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0),
+            (std::vector<std::string>{"2", "4", "1"}));
   ASSERT_TRUE(p.chooseTab(kBrowse, bc::CURRENTTAB, bc::TAB_2));
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0),
+            (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 TEST_F(Cabecera, NewInvoiceGetsTheNextNumberAndKeepsTheDateTheUserTyped) {
@@ -168,7 +168,8 @@ TEST_F(Cabecera, ADatePickedFromTheCalendarIsKeptAndStored) {
   const auto h = findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1);
   ASSERT_TRUE(h.has_value());
   EXPECT_EQ(h->FECHA, tomorrow);
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 1), (std::vector<std::string>{dateText(tomorrow)}));
+  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 1),
+            (std::vector<std::string>{dateText(tomorrow)}));
 }
 
 TEST_F(Cabecera, CtrlHPutsBackTheDateOfTheHeaderLastAcceptedOnTheThread) {
@@ -204,7 +205,8 @@ TEST_F(Cabecera, CancellingANewInvoiceRemovesItWithEveryLineWrittenForIt) {
   ASSERT_TRUE(openBrowse());
   ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
-  addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(2, 1, "1.00"), line(2, 2, "2.00"), line(2, 3, "3.00")});
+  addAll<quillet::ITEMS>(quillet::ITEMS_Def(),
+                         {line(2, 1, "1.00"), line(2, 2, "2.00"), line(2, 3, "3.00")});
   ASSERT_EQ(linesOf(2), 3);
   ASSERT_TRUE(p.focus(kInsertTitle, ac::CAB_FECHA));  // the header now differs from the primed one
   p.queueAnswer(rt::BUTTON_YES);
@@ -235,12 +237,14 @@ class ExitWithNewInvoice : public Cabecera {
     if (cell == 0) return testing::AssertionFailure() << "no cell editor\n" << p.dump();
     if (auto r = p.typeText(kInsertTitle, cell, "2"); !r) return r;
     if (auto r = p.typeText(kInsertTitle, ac::CAB_FECHA, "05/03/2024"); !r) return r;
-    if (p.cellEditor(kInsertTitle, ac::LIST) != 0) return testing::AssertionFailure() << "the row stayed open";
+    if (p.cellEditor(kInsertTitle, ac::LIST) != 0)
+      return testing::AssertionFailure() << "the row stayed open";
     if (auto r = p.click(kInsertTitle, ac::INSERT); !r) return r;
     cell = p.cellEditor(kInsertTitle, ac::LIST);
     if (cell == 0) return testing::AssertionFailure() << "no cell editor\n" << p.dump();
     if (auto r = p.typeText(kInsertTitle, cell, "3"); !r) return r;
-    if (linesOf(2) != 2) return testing::AssertionFailure() << "the second line's number is not reserved";
+    if (linesOf(2) != 2)
+      return testing::AssertionFailure() << "the second line's number is not reserved";
     if (!findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 2))
       return testing::AssertionFailure() << "header 2 is not reserved";
     before_ = p.messages().size();
@@ -317,7 +321,8 @@ TEST_F(Cabecera, ExitWithAnUntouchedNewInvoiceAsksNothingAndGivesItsNumberBack) 
 TEST_F(Cabecera, ChangeShowsTheSumOfTheLinesAndACancelKeepsTheStoredTotal) {
   ASSERT_TRUE(p.waitIdle());
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "9.99"), header(2, 0, "0")});
-  addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(1, 1, "0.10"), line(1, 2, "0.20"), line(2, 1, "7.00")});
+  addAll<quillet::ITEMS>(quillet::ITEMS_Def(),
+                         {line(1, 1, "0.10"), line(1, 2, "0.20"), line(2, 1, "7.00")});
   ASSERT_TRUE(openBrowse());
   ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
@@ -332,21 +337,24 @@ TEST_F(Cabecera, ChangeShowsTheSumOfTheLinesAndACancelKeepsTheStoredTotal) {
   ASSERT_TRUE(p.click(kChangeTitle, ac::CANCEL));
   EXPECT_FALSE(p.hasWindow(kChangeTitle));
   EXPECT_EQ(p.messages().size(), before + 1);
-  EXPECT_EQ(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1)->TOTAL.value(), dec("9.99"));
+  EXPECT_EQ(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1)->TOTAL.value(),
+            dec("9.99"));
   EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 2)[0], "9.99");
   // Reopened, it shows the sum at once; accepting stores it.
   ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
   EXPECT_EQ(shown(p, kChangeTitle, ac::CAB_TOTAL), "0.30");
   ASSERT_TRUE(p.click(kChangeTitle, ac::OK));
   EXPECT_FALSE(p.hasWindow(kChangeTitle)) << p.dump();
-  EXPECT_EQ(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1)->TOTAL.value(), dec("0.30"));
+  EXPECT_EQ(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1)->TOTAL.value(),
+            dec("0.30"));
   EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 2)[0], "0.30");
 }
 
 TEST_F(Cabecera, DeleteAsksAndRemovesTheHeaderWithItsLines) {
   ASSERT_TRUE(p.waitIdle());
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "3.00"), header(2, 0, "1.00")});
-  addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(1, 1, "1.00"), line(1, 2, "2.00"), line(2, 1, "1.00")});
+  addAll<quillet::ITEMS>(quillet::ITEMS_Def(),
+                         {line(1, 1, "1.00"), line(1, 2, "2.00"), line(2, 1, "1.00")});
   ASSERT_TRUE(openBrowse());
   struct Case {
     int answer;
@@ -358,7 +366,8 @@ TEST_F(Cabecera, DeleteAsksAndRemovesTheHeaderWithItsLines) {
     p.queueAnswer(c.answer);
     ASSERT_TRUE(p.click(kBrowse, bc::DELETE_3));
     EXPECT_EQ(p.messages().size(), before + 1);
-    EXPECT_EQ(!findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1).has_value(), c.gone);
+    EXPECT_EQ(!findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1).has_value(),
+              c.gone);
     EXPECT_EQ(linesOf(1), c.gone ? 0 : 2);
     EXPECT_EQ(linesOf(2), 1);
   }
@@ -381,7 +390,8 @@ TEST_F(Cabecera, AHeaderWhoseLinesSumPastTheLimitCannotBeAccepted) {
   ASSERT_EQ(ms.size(), before + 1);
   EXPECT_EQ(ms.back().caption, ac::kTotalTooLargeCaption);
   EXPECT_NE(ms.back().text.find("99.999,99"), std::string::npos);
-  EXPECT_EQ(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1)->TOTAL.value(), dec("12.00"));
+  EXPECT_EQ(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1)->TOTAL.value(),
+            dec("12.00"));
 }
 
 TEST_F(Cabecera, TwoBrowsesOnTwoThreadsSeeEachOthersHeadersOnReload) {

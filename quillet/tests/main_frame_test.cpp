@@ -18,7 +18,8 @@ constexpr const char* kFrame = "Demostración de Quillet Optimisado";
 
 std::string utf8(const std::string& cp1252) { return rt::cp1252ToUtf8(cp1252); }
 
-const rt::MenuEntryView* findMenu(const std::vector<rt::MenuEntryView>& menus, const std::string& text) {
+const rt::MenuEntryView* findMenu(const std::vector<rt::MenuEntryView>& menus,
+                                  const std::string& text) {
   for (const auto& m : menus)
     if (!m.separator && utf8(m.text) == text) return &m;
   return nullptr;
@@ -60,21 +61,25 @@ TEST(MainFrame, MenusEntriesNumbersStatusTextsAndActions) {
   namespace f = quillet::appframe;
   using A = rt::StdAction;
   const Case cases[] = {
-      {"&Archivo", f::FILEMENU, "&Configurar Impresora ...", f::PRINTSETUP, "Configurar Impresora", A::PrintSetup},
+      {"&Archivo", f::FILEMENU, "&Configurar Impresora ...", f::PRINTSETUP, "Configurar Impresora",
+       A::PrintSetup},
       {"&Archivo", f::FILEMENU, "&Salir", f::EXIT, "Salir de la aplicación", A::Close},
       {"&Editar", f::EDITMENU, "Co&rtar", f::CUT, "Corta lo seleccionado al Portapapeles", A::Cut},
-      {"&Editar", f::EDITMENU, "&Copiar", f::COPY, "Copia los seleccionado al Portapapeles", A::Copy},
+      {"&Editar", f::EDITMENU, "&Copiar", f::COPY, "Copia los seleccionado al Portapapeles",
+       A::Copy},
       {"&Editar", f::EDITMENU, "&Pegar", f::PASTE, "Pega desde el Portapapeles", A::Paste},
       {"&Tablas", f::BROWSEMENU, "Articulos", f::BROWSE_ARTICULOS, "Browse Articulos", A::None},
       {"&Tablas", f::BROWSEMENU, "Cabecera", f::BROWSE_CABECERA, "Browse Cabecera", A::None},
-      {"&Ventana", f::WINDOWMENU, "&Mosaico", f::TILE, "Disponer en forma de mosaico las ventanas", A::Tile},
-      {"&Ventana", f::WINDOWMENU, "&Cascada", f::CASCADE, "Disponer en modo cascada las ventanas abiertas",
-       A::Cascade},
-      {"&Ventana", f::WINDOWMENU, "&Acomodar Iconos", f::ARRANGE, "Acomodar iconos para ventanas minimizadas",
-       A::Arrange},
-      {"A&yuda", f::HELPMENU, "&Contenido", f::HELPINDEX, "Ver el contenido del archivo de Ayuda", A::HelpIndex},
-      {"A&yuda", f::HELPMENU, "&Buscar ayuda...", f::HELPSEARCH, "Buscar Ayuda para un tema determinado",
-       A::HelpSearch},
+      {"&Ventana", f::WINDOWMENU, "&Mosaico", f::TILE, "Disponer en forma de mosaico las ventanas",
+       A::Tile},
+      {"&Ventana", f::WINDOWMENU, "&Cascada", f::CASCADE,
+       "Disponer en modo cascada las ventanas abiertas", A::Cascade},
+      {"&Ventana", f::WINDOWMENU, "&Acomodar Iconos", f::ARRANGE,
+       "Acomodar iconos para ventanas minimizadas", A::Arrange},
+      {"A&yuda", f::HELPMENU, "&Contenido", f::HELPINDEX, "Ver el contenido del archivo de Ayuda",
+       A::HelpIndex},
+      {"A&yuda", f::HELPMENU, "&Buscar ayuda...", f::HELPSEARCH,
+       "Buscar Ayuda para un tema determinado", A::HelpSearch},
       {"A&yuda", f::HELPMENU, "&Cómo usar la ayuda", f::HELPONHELP,
        "Provee información general de como usar la Ayuda", A::HelpOnHelp},
   };
@@ -86,7 +91,8 @@ TEST(MainFrame, MenusEntriesNumbersStatusTextsAndActions) {
   // The menus, in order.
   std::vector<std::string> menus;
   for (const auto& m : v->menu) menus.push_back(utf8(m.text));
-  EXPECT_EQ(menus, (std::vector<std::string>{"&Archivo", "&Editar", "&Tablas", "&Ventana", "A&yuda"}));
+  EXPECT_EQ(menus,
+            (std::vector<std::string>{"&Archivo", "&Editar", "&Tablas", "&Ventana", "A&yuda"}));
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

@@ -41,9 +41,10 @@ class TestFrame : public fw::WindowManager {
     if (int r = fw::WindowManager::Init(); r != 0) return r;
     AddItem(tb_);
     rt::WindowDecl decl(kFrame);
-    decl.appFrame().size(300, 200).menu(rt::MenuDecl::menu(-1, "&Prueba", {
-        rt::MenuDecl::item(kAskSave, "Guardar"), rt::MenuDecl::item(kNotice, "Aviso"),
-        rt::MenuDecl::item(kFatal, "Fatal"), rt::MenuDecl::item(kBrowse, "Cabecera")}));
+    decl.appFrame().size(300, 200).menu(rt::MenuDecl::menu(
+        -1, "&Prueba",
+        {rt::MenuDecl::item(kAskSave, "Guardar"), rt::MenuDecl::item(kNotice, "Aviso"),
+         rt::MenuDecl::item(kFatal, "Fatal"), rt::MenuDecl::item(kBrowse, "Cabecera")}));
     if (Open(decl) != rt::OpenResult::Ok) return fw::Level_Fatal;
     return fw::Level_Benign;
   }
@@ -88,7 +89,6 @@ rt::ProgramDecl testProgram() {
   return decl;
 }
 
-
 TEST(MessageSeverity, QuestionsAndNoticesGiveTheirResults) {
   struct Case {
     const char* what;
@@ -102,12 +102,15 @@ TEST(MessageSeverity, QuestionsAndNoticesGiveTheirResults) {
     const char* icon;
   };
   const Case cases[] = {
-      {"question answered Yes", kAskSave, rt::BUTTON_YES, 0, "Guardar Registro", "¿ Desea guardar los cambios?",
-       rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_YES, rt::ICON_Exclamation},
-      {"question answered No", kAskSave, rt::BUTTON_NO, 4, "Guardar Registro", "¿ Desea guardar los cambios?",
-       rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_YES, rt::ICON_Exclamation},
+      {"question answered Yes", kAskSave, rt::BUTTON_YES, 0, "Guardar Registro",
+       "¿ Desea guardar los cambios?", rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_YES,
+       rt::ICON_Exclamation},
+      {"question answered No", kAskSave, rt::BUTTON_NO, 4, "Guardar Registro",
+       "¿ Desea guardar los cambios?", rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_YES,
+       rt::ICON_Exclamation},
       {"notice", kNotice, rt::BUTTON_OK, 5, "No hay Registros",
-       "No se encontraron registros disponibles para procesar.", rt::BUTTON_OK, 0, rt::ICON_Asterisk},
+       "No se encontraron registros disponibles para procesar.", rt::BUTTON_OK, 0,
+       rt::ICON_Asterisk},
   };
   Program p(testProgram());
   ASSERT_TRUE(p.waitIdle());

@@ -11,7 +11,8 @@ class ArticlesThroughQt : public QuilletThroughQt {
   // The article list as shown: one "code:description:price" per row.
   std::vector<std::string> shownArticles() {
     std::vector<std::string> out;
-    for (const auto& r : p.shownRows(kArticles, ba::BROWSE_1)) out.push_back(r.at(0) + ":" + r.at(1) + ":" + r.at(2));
+    for (const auto& r : p.shownRows(kArticles, ba::BROWSE_1))
+      out.push_back(r.at(0) + ":" + r.at(1) + ":" + r.at(2));
     return out;
   }
   std::string highlighted() {
@@ -22,7 +23,8 @@ class ArticlesThroughQt : public QuilletThroughQt {
 };
 
 TEST_F(ArticlesThroughQt, AddChangeByTypingOverAndDelete) {
-  addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(), {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.05")});
+  addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(),
+                            {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.05")});
   ASSERT_TRUE(open("Articulos", kArticles));
   EXPECT_EQ(shownArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca:0.05"}));
 
@@ -37,7 +39,8 @@ TEST_F(ArticlesThroughQt, AddChangeByTypingOverAndDelete) {
   ASSERT_TRUE(p.type("0.20"));
   ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
   ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
-  EXPECT_EQ(storedArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca:0.05", "3:Arandela:0.20"}));
+  EXPECT_EQ(storedArticles(),
+            (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca:0.05", "3:Arandela:0.20"}));
 
   // Change by a double click on the row: a value reached by Tab is replaced by what is typed
   // (0.05 and "9" is 9.00, not 0.059 or 0.06).
@@ -45,15 +48,18 @@ TEST_F(ArticlesThroughQt, AddChangeByTypingOverAndDelete) {
   ASSERT_TRUE(p.waitWindow(kChangeTitle));
   ASSERT_TRUE(p.key(Qt::Key_Tab));
   ASSERT_EQ(p.focusFeq(), aa::ART_DESCRIPCION) << p.dump();
-  EXPECT_EQ(p.entry(kChangeTitle, aa::ART_DESCRIPCION)->selectedText().trimmed().toStdString(), "Tuerca");
+  EXPECT_EQ(p.entry(kChangeTitle, aa::ART_DESCRIPCION)->selectedText().trimmed().toStdString(),
+            "Tuerca");
   ASSERT_TRUE(enter("Tuerca M6"));
   ASSERT_EQ(p.focusFeq(), aa::ART_IMPORTE) << p.dump();
   ASSERT_TRUE(p.type("9"));
   EXPECT_EQ(shownText(kChangeTitle, aa::ART_IMPORTE), "9");
   ASSERT_TRUE(p.click(kChangeTitle, aa::OK));
   ASSERT_TRUE(p.waitWindowGone(kChangeTitle));
-  EXPECT_EQ(storedArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca M6:9.00", "3:Arandela:0.20"}));
-  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca M6:9.00", "3:Arandela:0.20"}));
+  EXPECT_EQ(storedArticles(),
+            (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca M6:9.00", "3:Arandela:0.20"}));
+  EXPECT_EQ(shownArticles(),
+            (std::vector<std::string>{"1:Tornillo:10.50", "2:Tuerca M6:9.00", "3:Arandela:0.20"}));
 
   // A click into an entry places the caret where the person clicked: nothing is selected.
   ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 1, 2, /*double_click=*/true));
@@ -104,10 +110,12 @@ TEST_F(ArticlesThroughQt, CtrlHPutsBackTheLastAcceptedValues) {
 }
 
 TEST_F(ArticlesThroughQt, TabsOrderTheListAndTypedLettersLocate) {
-  addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(), {article(1, "tuerca", "1.00"), article(2, "Arandela", "2.00"),
-                                                      article(3, "clavo", "3.00"), article(20, "Broca", "4.00")});
+  addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(),
+                            {article(1, "tuerca", "1.00"), article(2, "Arandela", "2.00"),
+                             article(3, "clavo", "3.00"), article(20, "Broca", "4.00")});
   ASSERT_TRUE(open("Articulos", kArticles));
-  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"1:tuerca:1.00", "2:Arandela:2.00", "3:clavo:3.00", "20:Broca:4.00"}));
+  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"1:tuerca:1.00", "2:Arandela:2.00",
+                                                       "3:clavo:3.00", "20:Broca:4.00"}));
   ASSERT_TRUE(p.click(kArticles, ba::BROWSE_1));  // the keys go to the list
 
   // By code: a typed digit moves to the first code at or after it.
@@ -118,7 +126,8 @@ TEST_F(ArticlesThroughQt, TabsOrderTheListAndTypedLettersLocate) {
 
   // The second tab orders by description, case ignored; a letter locates there.
   ASSERT_TRUE(p.chooseTab(kArticles, ba::CURRENTTAB, "&2) Por Descripción"));
-  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"2:Arandela:2.00", "20:Broca:4.00", "3:clavo:3.00", "1:tuerca:1.00"}));
+  EXPECT_EQ(shownArticles(), (std::vector<std::string>{"2:Arandela:2.00", "20:Broca:4.00",
+                                                       "3:clavo:3.00", "1:tuerca:1.00"}));
   ASSERT_TRUE(p.click(kArticles, ba::BROWSE_1));
   ASSERT_TRUE(p.type("c"));
   EXPECT_EQ(highlighted(), "3:clavo:3.00");

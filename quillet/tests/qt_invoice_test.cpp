@@ -20,7 +20,8 @@ class InvoiceThroughQt : public QuilletThroughQt {
   void SetUp() override {
     QuilletThroughQt::SetUp();
     addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(),
-                              {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.10"), article(3, "Arandela", "0.20")});
+                              {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.10"),
+                               article(3, "Arandela", "0.20")});
   }
   // A new invoice's form, open.
   testing::AssertionResult newInvoice() {
@@ -32,8 +33,9 @@ class InvoiceThroughQt : public QuilletThroughQt {
   // "&Agrega" and the quantity cell has the keys.
   testing::AssertionResult addLine(const std::string& form) {
     if (auto r = p.click(form, ac::INSERT); !r) return r;
-    return p.waitFor([&] { return editor(form) && editor(form)->hasFocus() && editorColumn(form) == 2; },
-                     "a new row's quantity cell with the keys");
+    return p.waitFor(
+        [&] { return editor(form) && editor(form)->hasFocus() && editorColumn(form) == 2; },
+        "a new row's quantity cell with the keys");
   }
   bool keysInEditor(const std::string& form) { return editor(form) && editor(form)->hasFocus(); }
 };
@@ -107,7 +109,9 @@ TEST_F(InvoiceThroughQt, AStoredQuantityTypedOverIsReplacedNotAppendedTo) {
   ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.waitWindow(kChangeTitle));
   ASSERT_TRUE(p.click(kChangeTitle, ac::CHANGE));
-  ASSERT_TRUE(p.waitFor([&] { return keysInEditor(kChangeTitle) && editorColumn(kChangeTitle) == 2; }, "the quantity cell"));
+  ASSERT_TRUE(
+      p.waitFor([&] { return keysInEditor(kChangeTitle) && editorColumn(kChangeTitle) == 2; },
+                "the quantity cell"));
   EXPECT_EQ(editor(kChangeTitle)->selectedText(), editor(kChangeTitle)->text());
   ASSERT_TRUE(enter("5", Qt::Key_Down));
   EXPECT_TRUE(p.messages().empty());
@@ -196,7 +200,8 @@ TEST_F(InvoiceThroughQt, CtrlHPutsBackTheLastAcceptedDateAndCancelLeavesNothing)
 
 TEST_F(InvoiceThroughQt, TheHeaderBrowsesTabsOrderItAndADigitLocates) {
   std::vector<quillet::CABECERA> hs;
-  for (const auto& [id, date] : std::vector<std::pair<std::uint16_t, std::int32_t>>{{1, 80010}, {2, 80000}, {3, 80005}, {12, 80001}}) {
+  for (const auto& [id, date] : std::vector<std::pair<std::uint16_t, std::int32_t>>{
+           {1, 80010}, {2, 80000}, {3, 80005}, {12, 80001}}) {
     quillet::CABECERA h{};
     h.IDCABECERA = id;
     h.FECHA = date;

@@ -62,7 +62,8 @@ inline quillet::ARTICULO article(std::uint16_t id, const char* name, const char*
 
 // An article as stored: "code:description:price".
 inline std::string shown(const quillet::ARTICULO& a) {
-  return std::to_string(a.IDARTICULO) + ":" + trim(std::string(a.DESCRIPCION, sizeof a.DESCRIPCION)) + ":" +
+  return std::to_string(a.IDARTICULO) + ":" +
+         trim(std::string(a.DESCRIPCION, sizeof a.DESCRIPCION)) + ":" +
          a.IMPORTE.value().toString(2);
 }
 
@@ -78,8 +79,8 @@ struct Line {
   bool operator==(const Line&) const = default;
 };
 inline std::ostream& operator<<(std::ostream& o, const Line& l) {
-  return o << "{" << l.norden << " " << l.qty << " " << l.art << " '" << l.desc << "' " << l.price << " "
-           << l.total << "}";
+  return o << "{" << l.norden << " " << l.qty << " " << l.art << " '" << l.desc << "' " << l.price
+           << " " << l.total << "}";
 }
 
 // The stored lines of one header, in line order.
@@ -88,8 +89,8 @@ inline std::vector<Line> storedLines(std::uint16_t cab) {
   for (const auto& l : readAll<quillet::ITEMS>(quillet::ITEMS_Def()))
     if (l.IDCABECERA == cab)
       out.push_back({l.NORDEN, l.CANTIDAD.value().toString(2), std::to_string(l.IDARTICULO),
-                     trim(std::string(l.DESCRIPCION, sizeof l.DESCRIPCION)), l.UNITARIO.value().toString(2),
-                     l.TOTAL.value().toString(2)});
+                     trim(std::string(l.DESCRIPCION, sizeof l.DESCRIPCION)),
+                     l.UNITARIO.value().toString(2), l.TOTAL.value().toString(2)});
   return out;
 }
 
@@ -123,7 +124,9 @@ class QuilletThroughQt : public ::testing::Test {
     return p.key(key, mods);
   }
   // The line list as shown on screen.
-  std::vector<std::vector<std::string>> rows(const std::string& form) { return p.shownRows(form, ac::LIST); }
+  std::vector<std::vector<std::string>> rows(const std::string& form) {
+    return p.shownRows(form, ac::LIST);
+  }
   std::string shownText(const std::string& title, int feq) {
     QLineEdit* e = p.entry(title, feq);
     return e ? trim(e->text().toStdString()) : std::string("(no entry)");

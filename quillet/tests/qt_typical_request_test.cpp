@@ -16,7 +16,8 @@ using Rows = std::vector<std::vector<std::string>>;
 TEST_F(QuilletThroughQt, TheTypicalRequestFromAnEmptyDirectory) {
   // Two articles through the article browse and its form.
   ASSERT_TRUE(open("Articulos", kArticles));
-  for (const auto& [name, price] : std::vector<std::pair<std::string, std::string>>{{"Tornillo", "10.50"}, {"Tuerca", "0.10"}}) {
+  for (const auto& [name, price] : std::vector<std::pair<std::string, std::string>>{
+           {"Tornillo", "10.50"}, {"Tuerca", "0.10"}}) {
     ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
     ASSERT_TRUE(p.waitWindow(kInsertTitle));
     // The form opens on the (read-only) article code; Tab goes to the description.
@@ -48,7 +49,8 @@ TEST_F(QuilletThroughQt, TheTypicalRequestFromAnEmptyDirectory) {
 
   // "&Agrega": a new row, the quantity cell showing 0.00, wholly selected: typing replaces it.
   ASSERT_TRUE(p.click(kInsertTitle, ac::INSERT));
-  ASSERT_TRUE(p.waitFor([&] { return editor(kInsertTitle) && editor(kInsertTitle)->hasFocus(); }, "the quantity cell"));
+  ASSERT_TRUE(p.waitFor([&] { return editor(kInsertTitle) && editor(kInsertTitle)->hasFocus(); },
+                        "the quantity cell"));
   EXPECT_EQ(editorColumn(kInsertTitle), 2);
   EXPECT_EQ(trim(editor(kInsertTitle)->text().toStdString()), "0.00");
   EXPECT_EQ(editor(kInsertTitle)->selectedText(), editor(kInsertTitle)->text());
@@ -78,16 +80,18 @@ TEST_F(QuilletThroughQt, TheTypicalRequestFromAnEmptyDirectory) {
   ASSERT_TRUE(p.waitWindowGone(kArticles));
   EXPECT_EQ(p.focusWindowTitle(), kInsertTitle) << p.dump();
   EXPECT_EQ(editorColumn(kInsertTitle), 4) << p.dump();
-  EXPECT_EQ(rows(kInsertTitle)[1], (std::vector<std::string>{"2", "0.00", "2", "Tuerca", "0.10", ""}));
+  EXPECT_EQ(rows(kInsertTitle)[1],
+            (std::vector<std::string>{"2", "0.00", "2", "Tuerca", "0.10", ""}));
   // Back to the quantity (Shift+Tab twice), 3 over its 0.00, and Down saves the line.
   ASSERT_TRUE(p.key(Qt::Key_Backtab, Qt::ShiftModifier));
   ASSERT_TRUE(p.key(Qt::Key_Backtab, Qt::ShiftModifier));
   ASSERT_EQ(editorColumn(kInsertTitle), 2) << p.dump();
   ASSERT_TRUE(p.type("3"));
   EXPECT_EQ(trim(editor(kInsertTitle)->text().toStdString()), "3");
-  ASSERT_TRUE(p.key(Qt::Key_Down));   // saves it and opens a third, untouched row
-  ASSERT_TRUE(p.key(Qt::Key_Escape)); // which Esc removes
-  ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row editing"));
+  ASSERT_TRUE(p.key(Qt::Key_Down));    // saves it and opens a third, untouched row
+  ASSERT_TRUE(p.key(Qt::Key_Escape));  // which Esc removes
+  ASSERT_TRUE(
+      p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row editing"));
   EXPECT_EQ(rows(kInsertTitle), (Rows{{"1", "2.00", "1", "Tornillo", "10.50", "21.00"},
                                       {"2", "3.00", "2", "Tuerca", "0.10", "0.30"}}));
   EXPECT_EQ(shownText(kInsertTitle, ac::CAB_TOTAL), "21.30");

@@ -3,8 +3,8 @@
 // disabled browse under the form), the status bar follows the window the person is in, and the
 // windows show only the border buttons they declare, disabled buttons greyed.
 #include <QMdiArea>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include "quillet/tests/qt_task_support.h"
 #include "ui/qt/window_host.h"
@@ -16,7 +16,8 @@ class WindowsThroughQt : public QuilletThroughQt {
  protected:
   void SetUp() override {
     QuilletThroughQt::SetUp();
-    addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(), {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.10")});
+    addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(),
+                              {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.10")});
   }
   // The title of the frame's active sub-window, as Qt has it.
   std::string activeChild() {
@@ -36,7 +37,8 @@ TEST_F(WindowsThroughQt, TheCallersWindowGetsTheKeysBackWhenAPickerOrAFormCloses
   ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
   ASSERT_TRUE(p.waitWindow(kInsertTitle));
   ASSERT_TRUE(p.click(kInsertTitle, ac::INSERT));
-  ASSERT_TRUE(p.waitFor([&] { return editor(kInsertTitle) && editor(kInsertTitle)->hasFocus(); }, "the quantity cell"));
+  ASSERT_TRUE(p.waitFor([&] { return editor(kInsertTitle) && editor(kInsertTitle)->hasFocus(); },
+                        "the quantity cell"));
   EXPECT_EQ(p.statusBar(), "");  // the cell editor has no status text of its own
   ASSERT_TRUE(enter("1"));
 
@@ -88,7 +90,8 @@ TEST_F(WindowsThroughQt, WindowsShowOnlyTheBorderButtonsTheyDeclareAndDisabledBu
     // Nor does its system menu offer to minimize it.
     ASSERT_NE(sub->systemMenu(), nullptr);
     for (QAction* a : sub->systemMenu()->actions())
-      EXPECT_FALSE(a->isVisible() && a->isEnabled() && a->text().remove('&').startsWith("Min")) << a->text().toStdString();
+      EXPECT_FALSE(a->isVisible() && a->isEnabled() && a->text().remove('&').startsWith("Min"))
+          << a->text().toStdString();
   }
   // A disabled button is drawn greyed ("&Cambiar" of the empty header browse).
   QWidget* change = p.widget(kHeaders, bc::CHANGE_3);

@@ -27,7 +27,8 @@ inline std::string trim(std::string s) {
 }
 
 // A list column as displayed, without the padding of its picture.
-inline std::vector<std::string> column(const std::vector<std::vector<std::string>>& rows, std::size_t c) {
+inline std::vector<std::string> column(const std::vector<std::vector<std::string>>& rows,
+                                       std::size_t c) {
   std::vector<std::string> out;
   for (const auto& r : rows) out.push_back(c < r.size() ? trim(r[c]) : "");
   return out;

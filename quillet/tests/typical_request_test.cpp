@@ -39,8 +39,6 @@ constexpr const char* kPicker = "Recorrer la tabla Articulos";
 constexpr const char* kInsertTitle = "El registro será agregado";
 constexpr const char* kChangeTitle = "El registro será cambiado";
 
-
-
 quillet::ARTICULO article(std::uint16_t id, const char* name, const char* price) {
   quillet::ARTICULO a{};
   a.IDARTICULO = id;
@@ -63,8 +61,8 @@ struct Line {
   bool operator==(const Line&) const = default;
 };
 std::ostream& operator<<(std::ostream& o, const Line& l) {
-  return o << "{" << l.norden << " " << l.qty << " " << l.art << " '" << l.desc << "' " << l.price << " " << l.total
-           << "}";
+  return o << "{" << l.norden << " " << l.qty << " " << l.art << " '" << l.desc << "' " << l.price
+           << " " << l.total << "}";
 }
 
 // The stored lines of one header, in line order.
@@ -73,8 +71,8 @@ std::vector<Line> storedLines(std::uint16_t cab) {
   for (const auto& l : readAll<quillet::ITEMS>(quillet::ITEMS_Def()))
     if (l.IDCABECERA == cab)
       out.push_back({l.NORDEN, l.CANTIDAD.value().toString(2), std::to_string(l.IDARTICULO),
-                     trim(std::string(l.DESCRIPCION, sizeof l.DESCRIPCION)), l.UNITARIO.value().toString(2),
-                     l.TOTAL.value().toString(2)});
+                     trim(std::string(l.DESCRIPCION, sizeof l.DESCRIPCION)),
+                     l.UNITARIO.value().toString(2), l.TOTAL.value().toString(2)});
   return out;
 }
 
@@ -88,8 +86,9 @@ class InvoiceLines : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(p.waitIdle());
-    addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(), {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.10"),
-                                                        article(3, "Arandela", "0.20"), article(4, "Motor", "50000.00")});
+    addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(),
+                              {article(1, "Tornillo", "10.50"), article(2, "Tuerca", "0.10"),
+                               article(3, "Arandela", "0.20"), article(4, "Motor", "50000.00")});
   }
 
   // The line list as displayed, trimmed.
@@ -148,7 +147,8 @@ TEST_F(InvoiceLines, TypicalRequestStepByStep) {
   // the total recomputed from it (the stored total is still 0).
   ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
-  EXPECT_EQ(rows(kChangeTitle), (std::vector<std::vector<std::string>>{{"1", "1.00", "2", "Tuerca", "0.10", "0.10"}}));
+  EXPECT_EQ(rows(kChangeTitle),
+            (std::vector<std::vector<std::string>>{{"1", "1.00", "2", "Tuerca", "0.10", "0.10"}}));
   EXPECT_EQ(trim(p.text(kChangeTitle, ac::CAB_TOTAL)), "0.10");
 
   // 4. "&Agrega": a new row below the highlighted one, line number 2 reserved in ITEMS at once,
@@ -174,7 +174,8 @@ TEST_F(InvoiceLines, TypicalRequestStepByStep) {
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 3);
   ASSERT_TRUE(enter(kChangeTitle, "1"));
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 4);
-  EXPECT_EQ(rows(kChangeTitle)[1], (std::vector<std::string>{"2", "2.00", "1", "Tornillo", "10.50", "21.00"}));
+  EXPECT_EQ(rows(kChangeTitle)[1],
+            (std::vector<std::string>{"2", "2.00", "1", "Tornillo", "10.50", "21.00"}));
 
   // 6. Down saves the row without a question and opens another new row (line 3) in the same
   // column; Esc on that untouched row removes it and its reservation; the list reloads and the
@@ -271,7 +272,8 @@ TEST_F(InvoiceLines, EditingAnExistingLineTakesItsArticlesCurrentPrice) {
   ASSERT_TRUE(p.clickCell(kChangeTitle, ac::LIST, 1, 2));
   ASSERT_TRUE(p.click(kChangeTitle, ac::CHANGE));
   ASSERT_TRUE(enter(kChangeTitle, "3"));
-  EXPECT_EQ(rows(kChangeTitle)[0], (std::vector<std::string>{"1", "3.00", "1", "Tornillo", "12.00", "36.00"}));
+  EXPECT_EQ(rows(kChangeTitle)[0],
+            (std::vector<std::string>{"1", "3.00", "1", "Tornillo", "12.00", "36.00"}));
   // The price cell alone does not change the total.
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::TabKey));
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::TabKey));
@@ -289,7 +291,8 @@ TEST_F(InvoiceLines, AQuantityWithoutArticleFillsNothingAndANegativeQuantityIsAc
   EXPECT_EQ(rows(kChangeTitle)[0], (std::vector<std::string>{"1", "2.00", "0", "", "", ""}));
   ASSERT_TRUE(enter(kChangeTitle, "1", rt::ShiftTab));
   ASSERT_TRUE(enter(kChangeTitle, "-1"));
-  EXPECT_EQ(rows(kChangeTitle)[0], (std::vector<std::string>{"1", "-1.00", "1", "Tornillo", "10.50", "-10.50"}));
+  EXPECT_EQ(rows(kChangeTitle)[0],
+            (std::vector<std::string>{"1", "-1.00", "1", "Tornillo", "10.50", "-10.50"}));
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::DownKey));
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::EscKey));
   EXPECT_EQ(trim(p.text(kChangeTitle, ac::CAB_TOTAL)), "-10.50");
@@ -405,7 +408,10 @@ TEST_F(InvoiceLines, ALineTotalThatDoesNotFitIsRefusedAndTheRowStaysOpen) {
   ASSERT_TRUE(enter(kChangeTitle, "4"));  // 3 x 50,000.00
   ASSERT_EQ(boxes(), before + 1);
   EXPECT_EQ(p.messages().back().caption, quillet::kValidationCaption);
-  EXPECT_EQ(p.messages().back().text, std::string("ATENCION : El total de la linea supera 99.999,99\nCorrija la cantidad o el precio"));
+  EXPECT_EQ(
+      p.messages().back().text,
+      std::string(
+          "ATENCION : El total de la linea supera 99.999,99\nCorrija la cantidad o el precio"));
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 4);
   // Completing the row is refused, on the quantity.
   before = boxes();
@@ -429,9 +435,11 @@ TEST_F(InvoiceLines, AQuantityTooLargeForItsFieldIsRefusedSayingWhy) {
   ASSERT_TRUE(enter(kChangeTitle, "1000000"));  // DECIMAL(4,2) holds up to 99,999.99
   ASSERT_EQ(boxes(), before + 1) << "one message, and not the zero-quantity warning";
   EXPECT_EQ(p.messages().back().caption, quillet::kValidationCaption);
-  EXPECT_EQ(p.messages().back().text, std::string(quillet::kValueRefusedText) + "\nNumber too large");
+  EXPECT_EQ(p.messages().back().text,
+            std::string(quillet::kValueRefusedText) + "\nNumber too large");
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 2);
-  EXPECT_EQ(p.text(kChangeTitle, editor(kChangeTitle)), "1000000") << "the typed text stays to be fixed";
+  EXPECT_EQ(p.text(kChangeTitle, editor(kChangeTitle)), "1000000")
+      << "the typed text stays to be fixed";
   // A quantity that fits moves on without a word.
   before = boxes();
   ASSERT_TRUE(enter(kChangeTitle, "2"));
@@ -448,14 +456,18 @@ TEST_F(InvoiceLines, ALineTotalThatDoesNotFitAfterAPickIsToldOnce) {
   ASSERT_TRUE(enter(kChangeTitle, "3"));
   ASSERT_TRUE(p.dropDown(kChangeTitle, editor(kChangeTitle)));
   ASSERT_TRUE(p.hasWindow(kPicker)) << p.dump();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));  // "Motor"
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));  // "Motor"
   const std::size_t before = boxes();
   p.queueAnswer(rt::BUTTON_OK);
   p.queueAnswer(rt::BUTTON_OK);
   ASSERT_TRUE(p.click(kPicker, ba::SELECT));  // 3 x 50,000.00
   ASSERT_FALSE(p.hasWindow(kPicker));
   ASSERT_EQ(boxes(), before + 1) << p.dump();
-  EXPECT_EQ(p.messages().back().text, std::string("ATENCION : El total de la linea supera 99.999,99\nCorrija la cantidad o el precio"));
+  EXPECT_EQ(
+      p.messages().back().text,
+      std::string(
+          "ATENCION : El total de la linea supera 99.999,99\nCorrija la cantidad o el precio"));
 }
 
 TEST_F(InvoiceLines, ExitWhileALineCannotBeSavedWaitsForItAndEndsOnceItIsFixed) {
@@ -503,7 +515,8 @@ TEST_F(InvoiceLines, AfterNoToTheExitQuestionThePickerStaysAndAceptarStoresTheLi
   ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));
   ASSERT_TRUE(p.click(kPicker, ba::SELECT));
   ASSERT_FALSE(p.hasWindow(kPicker));
-  EXPECT_EQ(rows(kChangeTitle)[1], (std::vector<std::string>{"2", "3.00", "2", "Tuerca", "0.10", "0.30"}));
+  EXPECT_EQ(rows(kChangeTitle)[1],
+            (std::vector<std::string>{"2", "3.00", "2", "Tuerca", "0.10", "0.30"}));
   EXPECT_FALSE(p.ended());
   // Accepted, the invoice is stored and the program ends by itself.
   ASSERT_TRUE(p.click(kChangeTitle, ac::OK));
@@ -525,13 +538,15 @@ TEST_F(InvoiceLines, AMissingCodeOpensThePickerAndItsChoiceFillsTheLine) {
   ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));
   ASSERT_TRUE(p.click(kPicker, ba::SELECT));
   ASSERT_FALSE(p.hasWindow(kPicker));
-  EXPECT_EQ(rows(kChangeTitle)[0], (std::vector<std::string>{"1", "2.00", "2", "Tuerca", "0.10", "0.20"}));
+  EXPECT_EQ(rows(kChangeTitle)[0],
+            (std::vector<std::string>{"1", "2.00", "2", "Tuerca", "0.10", "0.20"}));
   // A cancelled picker after another missing code: the code becomes 0, the rest stays.
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::ShiftTab));
   ASSERT_TRUE(enter(kChangeTitle, "77"));
   ASSERT_TRUE(p.hasWindow(kPicker));
   ASSERT_TRUE(p.click(kPicker, ba::CLOSE));
-  EXPECT_EQ(rows(kChangeTitle)[0], (std::vector<std::string>{"1", "2.00", "0", "Tuerca", "0.10", "0.20"}));
+  EXPECT_EQ(rows(kChangeTitle)[0],
+            (std::vector<std::string>{"1", "2.00", "0", "Tuerca", "0.10", "0.20"}));
 }
 
 TEST_F(InvoiceLines, TheEllipsisButtonOpensThePickerAtTheArticleInTheBuffer) {
@@ -554,7 +569,8 @@ TEST_F(InvoiceLines, TheEllipsisButtonOpensThePickerAtTheArticleInTheBuffer) {
   ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));
   ASSERT_TRUE(p.click(kPicker, ba::SELECT));
   ASSERT_FALSE(p.hasWindow(kPicker));
-  EXPECT_EQ(rows(kChangeTitle)[0], (std::vector<std::string>{"1", "1.00", "3", "Arandela", "0.20", "0.20"}));
+  EXPECT_EQ(rows(kChangeTitle)[0],
+            (std::vector<std::string>{"1", "1.00", "3", "Arandela", "0.20", "0.20"}));
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 4);
 }
 

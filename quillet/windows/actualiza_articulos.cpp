@@ -42,7 +42,10 @@ rt::WindowDecl QuickWindow() {
       .help("Actualiza:Articulos")
       .control(rt::ControlDecl::sheet(CURRENTTAB).at(4, 4, 185, 58))
       .control(rt::ControlDecl::tab(TAB_1, CURRENTTAB, "&1) General"))
-      .control(rt::ControlDecl::prompt(ART_IDARTICULO_PROMPT, "IDArticulo:").at(8, 20).transparent().in(TAB_1))
+      .control(rt::ControlDecl::prompt(ART_IDARTICULO_PROMPT, "IDArticulo:")
+                   .at(8, 20)
+                   .transparent()
+                   .in(TAB_1))
       .control(rt::ControlDecl::entry(ART_IDARTICULO, "@n_4B")
                    .at(61, 20, 39, 10)
                    .use(rt::Binding::ushort(ART.IDARTICULO))
@@ -50,13 +53,17 @@ rt::WindowDecl QuickWindow() {
                    .readOnly()
                    .skip()
                    .in(TAB_1))
-      .control(rt::ControlDecl::prompt(ART_DESCRIPCION_PROMPT, "Descripci\xF3n:").at(8, 34).transparent().in(TAB_1))
+      .control(rt::ControlDecl::prompt(ART_DESCRIPCION_PROMPT, "Descripci\xF3n:")
+                   .at(8, 34)
+                   .transparent()
+                   .in(TAB_1))
       .control(rt::ControlDecl::entry(ART_DESCRIPCION, "@s30")
                    .at(61, 34, 124, 10)
                    .use(rt::Binding::string(ART.DESCRIPCION))
                    .required()
                    .in(TAB_1))
-      .control(rt::ControlDecl::prompt(ART_IMPORTE_PROMPT, "Importe:").at(8, 48).transparent().in(TAB_1))
+      .control(
+          rt::ControlDecl::prompt(ART_IMPORTE_PROMPT, "Importe:").at(8, 48).transparent().in(TAB_1))
       .control(rt::ControlDecl::entry(ART_IMPORTE, "@n-10.2B")
                    .at(61, 48, 48, 10)
                    .use(rt::Binding::decimal(ART.IMPORTE))
@@ -82,7 +89,9 @@ class ThisWindowClass : public fw::WindowManager {
   explicit ThisWindowClass(rt::Window& window) : fw::WindowManager(window), KeyNav(window) {}
 
   int Init() override {
-    if (int r = InitProcedure("Actualiza:Articulos", ART_IDARTICULO_PROMPT, &Toolbar); r != fw::Level_Benign) return r;
+    if (int r = InitProcedure("Actualiza:Articulos", ART_IDARTICULO_PROMPT, &Toolbar);
+        r != fw::Level_Benign)
+      return r;
     // History: Ctrl+H in the description or the price puts back that field of the article last
     // accepted on this thread. The code is left out: it is the article's key, and putting back
     // another article's code would write this form's values over that article.
@@ -106,7 +115,8 @@ class ThisWindowClass : public fw::WindowManager {
     }
     if (Open(QuickWindow()) != rt::OpenResult::Ok) return fw::Level_Fatal;
     if (Request == fw::ViewRecord) {
-      for (int feq : {ART_IDARTICULO, ART_DESCRIPCION, ART_IMPORTE}) Window().setReadOnly(feq, true);
+      for (int feq : {ART_IDARTICULO, ART_DESCRIPCION, ART_IMPORTE})
+        Window().setReadOnly(feq, true);
     }
     Resizer.Init(Window(), fw::Resize_Spread);
     Resizer.SetParentDefaults();
@@ -124,9 +134,12 @@ class ThisWindowClass : public fw::WindowManager {
 
   void Ask() override {
     const char* title = "";
-    if (Request == fw::ViewRecord) title = "Ver Registro";
-    else if (Request == fw::InsertRecord) title = "El registro ser\xE1 agregado";
-    else if (Request == fw::ChangeRecord) title = "El registro ser\xE1 cambiado";
+    if (Request == fw::ViewRecord)
+      title = "Ver Registro";
+    else if (Request == fw::InsertRecord)
+      title = "El registro ser\xE1 agregado";
+    else if (Request == fw::ChangeRecord)
+      title = "El registro ser\xE1 cambiado";
     Window().setTitle(title);
     fw::WindowManager::Ask();
   }

@@ -53,7 +53,10 @@ rt::WindowDecl QuickWindow() {
       .help("Actualiza:Cabecera")
       .control(rt::ControlDecl::sheet(CURRENTTAB).at(4, 4, 481, 241))
       .control(rt::ControlDecl::tab(TAB_1, CURRENTTAB, "&1) General"))
-      .control(rt::ControlDecl::prompt(CAB_IDCABECERA_PROMPT, "IDCabecera:").at(15, 25).transparent().in(TAB_1))
+      .control(rt::ControlDecl::prompt(CAB_IDCABECERA_PROMPT, "IDCabecera:")
+                   .at(15, 25)
+                   .transparent()
+                   .in(TAB_1))
       .control(rt::ControlDecl::entry(CAB_IDCABECERA, "@n_4B")
                    .at(60, 25, 33, 10)
                    .use(rt::Binding::ushort(CAB.IDCABECERA))
@@ -61,7 +64,8 @@ rt::WindowDecl QuickWindow() {
                    .readOnly()
                    .skip()
                    .in(TAB_1))
-      .control(rt::ControlDecl::prompt(CAB_FECHA_PROMPT, "Fecha:").at(118, 25).transparent().in(TAB_1))
+      .control(
+          rt::ControlDecl::prompt(CAB_FECHA_PROMPT, "Fecha:").at(118, 25).transparent().in(TAB_1))
       .control(rt::ControlDecl::entry(CAB_FECHA, "@d6B")
                    .at(144, 25, 58, 10)
                    .use(rt::Binding::long_(CAB.FECHA))
@@ -79,7 +83,8 @@ rt::WindowDecl QuickWindow() {
       .control(rt::ControlDecl::button(INSERT, "&Agrega").at(13, 223, 63, 18).in(TAB_1))
       .control(rt::ControlDecl::button(CHANGE, "&Cambia").at(80, 223, 63, 18).in(TAB_1))
       .control(rt::ControlDecl::button(DELETE, "&Borra").at(151, 223, 63, 18).in(TAB_1))
-      .control(rt::ControlDecl::prompt(CAB_TOTAL_PROMPT, "Total:").at(371, 222).transparent().in(TAB_1))
+      .control(
+          rt::ControlDecl::prompt(CAB_TOTAL_PROMPT, "Total:").at(371, 222).transparent().in(TAB_1))
       .control(rt::ControlDecl::entry(CAB_TOTAL, "@n-10.2B")
                    .at(394, 222, 65, 10)
                    .use(rt::Binding::decimal(CAB.TOTAL))
@@ -142,7 +147,9 @@ class ThisWindowClass : public fw::WindowManager {
   explicit ThisWindowClass(rt::Window& window) : fw::WindowManager(window), KeyNav(window) {}
 
   int Init() override {
-    if (int r = InitProcedure("Actualiza:Cabecera", CAB_IDCABECERA_PROMPT, &Toolbar); r != fw::Level_Benign) return r;
+    if (int r = InitProcedure("Actualiza:Cabecera", CAB_IDCABECERA_PROMPT, &Toolbar);
+        r != fw::Level_Benign)
+      return r;
     // History: Ctrl+H in the date puts back the date of the header last accepted on this thread.
     // The number and the total are read-only and are not put back: an old number would re-key
     // this header away from its lines, an old total would disagree with them.
@@ -200,13 +207,19 @@ class ThisWindowClass : public fw::WindowManager {
     Sort0_Locator.Init(&ITE.NORDEN, true);
     LinesBrowse.AddLocator(Sort0_Locator);
     LinesBrowse.AddField(rt::Binding::ushort(ITE.NORDEN), rt::Binding::ushort(Queue.ITE_NORDEN));
-    LinesBrowse.AddField(rt::Binding::decimal(ITE.CANTIDAD), rt::Binding::decimal(Queue.ITE_CANTIDAD));
-    LinesBrowse.AddField(rt::Binding::ushort(ITE.IDARTICULO), rt::Binding::ushort(Queue.ITE_IDARTICULO));
-    LinesBrowse.AddField(rt::Binding::string(ITE.DESCRIPCION), rt::Binding::string(Queue.ITE_DESCRIPCION));
-    LinesBrowse.AddField(rt::Binding::decimal(ITE.UNITARIO), rt::Binding::decimal(Queue.ITE_UNITARIO));
+    LinesBrowse.AddField(rt::Binding::decimal(ITE.CANTIDAD),
+                         rt::Binding::decimal(Queue.ITE_CANTIDAD));
+    LinesBrowse.AddField(rt::Binding::ushort(ITE.IDARTICULO),
+                         rt::Binding::ushort(Queue.ITE_IDARTICULO));
+    LinesBrowse.AddField(rt::Binding::string(ITE.DESCRIPCION),
+                         rt::Binding::string(Queue.ITE_DESCRIPCION));
+    LinesBrowse.AddField(rt::Binding::decimal(ITE.UNITARIO),
+                         rt::Binding::decimal(Queue.ITE_UNITARIO));
     LinesBrowse.AddField(rt::Binding::decimal(ITE.TOTAL), rt::Binding::decimal(Queue.ITE_TOTAL));
-    LinesBrowse.AddField(rt::Binding::ushort(ITE.IDCABECERA), rt::Binding::ushort(Queue.ITE_IDCABECERA));
-    LinesBrowse.AddField(rt::Binding::ushort(ART.IDARTICULO), rt::Binding::ushort(Queue.ART_IDARTICULO));
+    LinesBrowse.AddField(rt::Binding::ushort(ITE.IDCABECERA),
+                         rt::Binding::ushort(Queue.ITE_IDCABECERA));
+    LinesBrowse.AddField(rt::Binding::ushort(ART.IDARTICULO),
+                         rt::Binding::ushort(Queue.ART_IDARTICULO));
     SetAlerts();
     KeyNav.Init(0);
     Calendar.FirstWeekDay = 7;
@@ -227,9 +240,12 @@ class ThisWindowClass : public fw::WindowManager {
 
   void Ask() override {
     const char* title = "";
-    if (Request == fw::ViewRecord) title = "Ver Registro";
-    else if (Request == fw::InsertRecord) title = "El registro ser\xE1 agregado";
-    else if (Request == fw::ChangeRecord) title = "El registro ser\xE1 cambiado";
+    if (Request == fw::ViewRecord)
+      title = "Ver Registro";
+    else if (Request == fw::InsertRecord)
+      title = "El registro ser\xE1 agregado";
+    else if (Request == fw::ChangeRecord)
+      title = "El registro ser\xE1 cambiado";
     Window().setTitle(title);
     fw::WindowManager::Ask();
   }

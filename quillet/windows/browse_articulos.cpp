@@ -104,7 +104,8 @@ class ThisWindowClass : public fw::WindowManager {
   explicit ThisWindowClass(rt::Window& window) : fw::WindowManager(window) {}
 
   int Init() override {
-    if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign) return r;
+    if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign)
+      return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
     if (int r = Relate_ARTICULO->Open(); r != fw::Level_Benign) return r;
     FilesOpened = true;

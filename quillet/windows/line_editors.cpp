@@ -29,7 +29,8 @@ bool totalFits(const LinesQueueRecord& row) {
 
 int ForwardEntryClass::TakeEvent(int event) {
   if (event != rt::EVENT_AlertKey) return fw::EditAction_None;
-  const int action = rt::keyCode() == rt::EnterKey ? fw::EditAction_Next : fw::EditClass::TakeEvent(event);
+  const int action =
+      rt::keyCode() == rt::EnterKey ? fw::EditAction_Next : fw::EditClass::TakeEvent(event);
   if (window_ == nullptr || Feq == 0) return action;
   const rt::UpdateResult taken = window_->update(Feq);
   // Esc leaves whatever was typed; any other key is refused with the reason, and the cell stays.
@@ -48,7 +49,8 @@ bool ForwardEntryClass::fillLine(bool tell) {
 
 int QuantityEditClass::TakeEvent(int event) {
   const int result = ForwardEntryClass::TakeEvent(event);
-  if (result == fw::EditAction_None || result == fw::EditAction_Cancel || result == fw::EditAction_Refused)
+  if (result == fw::EditAction_None || result == fw::EditAction_Cancel ||
+      result == fw::EditAction_Refused)
     return result;
   if (row_.ITE_CANTIDAD.value().isZero()) {
     warn(kQuantityMissingText);
@@ -73,9 +75,7 @@ int QuantityEditClass::TakeAccepted(int action) {
   return r;
 }
 
-int ArticleEditClass::CreateControl() {
-  return MakeLookupCellControl(rt::ICON_Ellipsis);
-}
+int ArticleEditClass::CreateControl() { return MakeLookupCellControl(rt::ICON_Ellipsis); }
 
 bool ArticleEditClass::pick() {
   (void)fw::CallProcedure(Browse_Articulos, fw::SelectRecord);

@@ -47,9 +47,9 @@ struct ControlArea::Control {
   // The whole text was selected for the runtime and the user has neither typed nor moved the
   // caret since: a text the program shows meanwhile (a default filled in) is selected too.
   bool keep_selected = false;
-  std::vector<int> tab_feqs;        // SHEET: its TAB controls, in order
-  int current_tab = 0;              // SHEET: the snapshot's tab
-  rt::ControlView view;             // the last snapshot applied
+  std::vector<int> tab_feqs;  // SHEET: its TAB controls, in order
+  int current_tab = 0;        // SHEET: the snapshot's tab
+  rt::ControlView view;       // the last snapshot applied
 };
 
 namespace {
@@ -186,7 +186,8 @@ void ControlArea::apply(const rt::WindowView& view) {
     for (const auto& [feq, ctl] : controls_) {
       if (ctl->widget) bounds |= ctl->widget->geometry();
     }
-    design_size_ = QSize(bounds.right() + units_.toPixelsX(4), bounds.bottom() + units_.toPixelsY(4));
+    design_size_ =
+        QSize(bounds.right() + units_.toPixelsX(4), bounds.bottom() + units_.toPixelsY(4));
   }
   updateGeometry();
   setEnabled(view.takes_input);
@@ -250,9 +251,8 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
     }
     case ControlKind::Button: {
       auto* button = new QPushButton(this);
-      connect(button, &QPushButton::clicked, this, [this, feq] {
-        sink_.click(window_, feq, 1, 0, 0);
-      });
+      connect(button, &QPushButton::clicked, this,
+              [this, feq] { sink_.click(window_, feq, 1, 0, 0); });
       w = button;
       break;
     }
@@ -405,8 +405,8 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
       // snapshot taken while the user types does not undo the typing.
       if (text_changed && line->text() != text) {
         const int cursor = line->cursorPosition();
-        const bool whole = ctl.keep_selected ||
-                           (line->hasSelectedText() && line->selectedText() == line->text());
+        const bool whole =
+            ctl.keep_selected || (line->hasSelectedText() && line->selectedText() == line->text());
         line->setText(text);
         if (whole) {
           line->selectAll();
@@ -479,7 +479,8 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
   ctl.view = c;
 }
 
-void ControlArea::updateSheet(Control& ctl, const rt::ControlView& c, const rt::WindowView& window) {
+void ControlArea::updateSheet(Control& ctl, const rt::ControlView& c,
+                              const rt::WindowView& window) {
   auto* tabs = static_cast<QTabWidget*>(ctl.widget.get());
   std::vector<int> feqs;
   std::vector<const rt::ControlView*> tab_views;
@@ -513,8 +514,8 @@ void ControlArea::updateSheet(Control& ctl, const rt::ControlView& c, const rt::
   }
 }
 
-bool ControlArea::shown(const rt::ControlView& c, const std::map<int, const rt::ControlView*>& by_feq,
-                        int depth) const {
+bool ControlArea::shown(const rt::ControlView& c,
+                        const std::map<int, const rt::ControlView*>& by_feq, int depth) const {
   if (c.hidden) return false;
   if (c.parent == 0 || depth > 16) return true;
   auto it = by_feq.find(c.parent);
@@ -684,8 +685,10 @@ bool ControlArea::handleKey(int feq, const Control& ctl, QKeyEvent* event) {
 
 bool ControlArea::reportWindowClick(int feq, const QMouseEvent& event, bool double_click) {
   int code = 0;
-  if (event.button() == Qt::LeftButton) code = double_click ? rt::MouseLeft2 : rt::MouseLeft;
-  else if (event.button() == Qt::RightButton) code = rt::MouseRight;
+  if (event.button() == Qt::LeftButton)
+    code = double_click ? rt::MouseLeft2 : rt::MouseLeft;
+  else if (event.button() == Qt::RightButton)
+    code = rt::MouseRight;
   const auto& keys = window_alert_keys_;
   if (code == 0 || std::find(keys.begin(), keys.end(), code) == keys.end()) return false;
   sink_.click(window_, feq, code, 0, 0);

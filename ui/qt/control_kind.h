@@ -6,8 +6,23 @@
 namespace uiqt {
 
 enum class ControlKind {
-  Entry, Button, Check, Radio, List, Combo, DropList, DropCombo, Spin, Text,
-  Prompt, String, Sheet, Tab, Panel, Group, Unknown
+  Entry,
+  Button,
+  Check,
+  Radio,
+  List,
+  Combo,
+  DropList,
+  DropCombo,
+  Spin,
+  Text,
+  Prompt,
+  String,
+  Sheet,
+  Tab,
+  Panel,
+  Group,
+  Unknown
 };
 
 ControlKind kindOf(int type);

@@ -42,7 +42,8 @@ void DropCombo::setButtonIcon(const std::string& icon) {
   button_->setArrowType(face.arrow.value_or(Qt::NoArrow));
   button_->setIcon(face.icon);
   button_->setText(face.caption);
-  button_->setToolButtonStyle(face.caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+  button_->setToolButtonStyle(face.caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                                     : Qt::ToolButtonTextOnly);
 }
 
 }  // namespace uiqt

@@ -60,7 +60,8 @@ ButtonFace buttonFace(const std::string& icon) {
     face.caption = QStringLiteral("...");
   } else if (icon == rt::ICON_Zoom) {
     QIcon fallback;
-    if (auto* style = QApplication::style()) fallback = style->standardIcon(QStyle::SP_FileDialogContentsView);
+    if (auto* style = QApplication::style())
+      fallback = style->standardIcon(QStyle::SP_FileDialogContentsView);
     face.icon = QIcon::fromTheme(QStringLiteral("edit-find"), fallback);
   } else if (QIcon file = iconFor(icon); !file.isNull()) {
     face.icon = file;

@@ -15,7 +15,10 @@ std::optional<int> runtimeKeyCode(int qt_key, Qt::KeyboardModifiers mods) {
     switch (qt_key) {
       case Qt::Key_Backspace: vk = key::kBackspace; break;
       case Qt::Key_Tab: vk = key::kTab; break;
-      case Qt::Key_Backtab: vk = key::kTab; shift = true; break;
+      case Qt::Key_Backtab:
+        vk = key::kTab;
+        shift = true;
+        break;
       case Qt::Key_Return:
       case Qt::Key_Enter: vk = key::kEnter; break;
       case Qt::Key_Escape: vk = key::kEsc; break;

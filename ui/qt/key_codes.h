@@ -24,9 +24,9 @@ std::optional<int> runtimeKeyCode(const QKeyEvent& ev);
 
 // How a control treats a key besides reporting it.
 enum class KeyRole {
-  Typing,      // types text: left to the widget, not reported as a key
-  Editing,     // moves the caret or deletes in an edit field: reported, and the field acts on it
-  Command      // reported only; the runtime decides what it means
+  Typing,   // types text: left to the widget, not reported as a key
+  Editing,  // moves the caret or deletes in an edit field: reported, and the field acts on it
+  Command   // reported only; the runtime decides what it means
 };
 
 // The role of `code` in a text entry field.

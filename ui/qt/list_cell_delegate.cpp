@@ -1,9 +1,9 @@
 #include "ui/qt/list_cell_delegate.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 #include "ui/qt/list_model.h"
 

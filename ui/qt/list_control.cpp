@@ -70,8 +70,8 @@ void ListControl::apply(const rt::ControlView& view, const DialogUnits& units) {
     // Widths are set when the layout changes; between times the user's resizing stands.
     for (size_t i = 0; i < widths.size(); ++i) {
       const int section = static_cast<int>(i);
-      header->setSectionResizeMode(section, view.columns[i].resizable ? QHeaderView::Interactive
-                                                                       : QHeaderView::Fixed);
+      header->setSectionResizeMode(
+          section, view.columns[i].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
       header->resizeSection(section, widths[i]);
     }
     applied_widths_ = widths;

@@ -11,7 +11,8 @@ namespace uiqt {
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 namespace {
-bool sameLayout(const std::vector<rt::ListColumnView>& a, const std::vector<rt::ListColumnView>& b) {
+bool sameLayout(const std::vector<rt::ListColumnView>& a,
+                const std::vector<rt::ListColumnView>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].header != b[i].header || a[i].align != b[i].align ||
@@ -27,8 +28,7 @@ bool sameLayout(const std::vector<rt::ListColumnView>& a, const std::vector<rt::
 void ListModel::setContents(const std::vector<rt::ListColumnView>& columns,
                             std::vector<int> indent_px,
                             const std::vector<std::vector<std::string>>& rows, int selected_row) {
-  if (!sameLayout(columns_, columns) || rows_.size() != rows.size() ||
-      indent_px_ != indent_px) {
+  if (!sameLayout(columns_, columns) || rows_.size() != rows.size() || indent_px_ != indent_px) {
     beginResetModel();
     columns_ = columns;
     indent_px_ = std::move(indent_px);

@@ -28,7 +28,7 @@ TEST(QtDialogUnits, ScaleByCharacterWidthAndFontHeight) {
       {6.0, 13.0, 505, 318, 758, 517},  // Quillet's frame: 757.5 and 516.75 rounded
       {7.0, 16.0, 49, 14, 86, 28},      // a button: 85.75 and 28
       {6.0, 13.0, 0, 0, 0, 0},
-      {6.0, 13.0, -8, -16, -12, -26},   // positions left of or above the origin
+      {6.0, 13.0, -8, -16, -12, -26},  // positions left of or above the origin
   };
   for (const auto& c : cases) {
     const DialogUnits du(c.char_width, c.height);

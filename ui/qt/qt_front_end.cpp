@@ -4,10 +4,10 @@
 #include <QCursor>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QMessageBox>
 
 #include "ui/qt/control_area.h"
 #include "ui/qt/message_box.h"
@@ -32,7 +32,8 @@ QtFrontEnd::~QtFrontEnd() {
 }
 
 void QtFrontEnd::windowOpened(rt::WindowId id) {
-  QMetaObject::invokeMethod(this, [this, id] { openOnGui(id); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, id] { openOnGui(id); }, Qt::QueuedConnection);
 }
 
 void QtFrontEnd::windowChanged(rt::WindowId id) {
@@ -42,19 +43,23 @@ void QtFrontEnd::windowChanged(rt::WindowId id) {
     if (flush_posted_) return;
     flush_posted_ = true;
   }
-  QMetaObject::invokeMethod(this, [this] { flushChanges(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { flushChanges(); }, Qt::QueuedConnection);
 }
 
 void QtFrontEnd::windowClosed(rt::WindowId id) {
-  QMetaObject::invokeMethod(this, [this, id] { closeOnGui(id); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, id] { closeOnGui(id); }, Qt::QueuedConnection);
 }
 
 void QtFrontEnd::messageBoxOpened(const rt::MessageBoxView& view) {
-  QMetaObject::invokeMethod(this, [this, view] { showMessageBox(view); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, view] { showMessageBox(view); }, Qt::QueuedConnection);
 }
 
 void QtFrontEnd::popupOpened(const rt::PopupView& view) {
-  QMetaObject::invokeMethod(this, [this, view] { showPopup(view); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, view] { showPopup(view); }, Qt::QueuedConnection);
 }
 
 void QtFrontEnd::standardAction(rt::WindowId id, rt::StdAction action, int focused_feq) {
@@ -106,8 +111,10 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
   host->apply(*view);
   if (!view->mdi_child && !view->app_frame && !view->pos.has_pos) {
     WindowHost* frame = frameHost();
-    if (frame && frame->isVisible() && !frame->isMinimized()) host->centreOn(frame->frameGeometry());
-    else if (const QScreen* screen = QGuiApplication::primaryScreen()) host->centreOn(screen->availableGeometry());
+    if (frame && frame->isVisible() && !frame->isMinimized())
+      host->centreOn(frame->frameGeometry());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+      host->centreOn(screen->availableGeometry());
   }
   host->showFirst();
   bringToFrontLater(host);
@@ -181,16 +188,16 @@ void QtFrontEnd::showMessageBox(const rt::MessageBoxView& view) {
   }
   connect(box, &QMessageBox::finished, this,
           [this, box, box_id, answered, blocked_owner, escape_answer] {
-    if (*answered) return;
-    *answered = true;
-    int answer = answerOf(box->clickedButton());
-    if (answer == 0) answer = escape_answer;
-    if (blocked_owner) blocked_owner->setBlockedByMessage(false);
-    // The asking window takes the keyboard back.
-    if (QWidget* parent = box->parentWidget()) parent->activateWindow();
-    boxes_.erase(box_id);
-    sink_.answerMessage(box_id, answer);
-  });
+            if (*answered) return;
+            *answered = true;
+            int answer = answerOf(box->clickedButton());
+            if (answer == 0) answer = escape_answer;
+            if (blocked_owner) blocked_owner->setBlockedByMessage(false);
+            // The asking window takes the keyboard back.
+            if (QWidget* parent = box->parentWidget()) parent->activateWindow();
+            boxes_.erase(box_id);
+            sink_.answerMessage(box_id, answer);
+          });
   // A box that disappears with its window unanswered still releases the asking thread.
   connect(box, &QObject::destroyed, this, [this, box_id, answered, escape_answer, blocked_owner] {
     if (*answered) return;

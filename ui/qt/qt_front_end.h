@@ -1,6 +1,7 @@
 #pragma once
 // The Qt front end of the runtime: shows every runtime window as a WindowHost, message boxes as
-// QMessageBoxes, pop-up menus as QMenus at the mouse, and carries out the standard actions only a front end can do.
+// QMessageBoxes, pop-up menus as QMenus at the mouse, and carries out the standard actions only a
+// front end can do.
 //
 // The rt::FrontEnd callbacks may come from any thread and return at once: each one is queued to
 // the GUI thread (changes of one window are coalesced into one redraw from the latest snapshot).
@@ -68,7 +69,7 @@ class QtFrontEnd : public QObject, public rt::FrontEnd {
   std::map<std::uint64_t, QPointer<QMessageBox>> boxes_;
   std::optional<int> exit_code_;
 
-  std::mutex pending_mutex_;          // guards the two fields below (any thread)
+  std::mutex pending_mutex_;  // guards the two fields below (any thread)
   std::set<rt::WindowId> pending_changes_;
   bool flush_posted_ = false;
 };

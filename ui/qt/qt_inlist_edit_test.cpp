@@ -20,9 +20,9 @@
 #include "framework/browse_class.h"
 #include "framework/browse_eip_manager.h"
 #include "framework/browse_test_tables.h"
-#include "framework/eip_test_window.h"
 #include "framework/edit_entry_class.h"
 #include "framework/eip_actions.h"
+#include "framework/eip_test_window.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
 #include "framework/manager_test_support.h"
@@ -102,7 +102,8 @@ class QtInListEdit : public ::testing::Test {
     if (f.set(K_HDRNUM).ok())
       while (f.next().ok())
         if (l.HDR == 1)
-          out.push_back(std::to_string(l.NUM) + ":" + text(l.NAME, 10) + ":" + std::to_string(l.AMOUNT));
+          out.push_back(std::to_string(l.NUM) + ":" + text(l.NAME, 10) + ":" +
+                        std::to_string(l.AMOUNT));
     f.close();
     return out;
   }
@@ -211,7 +212,8 @@ TEST_F(QtInListEdit, InsertTypeAndEnterWritesTheRowToTheTableAndTheList) {
   ASSERT_NE(name, nullptr);
   QTest::keyClicks(name, "qtnew");
   ASSERT_TRUE(settled([&] { return trimmed(name->text().toStdString()) == "qtnew"; }))
-      << name->text().toStdString() << "\n" << rt::dumpModel();
+      << name->text().toStdString() << "\n"
+      << rt::dumpModel();
 
   // Tab again to the amount, the whole of it replaced by what is typed.
   QTest::keyClick(name, Qt::Key_Tab);
@@ -220,7 +222,8 @@ TEST_F(QtInListEdit, InsertTypeAndEnterWritesTheRowToTheTableAndTheList) {
   QTest::keyClick(amount, Qt::Key_Backspace);
   QTest::keyClicks(amount, "55");
   ASSERT_TRUE(settled([&] { return trimmed(amount->text().toStdString()) == "55"; }))
-      << amount->text().toStdString() << "\n" << rt::dumpModel();
+      << amount->text().toStdString() << "\n"
+      << rt::dumpModel();
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "3:n3:30", "4::0"}))
       << "only the reserved number is in the table while the row is edited";
 
@@ -230,7 +233,8 @@ TEST_F(QtInListEdit, InsertTypeAndEnterWritesTheRowToTheTableAndTheList) {
   const std::vector<std::string> expected{"1:n1:10", "2:n2:20", "3:n3:30", "4:qtnew:55"};
   EXPECT_EQ(stored(), expected);
   ASSERT_TRUE(settled([&] { return shownRows() == expected; }))
-      << "shown: " << ::testing::PrintToString(shownRows()) << "\n" << rt::dumpModel();
+      << "shown: " << ::testing::PrintToString(shownRows()) << "\n"
+      << rt::dumpModel();
   EXPECT_TRUE(g_presenter->captions().empty()) << ::testing::PrintToString(g_presenter->captions());
 }
 
@@ -245,7 +249,8 @@ TEST_F(QtInListEdit, ATabClickedWhileARowIsEditedSavesTheRowThenReSorts) {
   QLineEdit* name = editorAt(1, kNameCol);
   ASSERT_NE(name, nullptr);
   QTest::keyClicks(name, "moved");
-  ASSERT_TRUE(settled([&] { return trimmed(name->text().toStdString()) == "moved"; })) << rt::dumpModel();
+  ASSERT_TRUE(settled([&] { return trimmed(name->text().toStdString()) == "moved"; }))
+      << rt::dumpModel();
 
   // A click on the other tab: the row is saved without a question, editing ends, and the list
   // shows the rows by amount.
@@ -254,7 +259,8 @@ TEST_F(QtInListEdit, ATabClickedWhileARowIsEditedSavesTheRowThenReSorts) {
   QTabBar* bar = tabs->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
   ASSERT_TRUE(settled([&] { return !cellEditor() && shownRows().front() == "3:n3:10"; }))
-      << ::testing::PrintToString(shownRows()) << "\n" << rt::dumpModel();
+      << ::testing::PrintToString(shownRows()) << "\n"
+      << rt::dumpModel();
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:moved:30", "2:n2:20", "3:n3:10"}));
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"3:n3:10", "2:n2:20", "1:moved:30"}));
   EXPECT_TRUE(g_presenter->captions().empty()) << ::testing::PrintToString(g_presenter->captions());

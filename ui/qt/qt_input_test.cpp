@@ -149,9 +149,9 @@ TEST_F(QtInput, KeysInAnEntryAreReportedOrTypedAsTheRuntimeNeeds) {
   struct Case {
     int key;
     Qt::KeyboardModifiers mods;
-    Calls reported;    // what the sink receives
-    QString text;      // the field's text afterwards
-    int cursor;        // and its caret
+    Calls reported;  // what the sink receives
+    QString text;    // the field's text afterwards
+    int cursor;      // and its caret
   };
   const Case cases[] = {
       {Qt::Key_Tab, Qt::NoModifier, {"key 5 11 9"}, "abc", 3},
@@ -189,7 +189,8 @@ TEST_F(QtInput, TypingOverwritesUnlessTheEntryInserts) {
     int cursor;
     QString text;
   };
-  const Case cases[] = {{false, 1, "axc"}, {false, 3, "abcx"}, {true, 1, "axbc"}, {true, 0, "xabc"}};
+  const Case cases[] = {
+      {false, 1, "axc"}, {false, 3, "abcx"}, {true, 1, "axbc"}, {true, 0, "xabc"}};
   for (const auto& c : cases) {
     view.controls[5].insert_mode = c.insert_mode;  // entry 11
     apply();
@@ -223,7 +224,8 @@ TEST_F(QtInput, TypingSurvivesASnapshotThatDoesNotChangeTheText) {
 TEST_F(QtInput, TypingSurvivesTheEchoOfAnEarlierKeystroke) {
   // A fast typist: the snapshot made after the first keystroke arrives after the third.
   QTest::keyClicks(line(11), "def");
-  EXPECT_EQ(input.only("edit"), (Calls{"edit 5 11 [abcd]", "edit 5 11 [abcde]", "edit 5 11 [abcdef]"}));
+  EXPECT_EQ(input.only("edit"),
+            (Calls{"edit 5 11 [abcd]", "edit 5 11 [abcde]", "edit 5 11 [abcdef]"}));
   for (const char* echoed : {"abcd", "abcdef"}) {
     view.controls[5].text = echoed;
     apply();
@@ -303,9 +305,9 @@ TEST_F(QtInput, ScrollBarActionsOfAPageLoadedList) {
   bar->setSliderDown(true);
   bar->setSliderPosition(800);
   bar->setSliderDown(false);
-  EXPECT_EQ(input.only("scroll"),
-            Calls{"scroll 5 1 " + std::to_string(static_cast<int>(rt::ScrollAction::Thumb)) +
-                  " 80"});
+  EXPECT_EQ(
+      input.only("scroll"),
+      Calls{"scroll 5 1 " + std::to_string(static_cast<int>(rt::ScrollAction::Thumb)) + " 80"});
 }
 
 TEST_F(QtInput, ButtonsChecksTabsAndDropButtons) {

@@ -65,8 +65,8 @@ TEST(QtMessageBoxes, ButtonsCaptionsDefaultsAndEscape) {
 
 TEST(QtMessageBoxes, IconsByName) {
   const std::pair<std::string, QMessageBox::Icon> cases[] = {
-      {"Exclamation", QMessageBox::Warning}, {"Question", QMessageBox::Question},
-      {"Hand", QMessageBox::Critical},       {"Asterisk", QMessageBox::Information},
+      {"Exclamation", QMessageBox::Warning},    {"Question", QMessageBox::Question},
+      {"Hand", QMessageBox::Critical},          {"Asterisk", QMessageBox::Information},
       {"ICON:Question", QMessageBox::Question}, {"", QMessageBox::NoIcon},
       {"Unknown", QMessageBox::NoIcon},
   };
@@ -172,8 +172,8 @@ TEST_F(QtMessageBoxFrontEnd, ABoxClosedWithoutAButtonAnswersWithAButtonItHas) {
     std::string answer;
   };
   const Case cases[] = {
-      {21, 2 + 4 + 64, 2, "answer 21 64"},  // Cancel
-      {22, 2 + 4, 2, "answer 22 4"},        // No
+      {21, 2 + 4 + 64, 2, "answer 21 64"},    // Cancel
+      {22, 2 + 4, 2, "answer 22 4"},          // No
       {23, 8 + 16 + 32, 16, "answer 23 16"},  // no Esc button: the default one
       {24, 8 + 16 + 32, 0, "answer 24 8"},    // the default is then the first
   };

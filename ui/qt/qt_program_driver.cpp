@@ -38,7 +38,9 @@ std::string withoutAmpersands(const QString& s) {
   return out.toStdString();
 }
 
-std::string withoutAmpersands(const std::string& s) { return withoutAmpersands(QString::fromStdString(s)); }
+std::string withoutAmpersands(const std::string& s) {
+  return withoutAmpersands(QString::fromStdString(s));
+}
 
 std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
@@ -105,7 +107,8 @@ QtProgram::~QtProgram() {
 testing::AssertionResult QtProgram::started() const {
   if (dir_.empty()) return testing::AssertionFailure() << "no working directory could be made";
   if (start_ != rt::StartResult::Ok)
-    return testing::AssertionFailure() << "the program did not start (" << static_cast<int>(start_) << ")";
+    return testing::AssertionFailure()
+           << "the program did not start (" << static_cast<int>(start_) << ")";
   return testing::AssertionSuccess();
 }
 
@@ -135,7 +138,6 @@ QWidget* activeTop(const QtFrontEnd& fe) {
 }
 
 }  // namespace
-
 
 bool QtProgram::drawn() const {
   for (rt::WindowId id : rt::openWindows()) {
@@ -180,7 +182,8 @@ testing::AssertionResult QtProgram::settle(std::chrono::milliseconds timeout) {
   }
 }
 
-testing::AssertionResult QtProgram::waitFor(const std::function<bool()>& done, const std::string& what,
+testing::AssertionResult QtProgram::waitFor(const std::function<bool()>& done,
+                                            const std::string& what,
                                             std::chrono::milliseconds timeout) {
   QElapsedTimer t;
   t.start();
@@ -249,7 +252,8 @@ DropCombo* QtProgram::dropCombo(const std::string& title, int feq) const {
   return qobject_cast<DropCombo*>(widget(title, feq));
 }
 
-std::optional<rt::ControlView> QtProgram::cellEditorModel(const std::string& title, int list_feq) const {
+std::optional<rt::ControlView> QtProgram::cellEditorModel(const std::string& title,
+                                                          int list_feq) const {
   const auto v = model(title);
   if (!v) return std::nullopt;
   for (const auto& c : v->controls)
@@ -264,14 +268,16 @@ QLineEdit* QtProgram::cellEditor(const std::string& title, int list_feq) const {
   return line && line->isVisible() ? line : nullptr;
 }
 
-std::vector<std::vector<std::string>> QtProgram::shownRows(const std::string& title, int list_feq) const {
+std::vector<std::vector<std::string>> QtProgram::shownRows(const std::string& title,
+                                                           int list_feq) const {
   std::vector<std::vector<std::string>> out;
   ListControl* l = list(title, list_feq);
   if (!l) return out;
   const ListModel& m = l->model();
   for (int r = 0; r < m.rowCount(); ++r) {
     std::vector<std::string> row;
-    for (int c = 0; c < m.columnCount(); ++c) row.push_back(trimmed(m.data(m.index(r, c), Qt::DisplayRole).toString()));
+    for (int c = 0; c < m.columnCount(); ++c)
+      row.push_back(trimmed(m.data(m.index(r, c), Qt::DisplayRole).toString()));
     out.push_back(std::move(row));
   }
   return out;
@@ -323,7 +329,6 @@ std::string QtProgram::statusBar(int section) const {
 
 // ---- Input --------------------------------------------------------------------------------------
 
-
 testing::AssertionResult QtProgram::key(int qt_key, Qt::KeyboardModifiers mods) {
   QWidget* top = activeTop(front_end_);
   if (!top || !top->windowHandle()) return fail("no active window takes the key");
@@ -342,7 +347,8 @@ testing::AssertionResult QtProgram::type(const std::string& utf8) {
   return settle();
 }
 
-testing::AssertionResult QtProgram::clickAt(QWidget* w, QPoint pos, bool double_click, const std::string& what) {
+testing::AssertionResult QtProgram::clickAt(QWidget* w, QPoint pos, bool double_click,
+                                            const std::string& what) {
   if (!w || !w->isVisible()) return fail("nothing on screen to click: " + what);
   if (!w->isEnabled()) return fail("disabled on screen: " + what);
   if (double_click) {
@@ -360,8 +366,8 @@ testing::AssertionResult QtProgram::click(const std::string& title, int feq) {
                  "control " + std::to_string(feq) + " of \"" + title + "\"");
 }
 
-testing::AssertionResult QtProgram::clickCell(const std::string& title, int list_feq, int row, int col,
-                                              bool double_click) {
+testing::AssertionResult QtProgram::clickCell(const std::string& title, int list_feq, int row,
+                                              int col, bool double_click) {
   ListControl* l = list(title, list_feq);
   const std::string what = "cell " + std::to_string(row) + "," + std::to_string(col) + " of list " +
                            std::to_string(list_feq) + " of \"" + title + "\"";
@@ -387,7 +393,8 @@ testing::AssertionResult QtProgram::clickDropButton(const std::string& title, in
   return clickAt(d->button(), d->button()->rect().center(), false, "the drop button");
 }
 
-testing::AssertionResult QtProgram::chooseTab(const std::string& title, int sheet_feq, const std::string& caption) {
+testing::AssertionResult QtProgram::chooseTab(const std::string& title, int sheet_feq,
+                                              const std::string& caption) {
   auto* tabs = qobject_cast<QTabWidget*>(widget(title, sheet_feq));
   if (!tabs) return fail("no sheet " + std::to_string(sheet_feq) + " in \"" + title + "\"");
   QTabBar* bar = tabs->tabBar();
@@ -419,10 +426,12 @@ testing::AssertionResult QtProgram::chooseMenu(const std::vector<std::string>& p
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(action).center());
   QMenu* menu = action->menu();
   for (std::size_t i = 1; i < path.size(); ++i) {
-    if (!waitUntil([&] { return menu->isVisible(); })) return fail("the menu \"" + path[i - 1] + "\" did not open");
+    if (!waitUntil([&] { return menu->isVisible(); }))
+      return fail("the menu \"" + path[i - 1] + "\" did not open");
     QAction* entry = nullptr;
     for (QAction* a : menu->actions())
-      if (!a->isSeparator() && withoutAmpersands(a->text()) == withoutAmpersands(path[i])) entry = a;
+      if (!a->isSeparator() && withoutAmpersands(a->text()) == withoutAmpersands(path[i]))
+        entry = a;
     if (!entry) return fail("no entry \"" + path[i] + "\" in \"" + path[i - 1] + "\"");
     if (!entry->isEnabled()) return fail("the entry \"" + path[i] + "\" is disabled");
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
@@ -467,7 +476,8 @@ std::string QtProgram::dump() const {
   std::ostringstream o;
   o << rt::dumpModel();
   o << "Qt: active window "
-    << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "(none)")
+    << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                     : "(none)")
     << ", focus in \"" << focusWindowTitle() << "\" control " << focusFeq() << "\n";
   if (auto m = openMessage()) o << "open message box: " << m->caption << ": " << m->text << "\n";
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -139,7 +139,8 @@ class QtProgram {
   // The look-up (drop) button of a drop combo, or of the cell editor when feq is the list's.
   testing::AssertionResult clickDropButton(const std::string& title, int feq);
   // Clicks the tab with this caption ('&' ignored) of the sheet.
-  testing::AssertionResult chooseTab(const std::string& title, int sheet_feq, const std::string& caption);
+  testing::AssertionResult chooseTab(const std::string& title, int sheet_feq,
+                                     const std::string& caption);
   // The window's close box.
   testing::AssertionResult closeWindow(const std::string& title);
 
@@ -161,7 +162,8 @@ class QtProgram {
   bool drawn() const;
   void recordBoxes();
   QMessageBox* visibleBox() const;
-  testing::AssertionResult clickAt(QWidget* w, QPoint pos, bool double_click, const std::string& what);
+  testing::AssertionResult clickAt(QWidget* w, QPoint pos, bool double_click,
+                                   const std::string& what);
 
   RuntimeInput input_;
   QtFrontEnd front_end_;

@@ -178,8 +178,8 @@ TEST(QtRuntimeProgram, WithoutADisplayTheProgramDoesNotStart) {
     bool available;
   };
   const Case cases[] = {
-      {nullptr, nullptr, nullptr, false}, {"", "", "", false},
-      {":0", nullptr, nullptr, true},     {nullptr, "wayland-0", nullptr, true},
+      {nullptr, nullptr, nullptr, false},    {"", "", "", false},
+      {":0", nullptr, nullptr, true},        {nullptr, "wayland-0", nullptr, true},
       {nullptr, nullptr, "offscreen", true},
   };
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -13,7 +14,6 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -59,7 +59,9 @@ class FakeModel {
 rt::WindowView everyControl() {
   rt::WindowView v;
   v.id = 7;
-  v.title = "Recorrer la tabla Art\xED" "culos";  // Windows-1252 "í"
+  v.title =
+      "Recorrer la tabla Art\xED"
+      "culos";  // Windows-1252 "í"
   v.pos = at(0, 0, 261, 240);
   v.pos.has_pos = false;
   v.frame = rt::FrameKind::Double;
@@ -236,15 +238,16 @@ TEST_F(QtWindowRender, EveryControlTypeDrawsAndShowsTheSnapshot) {
   EXPECT_EQ(area->widgetOf(24)->geometry(), cell);
   EXPECT_EQ(qobject_cast<QLineEdit*>(area->widgetOf(24))->text(), "Tornillo grande");
   // ... and stays on it when the user widens a column before it.
-  list->view()->horizontalHeader()->resizeSection(0, list->view()->horizontalHeader()->sectionSize(0) + 20);
+  list->view()->horizontalHeader()->resizeSection(
+      0, list->view()->horizontalHeader()->sectionSize(0) + 20);
   cell = list->cellRect(0, 1);
   cell.translate(list->pos());
   EXPECT_EQ(area->widgetOf(24)->geometry(), cell);
 
   // Controls sit where their dialog units say.
   const DialogUnits& du = area->units();
-  EXPECT_EQ(price->geometry(), QRect(du.toPixelsX(61), du.toPixelsY(180), du.toPixelsX(39),
-                                     du.toPixelsY(10)));
+  EXPECT_EQ(price->geometry(),
+            QRect(du.toPixelsX(61), du.toPixelsY(180), du.toPixelsX(39), du.toPixelsY(10)));
 }
 
 TEST_F(QtWindowRender, ChangesFromAProgramThreadAreDrawn) {
@@ -253,7 +256,7 @@ TEST_F(QtWindowRender, ChangesFromAProgramThreadAreDrawn) {
   ASSERT_NE(host, nullptr);
   ControlArea* area = host->controls();
 
-  v.controls[3].current_tab = 9;  // the sheet
+  v.controls[3].current_tab = 9;    // the sheet
   v.controls[7].text = "Arandela";  // the description entry
   v.controls[0].rows = {{"3", "Clavo", "0.10"}};
   v.controls[0].selected_row = 1;

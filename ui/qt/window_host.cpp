@@ -291,7 +291,8 @@ bool WindowHost::fitOnScreen() {
   for (const QScreen* s : QGuiApplication::screens()) available.push_back(s->availableGeometry());
   const QScreen* primary = QGuiApplication::primaryScreen();
   const QRect wanted(pos(), size());
-  const QRect fit = fitOnScreens(wanted, available, primary ? primary->availableGeometry() : QRect());
+  const QRect fit =
+      fitOnScreens(wanted, available, primary ? primary->availableGeometry() : QRect());
   if (fit == wanted) return false;
   if (fit.size() != wanted.size() && minimumSize() != maximumSize()) resize(fit.size());
   move(fit.topLeft());
@@ -361,7 +362,8 @@ void WindowHost::updateEnabled() {
   if (!enabled && controls_->isEnabled()) {
     // Qt would pass the focus of a widget being disabled on to the next one in the frame, in
     // whatever sub-window that is, and so activate that window: the focus is let go instead.
-    if (QWidget* focused = QApplication::focusWidget(); focused && controls_->isAncestorOf(focused)) {
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && controls_->isAncestorOf(focused)) {
       focused->clearFocus();
     }
   }
@@ -470,9 +472,7 @@ void WindowHost::standardAction(rt::StdAction action, int focused_feq) {
       box->open();
       break;
     }
-    case rt::StdAction::Close:
-      sink_.close(id_);
-      break;
+    case rt::StdAction::Close: sink_.close(id_); break;
     case rt::StdAction::None: break;
   }
 }

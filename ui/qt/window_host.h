@@ -8,7 +8,8 @@
 // window, which is reported (in dialog units) together with the close box, maximize, minimize
 // and the restore from either, the user turning to the window from another one (activation),
 // and menu choices and highlights. A top-level window is first shown on the visible screen area
-// (screen_fit.h); where that, or the system, chose its place, the place is reported once shown. A MDI child lives in a QMdiSubWindow of its frame's MDI area
+// (screen_fit.h); where that, or the system, chose its place, the place is reported once shown. A
+// MDI child lives in a QMdiSubWindow of its frame's MDI area
 // (`subWindow()`), any other window is a top-level window. GUI thread only.
 
 #include <QMainWindow>
@@ -94,9 +95,9 @@ class WindowHost : public QMainWindow {
   InputSink& sink_;
   bool frame_;
   bool mdi_child_;
-  QMdiArea* mdi_ = nullptr;          // the frame's own MDI area
-  QPointer<QMdiSubWindow> sub_;      // a MDI child's sub-window
-  QPointer<QMdiArea> mdi_parent_;    // the MDI area a MDI child's sub-window is yet to enter
+  QMdiArea* mdi_ = nullptr;        // the frame's own MDI area
+  QPointer<QMdiSubWindow> sub_;    // a MDI child's sub-window
+  QPointer<QMdiArea> mdi_parent_;  // the MDI area a MDI child's sub-window is yet to enter
   ControlArea* controls_ = nullptr;
   std::vector<QLabel*> status_labels_;
   std::string menu_signature_;

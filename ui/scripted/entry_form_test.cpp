@@ -36,20 +36,33 @@ constexpr int kEventSetNumber = rt::EVENT_User;
 
 void formProc() {
   rt::WindowDecl decl("Form");
-  decl.size(220, 120).statusBar({-1, 40})
-      .menu(rt::MenuDecl::menu(-1, "&File", {rt::MenuDecl::item(kMenuSave, "&Save").status("Save the form")}))
+  decl.size(220, 120)
+      .statusBar({-1, 40})
+      .menu(rt::MenuDecl::menu(-1, "&File",
+                               {rt::MenuDecl::item(kMenuSave, "&Save").status("Save the form")}))
       .control(rt::ControlDecl::prompt(1, "&Number:").at(4, 4))
-      .control(rt::ControlDecl::entry(kNumber, "@n_4").at(50, 4, 30, 10).use(rt::Binding::ushort(g_data.number))
+      .control(rt::ControlDecl::entry(kNumber, "@n_4")
+                   .at(50, 4, 30, 10)
+                   .use(rt::Binding::ushort(g_data.number))
                    .status("The number"))
-      .control(rt::ControlDecl::entry(kAmount, "@n-10.2").at(50, 16, 50, 10)
-                   .use(rt::Binding::decimal(g_data.amount)).status("The amount"))
-      .control(rt::ControlDecl::entry(kDate, "@d6").at(50, 28, 50, 10).use(rt::Binding::long_(g_data.date))
+      .control(rt::ControlDecl::entry(kAmount, "@n-10.2")
+                   .at(50, 16, 50, 10)
+                   .use(rt::Binding::decimal(g_data.amount))
+                   .status("The amount"))
+      .control(rt::ControlDecl::entry(kDate, "@d6")
+                   .at(50, 28, 50, 10)
+                   .use(rt::Binding::long_(g_data.date))
                    .status("The date"))
-      .control(rt::ControlDecl::entry(kName, "@s10").at(50, 40, 50, 10).use(rt::Binding::string(g_data.name)))
-      .control(rt::ControlDecl::entry(kShown, "@n5").at(50, 52, 50, 10).use(rt::Binding::long_(g_data.shown))
+      .control(rt::ControlDecl::entry(kName, "@s10")
+                   .at(50, 40, 50, 10)
+                   .use(rt::Binding::string(g_data.name)))
+      .control(rt::ControlDecl::entry(kShown, "@n5")
+                   .at(50, 52, 50, 10)
+                   .use(rt::Binding::long_(g_data.shown))
                    .readOnly())
       .control(rt::ControlDecl::button(kSkipped, "...").at(110, 28, 12, 12).skip())
-      .control(rt::ControlDecl::button(kOk, "&OK").at(100, 90, 40, 14).defaultButton().status("Accept"))
+      .control(
+          rt::ControlDecl::button(kOk, "&OK").at(100, 90, 40, 14).defaultButton().status("Accept"))
       .control(rt::ControlDecl::button(kCancel, "&Cancel").at(150, 90, 40, 14).cancelButton())
       .control(rt::ControlDecl::entry(kHiddenEntry, "@s5").at(4, 90, 20, 10).hidden());
   rt::Window win;
@@ -58,8 +71,8 @@ void formProc() {
   win.setAlert(kAmount, 253, rt::DownKey);  // keyboard navigation: Down moves on as Tab does
   win.setAlert(0, 1, rt::F6Key);
   win.setAlert(0, 2, rt::F2Key);
-  g_log.add("tab stops after 5: " + std::to_string(win.nextTabStop(kName, +1)) + ", before 2: " +
-            std::to_string(win.nextTabStop(kNumber, -1)));
+  g_log.add("tab stops after 5: " + std::to_string(win.nextTabStop(kName, +1)) +
+            ", before 2: " + std::to_string(win.nextTabStop(kNumber, -1)));
   while (win.accept()) {
     g_log.record("form");
     switch (rt::event()) {
@@ -73,9 +86,7 @@ void formProc() {
       case rt::EVENT_Accepted:
         if (rt::field() == kCancel) win.close();
         break;
-      case rt::EVENT_CloseWindow:
-        win.close();
-        break;
+      case rt::EVENT_CloseWindow: win.close(); break;
     }
   }
 }
@@ -105,12 +116,15 @@ TEST_F(EntryForm, TabVisitsTabStopsInControlOrderSkippingSkipHiddenAndReadOnly) 
     forward.push_back(p.focus("Form"));
   }
   EXPECT_EQ(forward, (std::vector<int>{kAmount, kDate, kName, kOk, kCancel, kNumber}));
-  EXPECT_TRUE(g_log.contains("tab stops after 5: 8, before 2: 9")) << "the program sees the same order\n" << g_log.joined();
+  EXPECT_TRUE(g_log.contains("tab stops after 5: 8, before 2: 9"))
+      << "the program sees the same order\n"
+      << g_log.joined();
   ASSERT_TRUE(p.pressKey("Form", rt::ShiftTab));
   EXPECT_EQ(p.focus("Form"), kCancel);
   EXPECT_EQ(g_log.matching("form Selected"),
-            (std::vector<std::string>{"form Selected 2", "form Selected 3 key 9", "form Selected 4 key 9",
-                                      "form Selected 5 key 9", "form Selected 8 key 9", "form Selected 9 key 9",
+            (std::vector<std::string>{"form Selected 2", "form Selected 3 key 9",
+                                      "form Selected 4 key 9", "form Selected 5 key 9",
+                                      "form Selected 8 key 9", "form Selected 9 key 9",
                                       "form Selected 2 key 9", "form Selected 9 key 265"}));
 }
 
@@ -140,11 +154,13 @@ TEST_F(EntryForm, LeavingAChangedEntryAcceptsItAndAnUnchangedOneDoesNot) {
   EXPECT_TRUE(g_log.matching("form Accepted").empty()) << g_log.joined();
 
   ASSERT_TRUE(p.typeText("Form", kAmount, "12.5"));
-  EXPECT_TRUE(g_log.matching("form Accepted").empty()) << "nothing is accepted while the entry keeps the focus";
+  EXPECT_TRUE(g_log.matching("form Accepted").empty())
+      << "nothing is accepted while the entry keeps the focus";
   ASSERT_TRUE(p.pressKey("Form", rt::TabKey));
   EXPECT_EQ(g_log.matching("form Accepted"), std::vector<std::string>{"form Accepted 3 key 9"});
   EXPECT_EQ(g_data.amount.value(), rt::Decimal::parse("12.50"));
-  EXPECT_EQ(p.text("Form", kAmount), "     12.50") << "an accepted entry shows its value in its picture";
+  EXPECT_EQ(p.text("Form", kAmount), "     12.50")
+      << "an accepted entry shows its value in its picture";
 
   // Typing the same text again is no change.
   ASSERT_TRUE(p.typeText("Form", kAmount, "     12.50"));
@@ -230,7 +246,8 @@ TEST_F(EntryForm, UpdateCopiesOnlyControlsEditedSinceTheyWereDisplayed) {
   ASSERT_TRUE(p.typeText("Form", kAmount, "3.25"));
   ASSERT_TRUE(p.pressKey("Form", rt::F2Key));  // a window alert key: the entry is not left
   EXPECT_TRUE(g_update.ok) << g_update.error;
-  EXPECT_EQ(g_data.number, 77) << "the unedited number entry must not overwrite the program's value";
+  EXPECT_EQ(g_data.number, 77)
+      << "the unedited number entry must not overwrite the program's value";
   EXPECT_EQ(g_data.amount.value(), rt::Decimal::parse("3.25"));
   // Once copied, the text is no longer an edit: a later UPDATE leaves a new value alone.
   ASSERT_TRUE(g_data.amount.assign(rt::Decimal::parse("9").value()) == rt::DecimalStatus::Ok);

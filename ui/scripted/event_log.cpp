@@ -37,7 +37,8 @@ std::string eventName(int e) {
 }
 
 void EventLog::record(std::string_view who) {
-  std::string e = std::string(who) + " " + eventName(rt::event()) + " " + std::to_string(rt::field());
+  std::string e =
+      std::string(who) + " " + eventName(rt::event()) + " " + std::to_string(rt::field());
   if (rt::keyCode() != 0) e += " key " + std::to_string(rt::keyCode());
   add(std::move(e));
 }

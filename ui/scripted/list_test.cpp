@@ -15,8 +15,9 @@ namespace {
 using scripted::Program;
 
 scripted::EventLog g_log;
-constexpr int kTable = 10;   // rows 1..10 with codes 1..10, names "Name 1".."Name 10"
-constexpr int kPaged = 1, kPlain = 2, kSheet = 3, kTab1 = 4, kTab2 = 5, kOnTab1 = 6, kOnTab2 = 7, kAfter = 8;
+constexpr int kTable = 10;  // rows 1..10 with codes 1..10, names "Name 1".."Name 10"
+constexpr int kPaged = 1, kPlain = 2, kSheet = 3, kTab1 = 4, kTab2 = 5, kOnTab1 = 6, kOnTab2 = 7,
+              kAfter = 8;
 std::string g_cell_text;  // the variable of the edit control made over a cell
 
 std::vector<std::vector<std::string>> page(int first, int n) {
@@ -29,7 +30,9 @@ std::vector<std::vector<std::string>> page(int first, int n) {
 void listProc() {
   rt::WindowDecl decl("Lists");
   decl.size(300, 200)
-      .control(rt::ControlDecl::list(kPaged, "30R(2)|~Code~C@n_4@60L(2)|~Name~@s20@").at(4, 4, 120, 40).pageLoaded())
+      .control(rt::ControlDecl::list(kPaged, "30R(2)|~Code~C@n_4@60L(2)|~Name~@s20@")
+                   .at(4, 4, 120, 40)
+                   .pageLoaded())
       .control(rt::ControlDecl::list(kPlain, "40L~Item~@s10@").at(130, 4, 60, 40))
       .control(rt::ControlDecl::sheet(kSheet).at(4, 60, 200, 80))
       .control(rt::ControlDecl::tab(kTab1, kSheet, "&One"))
@@ -67,14 +70,17 @@ void listProc() {
         load(1 + int(rt::thumbFraction() * (kTable - rows) + 0.5), 1);
         break;
       case rt::EVENT_NewSelection:
-        if (rt::mouseRow() != 0) g_log.add("row " + std::to_string(rt::mouseRow()) + " col " + std::to_string(rt::mouseCol()));
+        if (rt::mouseRow() != 0)
+          g_log.add("row " + std::to_string(rt::mouseRow()) + " col " +
+                    std::to_string(rt::mouseCol()));
         break;
       case rt::EVENT_Locate: g_log.add(std::string("typed ") + rt::typedChar()); break;
       case rt::EVENT_Accepted:
         if (rt::field() == kPaged && rt::keyCode() == rt::MouseLeft2 && editor == 0) {
           // Edit the clicked cell in place, as an in-list editor would.
           g_cell_text = "Name " + std::to_string(first + rt::mouseRow() - 1);
-          editor = win.createControl(rt::ControlDecl::entry(0, "@s20").use(rt::Binding::text(g_cell_text))
+          editor = win.createControl(rt::ControlDecl::entry(0, "@s20")
+                                         .use(rt::Binding::text(g_cell_text))
                                          .overCell(kPaged, rt::mouseRow(), rt::mouseCol()));
           win.setColumnGrey(kPaged, 1, true);
           win.setMouseAlerts(kPaged, false);
@@ -90,7 +96,8 @@ void listProc() {
         }
         if (rt::field() == editor && editor != 0) {
           if (rt::keyCode() != rt::EscKey && win.update(editor).ok)
-            win.setListRow(kPaged, win.selectedRow(kPaged), {std::to_string(first + win.selectedRow(kPaged) - 1), g_cell_text});
+            win.setListRow(kPaged, win.selectedRow(kPaged),
+                           {std::to_string(first + win.selectedRow(kPaged) - 1), g_cell_text});
           win.destroyControl(editor);
           win.setColumnGrey(kPaged, 1, false);
           win.setMouseAlerts(kPaged, true);
@@ -126,23 +133,29 @@ TEST_F(Lists, CellsShowInTheirColumnsPictures) {
   EXPECT_EQ(c->columns[0].align, 'R');
   EXPECT_EQ(c->columns[0].header_align, 'C');
   EXPECT_TRUE(c->columns[0].right_border);
-  EXPECT_EQ(c->columns[1].header_align, 'L') << "a header without its own alignment takes the data's";
+  EXPECT_EQ(c->columns[1].header_align, 'L')
+      << "a header without its own alignment takes the data's";
 }
 
 struct KeyCase {
   int key;
-  int want_event;    // the event the list gives
-  std::string first; // code of the first row shown afterwards
+  int want_event;     // the event the list gives
+  std::string first;  // code of the first row shown afterwards
   int selected;
 };
 
 TEST_F(Lists, KeysOfAPageLoadedListMoveWithinThePageAndScrollAtItsEdges) {
   const std::vector<KeyCase> steps = {
-      {rt::DownKey, rt::EVENT_NewSelection, "   1", 2}, {rt::DownKey, rt::EVENT_NewSelection, "   1", 3},
-      {rt::DownKey, rt::EVENT_ScrollDown, "   2", 3},   {rt::PgDnKey, rt::EVENT_PageDown, "   5", 3},
-      {rt::EndKey, rt::EVENT_ScrollBottom, "   8", 3},  {rt::DownKey, rt::EVENT_ScrollDown, "   8", 3},
-      {rt::UpKey, rt::EVENT_NewSelection, "   8", 2},   {rt::PgUpKey, rt::EVENT_PageUp, "   5", 2},
-      {rt::HomeKey, rt::EVENT_ScrollTop, "   1", 1},   {rt::UpKey, rt::EVENT_ScrollUp, "   1", 1},
+      {rt::DownKey, rt::EVENT_NewSelection, "   1", 2},
+      {rt::DownKey, rt::EVENT_NewSelection, "   1", 3},
+      {rt::DownKey, rt::EVENT_ScrollDown, "   2", 3},
+      {rt::PgDnKey, rt::EVENT_PageDown, "   5", 3},
+      {rt::EndKey, rt::EVENT_ScrollBottom, "   8", 3},
+      {rt::DownKey, rt::EVENT_ScrollDown, "   8", 3},
+      {rt::UpKey, rt::EVENT_NewSelection, "   8", 2},
+      {rt::PgUpKey, rt::EVENT_PageUp, "   5", 2},
+      {rt::HomeKey, rt::EVENT_ScrollTop, "   1", 1},
+      {rt::UpKey, rt::EVENT_ScrollUp, "   1", 1},
   };
   ASSERT_TRUE(p.click("Lists", kPaged));
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -151,7 +164,8 @@ TEST_F(Lists, KeysOfAPageLoadedListMoveWithinThePageAndScrollAtItsEdges) {
     auto events = g_log.matching("lists ");
     ASSERT_FALSE(events.empty()) << "step " << i;
     EXPECT_EQ(events[0], "lists " + scripted::eventName(steps[i].want_event) + " 1 key " +
-                             std::to_string(steps[i].key)) << "step " << i;
+                             std::to_string(steps[i].key))
+        << "step " << i;
     EXPECT_EQ(firstCode(), steps[i].first) << "step " << i;
     EXPECT_EQ(p.selectedRow("Lists", kPaged), steps[i].selected) << "step " << i;
   }
@@ -162,7 +176,8 @@ TEST_F(Lists, ScrollBarActionsArriveAsScrollEventsWithTheThumbsFraction) {
   EXPECT_EQ(firstCode(), "   2");
   ASSERT_TRUE(p.scroll("Lists", kPaged, rt::ScrollAction::Last));
   EXPECT_EQ(firstCode(), "   8");
-  EXPECT_DOUBLE_EQ(p.control("Lists", kPaged)->thumb, 1.0) << "the program's thumb reaches the front end";
+  EXPECT_DOUBLE_EQ(p.control("Lists", kPaged)->thumb, 1.0)
+      << "the program's thumb reaches the front end";
   ASSERT_TRUE(p.scroll("Lists", kPaged, rt::ScrollAction::Thumb, 0.5));
   EXPECT_TRUE(g_log.contains("drag 0.500000")) << g_log.joined();
   EXPECT_EQ(firstCode(), "   5");
@@ -206,8 +221,9 @@ TEST_F(Lists, ACharacterTypedInAListIsAvailableForALocator) {
 
 TEST_F(Lists, APlainListMovesItsOwnHighlight) {
   ASSERT_TRUE(p.click("Lists", kPlain));
-  const std::vector<std::pair<int, int>> steps = {
-      {rt::DownKey, 2}, {rt::EndKey, 7}, {rt::DownKey, 7}, {rt::PgUpKey, 4}, {rt::HomeKey, 1}, {rt::UpKey, 1}};
+  const std::vector<std::pair<int, int>> steps = {{rt::DownKey, 2}, {rt::EndKey, 7},
+                                                  {rt::DownKey, 7}, {rt::PgUpKey, 4},
+                                                  {rt::HomeKey, 1}, {rt::UpKey, 1}};
   for (auto [key, want] : steps) {
     ASSERT_TRUE(p.pressKey("Lists", key));
     EXPECT_EQ(p.selectedRow("Lists", kPlain), want) << "key " << key;
@@ -235,7 +251,8 @@ TEST_F(Lists, AnEditControlOverACellTakesTheTextAndGoesAway) {
   EXPECT_EQ(c->over_col, 2);
   EXPECT_EQ(c->text, "Name 2");
   EXPECT_EQ(p.focus("Lists"), editor);
-  EXPECT_GT(c->select_text, 0u) << "given the focus by the program: its text is selected, typing replaces it";
+  EXPECT_GT(c->select_text, 0u)
+      << "given the focus by the program: its text is selected, typing replaces it";
   EXPECT_TRUE(p.control("Lists", kPaged)->columns[0].grey);
 
   ASSERT_TRUE(p.clickCell("Lists", kPaged, 2, 2, rt::MouseRight));

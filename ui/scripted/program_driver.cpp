@@ -65,17 +65,21 @@ Program::~Program() {
       std::abort();  // its threads still use the runtime: going on would be unsafe
     }
   }
-  if (!old_dir_.empty() && chdir(old_dir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old_dir_;
+  if (!old_dir_.empty() && chdir(old_dir_.c_str()) != 0)
+    ADD_FAILURE() << "cannot return to " << old_dir_;
   // own_dir_ goes with the members, after the program has left it.
 }
 
 testing::AssertionResult Program::started() const {
-  if (dir_.empty()) return testing::AssertionFailure() << "the working directory could not be made or entered";
+  if (dir_.empty())
+    return testing::AssertionFailure() << "the working directory could not be made or entered";
   switch (start_) {
     case rt::StartResult::Ok: return testing::AssertionSuccess();
-    case rt::StartResult::AlreadyRunning: return testing::AssertionFailure() << "another program is still running";
+    case rt::StartResult::AlreadyRunning:
+      return testing::AssertionFailure() << "another program is still running";
     case rt::StartResult::NoStartup: return testing::AssertionFailure() << "no start-up procedure";
-    case rt::StartResult::ThreadFailed: return testing::AssertionFailure() << "the first thread could not be made";
+    case rt::StartResult::ThreadFailed:
+      return testing::AssertionFailure() << "the first thread could not be made";
   }
   return testing::AssertionFailure();
 }
@@ -161,7 +165,10 @@ testing::AssertionResult Program::chooseMenu(const Win& w, const std::vector<std
   for (const auto& step : path) {
     entry = nullptr;
     for (const auto& e : *level)
-      if (!e.separator && sameMenuText(e.text, step)) { entry = &e; break; }
+      if (!e.separator && sameMenuText(e.text, step)) {
+        entry = &e;
+        break;
+      }
     shown += (shown.empty() ? "" : " > ") + step;
     if (!entry) return fail(w.describe() + " has no menu entry " + shown);
     level = &entry->children;
@@ -191,7 +198,8 @@ testing::AssertionResult Program::typeText(const Win& w, int feq, std::string_vi
     rt::input::focus(v.id, feq);
     if (auto r = settle("moving the focus to " + std::to_string(feq)); !r) return r;
     if (auto again = window(v.id); !again || again->focus != feq)
-      return fail("control " + std::to_string(feq) + " of " + w.describe() + " did not take the focus");
+      return fail("control " + std::to_string(feq) + " of " + w.describe() +
+                  " did not take the focus");
   }
   rt::input::editText(v.id, feq, toModel(utf8));
   return settle("typing into " + std::to_string(feq));
@@ -229,7 +237,8 @@ testing::AssertionResult Program::clickCell(const Win& w, int feq, int row, int 
   rt::WindowView v;
   if (auto r = resolveControl(w, feq, &v); !r) return r;
   rt::input::click(v.id, feq, mouse, row, col);
-  return settle("clicking cell " + std::to_string(row) + "," + std::to_string(col) + " of " + std::to_string(feq));
+  return settle("clicking cell " + std::to_string(row) + "," + std::to_string(col) + " of " +
+                std::to_string(feq));
 }
 
 testing::AssertionResult Program::clickWindow(const Win& w, int mouse) {
@@ -253,7 +262,8 @@ testing::AssertionResult Program::chooseTab(const Win& w, int sheet_feq, int tab
   return settle("choosing tab " + std::to_string(tab_feq));
 }
 
-testing::AssertionResult Program::scroll(const Win& w, int feq, rt::ScrollAction a, double fraction) {
+testing::AssertionResult Program::scroll(const Win& w, int feq, rt::ScrollAction a,
+                                         double fraction) {
   rt::WindowView v;
   if (auto r = resolveControl(w, feq, &v); !r) return r;
   rt::input::scroll(v.id, feq, a, fraction);
@@ -369,7 +379,8 @@ std::string Program::statusBar(int section) const {
   if (!pick)
     for (const auto& v : all)
       if (!v.status_widths.empty()) pick = &v;
-  if (!pick || section < 1 || static_cast<std::size_t>(section) > pick->status_texts.size()) return {};
+  if (!pick || section < 1 || static_cast<std::size_t>(section) > pick->status_texts.size())
+    return {};
   return fromModel(pick->status_texts[section - 1]);
 }
 
@@ -401,7 +412,8 @@ std::vector<MessageRecord> Program::messages() const {
 
 testing::AssertionResult Program::answer(int button) {
   if (!fe_.pending()) return fail("no message box waits for an answer");
-  if (!fe_.answerPending(button)) return fail("the message box has no button " + std::to_string(button));
+  if (!fe_.answerPending(button))
+    return fail("the message box has no button " + std::to_string(button));
   return settle("answering a message box");
 }
 
@@ -414,7 +426,8 @@ std::optional<PopupRecord> Program::pendingPopup() const {
 
 testing::AssertionResult Program::choosePopup(int choice) {
   if (!fe_.pendingPopup()) return fail("no pop-up menu is open");
-  if (!fe_.choosePending(choice)) return fail("the pop-up menu has no item " + std::to_string(choice) + " to choose");
+  if (!fe_.choosePending(choice))
+    return fail("the pop-up menu has no item " + std::to_string(choice) + " to choose");
   return settle("choosing in a pop-up menu");
 }
 
@@ -422,7 +435,8 @@ testing::AssertionResult Program::choosePopup(const std::string& item) {
   auto p = pendingPopup();
   if (!p) return fail("no pop-up menu is open");
   for (std::size_t i = 0; i < p->items.size(); ++i)
-    if (withoutAmpersands(p->items[i]) == withoutAmpersands(item)) return choosePopup(static_cast<int>(i) + 1);
+    if (withoutAmpersands(p->items[i]) == withoutAmpersands(item))
+      return choosePopup(static_cast<int>(i) + 1);
   return fail("the pop-up menu has no item \"" + item + "\"");
 }
 

@@ -47,8 +47,8 @@ using namespace std::chrono_literals;
 // A window named by its id or its title (UTF-8).
 class Win {
  public:
-  Win(rt::WindowId id) : id_(id) {}  // NOLINT: implicit by design
-  Win(const char* title) : title_(title) {}  // NOLINT
+  Win(rt::WindowId id) : id_(id) {}                     // NOLINT: implicit by design
+  Win(const char* title) : title_(title) {}             // NOLINT
   Win(std::string title) : title_(std::move(title)) {}  // NOLINT
   rt::WindowId id() const { return id_; }
   const std::string& title() const { return title_; }
@@ -105,7 +105,8 @@ class Program {
   testing::AssertionResult pressKey(const Win& w, int keycode);      // into the focused control
   testing::AssertionResult pressKey(const Win& w, int feq, int keycode);
   testing::AssertionResult click(const Win& w, int feq, int mouse = rt::MouseLeft);
-  testing::AssertionResult clickCell(const Win& w, int feq, int row, int col, int mouse = rt::MouseLeft);
+  testing::AssertionResult clickCell(const Win& w, int feq, int row, int col,
+                                     int mouse = rt::MouseLeft);
   testing::AssertionResult doubleClickCell(const Win& w, int feq, int row, int col) {
     return clickCell(w, feq, row, col, rt::MouseLeft2);
   }
@@ -149,8 +150,8 @@ class Program {
   // Pop-up menus (item texts UTF-8).
   void queuePopupChoice(int choice) { fe_.queuePopupChoice(choice); }
   std::optional<PopupRecord> pendingPopup() const;
-  testing::AssertionResult choosePopup(int choice);                // 1-based, 0 = dismiss
-  testing::AssertionResult choosePopup(const std::string& item);   // by text ('&' ignored)
+  testing::AssertionResult choosePopup(int choice);               // 1-based, 0 = dismiss
+  testing::AssertionResult choosePopup(const std::string& item);  // by text ('&' ignored)
 
   // The end.
   testing::AssertionResult waitEnd(std::chrono::milliseconds timeout = kTimeout);

@@ -50,7 +50,8 @@ void ScriptedFrontEnd::popupOpened(const rt::PopupView& view) {
     r.id = view.id;
     r.owner = view.owner;
     r.thread = view.thread;
-    for (const auto& e : view.entries) r.items.push_back(e.separator ? "-" : (e.disabled ? "~" : "") + e.text);
+    for (const auto& e : view.entries)
+      r.items.push_back(e.separator ? "-" : (e.disabled ? "~" : "") + e.text);
     if (!popup_choices_.empty()) {
       choice = popup_choices_.front();
       popup_choices_.pop_front();
@@ -73,7 +74,8 @@ bool ScriptedFrontEnd::choosePending(int choice) {
     for (auto& p : popups_) {
       if (p.choice != -1) continue;
       if (choice < 0 || choice > static_cast<int>(p.items.size())) return false;
-      if (choice > 0 && (p.items[choice - 1] == "-" || p.items[choice - 1].starts_with("~"))) return false;
+      if (choice > 0 && (p.items[choice - 1] == "-" || p.items[choice - 1].starts_with("~")))
+        return false;
       p.choice = choice;
       id = p.id;
       break;

@@ -27,7 +27,7 @@ struct MessageRecord {
   std::string caption, text, icon;  // Windows-1252; "|" already turned into "\n"
   int buttons = 0;
   int default_button = 0;
-  int answer = 0;                   // 0 while the box waits for an answer
+  int answer = 0;  // 0 while the box waits for an answer
 };
 
 struct PopupRecord {

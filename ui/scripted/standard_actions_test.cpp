@@ -20,21 +20,30 @@ void frameProc() {
   using rt::MenuDecl;
   using rt::StdAction;
   rt::WindowDecl decl("Frame");
-  decl.appFrame().size(300, 200).statusBar({-1, 80})
-      .menu(MenuDecl::menu(-2, "&Archivo", {MenuDecl::item(-3, "&Configurar Impresora ...").action(StdAction::PrintSetup),
-                                             MenuDecl::separator(),
-                                             MenuDecl::item(-4, "&Salir").action(StdAction::Close)}))
-      .menu(MenuDecl::menu(-5, "&Editar", {MenuDecl::item(-6, "Co&rtar").action(StdAction::Cut),
-                                            MenuDecl::item(-7, "&Copiar").action(StdAction::Copy),
-                                            MenuDecl::item(-8, "&Pegar").action(StdAction::Paste)}))
-      .menu(MenuDecl::menu(-12, "&Ventana", {MenuDecl::item(-13, "&Mosaico").action(StdAction::Tile),
-                                              MenuDecl::item(-14, "&Cascada").action(StdAction::Cascade),
-                                              MenuDecl::item(-15, "&Acomodar Iconos").action(StdAction::Arrange)}))
-      .menu(MenuDecl::menu(-16, "A&yuda", {MenuDecl::item(-17, "&Contenido").action(StdAction::HelpIndex),
-                                            MenuDecl::item(-18, "&Buscar ayuda...").action(StdAction::HelpSearch),
-                                            MenuDecl::item(-19, rt::utf8ToCp1252("&Cómo usar la ayuda")).action(StdAction::HelpOnHelp)}))
+  decl.appFrame()
+      .size(300, 200)
+      .statusBar({-1, 80})
+      .menu(MenuDecl::menu(
+          -2, "&Archivo",
+          {MenuDecl::item(-3, "&Configurar Impresora ...").action(StdAction::PrintSetup),
+           MenuDecl::separator(), MenuDecl::item(-4, "&Salir").action(StdAction::Close)}))
+      .menu(MenuDecl::menu(-5, "&Editar",
+                           {MenuDecl::item(-6, "Co&rtar").action(StdAction::Cut),
+                            MenuDecl::item(-7, "&Copiar").action(StdAction::Copy),
+                            MenuDecl::item(-8, "&Pegar").action(StdAction::Paste)}))
+      .menu(MenuDecl::menu(-12, "&Ventana",
+                           {MenuDecl::item(-13, "&Mosaico").action(StdAction::Tile),
+                            MenuDecl::item(-14, "&Cascada").action(StdAction::Cascade),
+                            MenuDecl::item(-15, "&Acomodar Iconos").action(StdAction::Arrange)}))
+      .menu(MenuDecl::menu(-16, "A&yuda",
+                           {MenuDecl::item(-17, "&Contenido").action(StdAction::HelpIndex),
+                            MenuDecl::item(-18, "&Buscar ayuda...").action(StdAction::HelpSearch),
+                            MenuDecl::item(-19, rt::utf8ToCp1252("&Cómo usar la ayuda"))
+                                .action(StdAction::HelpOnHelp)}))
       .control(rt::ControlDecl::entry(kEntry, "@s20").at(4, 4, 80, 10))
-      .control(rt::ControlDecl::button(kCloseButton, "&Cerrar").at(4, 20, 40, 14).action(StdAction::Close));
+      .control(rt::ControlDecl::button(kCloseButton, "&Cerrar")
+                   .at(4, 20, 40, 14)
+                   .action(StdAction::Close));
   rt::Window win;
   if (win.open(decl) != rt::OpenResult::Ok) return;
   while (win.accept()) {
@@ -71,7 +80,8 @@ TEST_F(StandardActions, FrontEndActionsAreHandedToTheFrontEndWithTheFocusedContr
     EXPECT_EQ(actions.back().focused_feq, kEntry);
   }
   EXPECT_EQ(p.standardActions().size(), cases.size());
-  EXPECT_TRUE(g_log.matching("frame Accepted").empty()) << "the program sees no event for them\n" << g_log.joined();
+  EXPECT_TRUE(g_log.matching("frame Accepted").empty()) << "the program sees no event for them\n"
+                                                        << g_log.joined();
 }
 
 TEST_F(StandardActions, HelpEntriesTellThatThereIsNoHelpFile) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "runtime/message_box.h"
@@ -24,8 +24,8 @@ std::atomic<int> g_hook_starts{0}, g_hook_ends{0};
 std::atomic<int> g_worker_thread{0};
 rt::OpenResult g_mdi_on_frame_thread = rt::OpenResult::Ok;
 
-constexpr int kStartWorker = -2, kCallDialog = -3, kPostToWorker = -4, kCloseWorker = -5, kOpenMdiHere = -6,
-              kExit = -7;
+constexpr int kStartWorker = -2, kCallDialog = -3, kPostToWorker = -4, kCloseWorker = -5,
+              kOpenMdiHere = -6, kExit = -7;
 constexpr int kWorkerAsk = 1, kWorkerHalt = 2, kWorkerEntry = 3, kWorkerDialog = 4;
 // The worker stays open on its next close-down (as a form whose user chose to go on with it).
 std::atomic<bool> g_worker_stays_once{false};
@@ -41,17 +41,21 @@ void dialogProc() {
   if (win.open(decl) != rt::OpenResult::Ok) return;
   while (win.accept()) {
     g_log.record("dialog");
-    if ((rt::event() == rt::EVENT_Accepted && rt::field() == 1) || rt::event() == rt::EVENT_CloseWindow) win.close();
+    if ((rt::event() == rt::EVENT_Accepted && rt::field() == 1) ||
+        rt::event() == rt::EVENT_CloseWindow)
+      win.close();
   }
 }
 
 void workerProc() {
   g_worker_thread = rt::threadNumber();
   rt::WindowDecl decl("Worker");
-  decl.size(120, 60).mdiChild()
+  decl.size(120, 60)
+      .mdiChild()
       .control(rt::ControlDecl::button(kWorkerAsk, "&Ask").at(4, 4, 40, 14))
       .control(rt::ControlDecl::button(kWorkerHalt, "&Halt").at(50, 4, 40, 14))
-      .control(rt::ControlDecl::entry(kWorkerEntry, "@s20").at(4, 24, 80, 10).status("Worker entry"))
+      .control(
+          rt::ControlDecl::entry(kWorkerEntry, "@s20").at(4, 24, 80, 10).status("Worker entry"))
       .control(rt::ControlDecl::button(kWorkerDialog, "&Dialog").at(4, 40, 40, 14));
   rt::Window win;
   rt::OpenResult r = win.open(decl);
@@ -66,8 +70,8 @@ void workerProc() {
     switch (rt::event()) {
       case rt::EVENT_Accepted:
         if (rt::field() == kWorkerAsk) {
-          int a = rt::message("Delete it?|Really?", "Confirm", rt::ICON_Question, rt::BUTTON_YES + rt::BUTTON_NO,
-                              rt::BUTTON_NO);
+          int a = rt::message("Delete it?|Really?", "Confirm", rt::ICON_Question,
+                              rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_NO);
           g_log.add(me + " answer " + std::to_string(a));
         } else if (rt::field() == kWorkerHalt) {
           rt::halt(3);
@@ -79,24 +83,20 @@ void workerProc() {
         if (g_worker_stays_once.exchange(false)) break;
         win.close();
         break;
-      case rt::EVENT_CloseWindow:
-        win.close();
-        break;
+      case rt::EVENT_CloseWindow: win.close(); break;
     }
   }
 }
 
 void frameProc() {
   rt::WindowDecl decl("Frame");
-  decl.appFrame().size(300, 200).statusBar({-1})
-      .menu(rt::MenuDecl::menu(-1, "&Tablas",
-                               {rt::MenuDecl::item(kStartWorker, "Worker").status("Start a worker"),
-                                rt::MenuDecl::item(kCallDialog, "Dialog"),
-                                rt::MenuDecl::item(kPostToWorker, "Ping"),
-                                rt::MenuDecl::item(kCloseWorker, "Close worker"),
-                                rt::MenuDecl::item(kOpenMdiHere, "MDI here"),
-                                rt::MenuDecl::separator(),
-                                rt::MenuDecl::item(kExit, "E&xit").action(rt::StdAction::Close)}));
+  decl.appFrame().size(300, 200).statusBar({-1}).menu(rt::MenuDecl::menu(
+      -1, "&Tablas",
+      {rt::MenuDecl::item(kStartWorker, "Worker").status("Start a worker"),
+       rt::MenuDecl::item(kCallDialog, "Dialog"), rt::MenuDecl::item(kPostToWorker, "Ping"),
+       rt::MenuDecl::item(kCloseWorker, "Close worker"),
+       rt::MenuDecl::item(kOpenMdiHere, "MDI here"), rt::MenuDecl::separator(),
+       rt::MenuDecl::item(kExit, "E&xit").action(rt::StdAction::Close)}));
   rt::Window win;
   if (win.open(decl) != rt::OpenResult::Ok) return;
   while (win.accept()) {
@@ -107,10 +107,13 @@ void frameProc() {
     }
     if (rt::event() != rt::EVENT_Accepted) continue;
     switch (rt::field()) {
-      case kStartWorker: g_log.add("started " + std::to_string(rt::start(workerProc, 50000))); break;
+      case kStartWorker:
+        g_log.add("started " + std::to_string(rt::start(workerProc, 50000)));
+        break;
       case kCallDialog:
         dialogProc();
-        g_log.add("frame back in " + scripted::eventName(rt::event()) + " " + std::to_string(rt::field()));
+        g_log.add("frame back in " + scripted::eventName(rt::event()) + " " +
+                  std::to_string(rt::field()));
         break;
       case kPostToWorker: rt::post(kEventPing, 0, g_worker_thread); break;
       case kCloseWorker: rt::post(rt::EVENT_CloseWindow, 0, g_worker_thread); break;
@@ -145,12 +148,14 @@ TEST_F(Threads, ACalledProcedureRunsANestedLoopOnTheCallersThreadWhileTheCallerI
   EXPECT_EQ(p.window("Dialog")->thread, p.window("Frame")->thread);
   EXPECT_FALSE(p.takesInput("Frame"));
   EXPECT_TRUE(p.takesInput("Dialog"));
-  EXPECT_FALSE(p.chooseMenu("Frame", kStartWorker)) << "the caller's window takes no input meanwhile";
+  EXPECT_FALSE(p.chooseMenu("Frame", kStartWorker))
+      << "the caller's window takes no input meanwhile";
   ASSERT_TRUE(p.click("Dialog", 1));
   EXPECT_FALSE(p.hasWindow("Dialog"));
   EXPECT_TRUE(p.takesInput("Frame"));
-  EXPECT_TRUE(g_log.contains("frame back in Accepted -3")) << "the caller's event is back when the call returns\n"
-                                                            << g_log.joined();
+  EXPECT_TRUE(g_log.contains("frame back in Accepted -3"))
+      << "the caller's event is back when the call returns\n"
+      << g_log.joined();
   EXPECT_TRUE(g_log.matching("started").empty()) << g_log.joined();
 }
 
@@ -193,7 +198,8 @@ TEST_F(Threads, StartingTheSameProcedureTwiceGivesTwoUsableWindowsOnTwoThreads) 
     ASSERT_TRUE(p.click(w.id, kWorkerEntry));
     ASSERT_TRUE(p.typeText(w.id, kWorkerEntry, "hello"));
     ASSERT_TRUE(p.pressKey(w.id, rt::TabKey));
-    EXPECT_TRUE(g_log.contains("worker" + std::to_string(w.thread) + " Accepted 3 key 9")) << g_log.joined();
+    EXPECT_TRUE(g_log.contains("worker" + std::to_string(w.thread) + " Accepted 3 key 9"))
+        << g_log.joined();
   }
   EXPECT_EQ(g_hook_starts, 3) << "the hooks run on the first thread too";
 }
@@ -248,7 +254,8 @@ TEST_F(Threads, ClosingTheFrameSendsCloseDownToTheOtherThreadsAndEndsTheProgram)
   EXPECT_TRUE(p.windows().empty());
 }
 
-TEST_F(Threads, AWindowThatStaysOpenOnCloseDownIsFinishedWithTheWindowsItOpensAndThenTheProgramEnds) {
+TEST_F(Threads,
+       AWindowThatStaysOpenOnCloseDownIsFinishedWithTheWindowsItOpensAndThenTheProgramEnds) {
   ASSERT_TRUE(p.chooseMenu("Frame", kStartWorker));
   g_worker_stays_once = true;
   ASSERT_TRUE(p.chooseMenu("Frame", {"&Tablas", "Exit"}));
@@ -273,7 +280,8 @@ TEST_F(Threads, AnMdiChildIsRefusedOnTheFramesThread) {
   EXPECT_EQ(g_mdi_on_frame_thread, rt::OpenResult::MdiChildOnFrameThread);
   EXPECT_FALSE(p.hasWindow("Child"));
   ASSERT_TRUE(p.chooseMenu("Frame", kStartWorker));
-  EXPECT_TRUE(g_log.contains("worker2 mdi 1")) << "on its own thread it opens inside the frame\n" << g_log.joined();
+  EXPECT_TRUE(g_log.contains("worker2 mdi 1")) << "on its own thread it opens inside the frame\n"
+                                               << g_log.joined();
 }
 
 TEST_F(Threads, HaltEndsEveryThreadWithTheExitCodeEvenWhileAnotherWaitsForAnAnswer) {
@@ -297,7 +305,8 @@ void lonelyProc() {
   if (win.open(rt::WindowDecl("Lonely").timer(1)) != rt::OpenResult::Ok) return;
   int ticks = 0;
   while (win.accept()) {
-    if (rt::event() == rt::EVENT_Timer && ++ticks == 3) g_log.add("three ticks on " + std::to_string(rt::threadNumber()));
+    if (rt::event() == rt::EVENT_Timer && ++ticks == 3)
+      g_log.add("three ticks on " + std::to_string(rt::threadNumber()));
     if (rt::event() == rt::EVENT_CloseWindow) win.close();
   }
 }

@@ -21,7 +21,8 @@ int g_splash_timer = 0;  // hundredths; 0 = none
 
 void splashProc() {
   rt::WindowDecl decl("Splash");
-  decl.size(200, 100).frame(rt::FrameKind::None)
+  decl.size(200, 100)
+      .frame(rt::FrameKind::None)
       .control(rt::ControlDecl::panel(0).at(0, 0, 200, 100))
       .control(rt::ControlDecl::string(1, "Splash text").at(10, 10, 150, 14));
   rt::Window win;
@@ -33,7 +34,8 @@ void splashProc() {
   while (win.accept()) {
     g_log.record("splash");
     const int e = rt::event();
-    if ((e == rt::EVENT_AlertKey && rt::field() == 0) || e == rt::EVENT_LoseFocus || e == rt::EVENT_Timer)
+    if ((e == rt::EVENT_AlertKey && rt::field() == 0) || e == rt::EVENT_LoseFocus ||
+        e == rt::EVENT_Timer)
       rt::post(rt::EVENT_CloseWindow);
     if (e == rt::EVENT_CloseWindow) win.close();
   }
@@ -41,8 +43,8 @@ void splashProc() {
 
 void frameProc() {
   rt::WindowDecl decl("Frame");
-  decl.appFrame().size(300, 200).maxBox()
-      .menu(rt::MenuDecl::menu(-1, "&File", {rt::MenuDecl::item(-2, "&Nothing")}));
+  decl.appFrame().size(300, 200).maxBox().menu(
+      rt::MenuDecl::menu(-1, "&File", {rt::MenuDecl::item(-2, "&Nothing")}));
   rt::Window win;
   if (win.open(decl) != rt::OpenResult::Ok) return;
   while (win.accept()) {
@@ -107,8 +109,8 @@ TEST_F(WindowEvents, MovingResizingAndMaximizingAreReportedToTheWindow) {
     if (e.find("Moved") != std::string::npos || e.find("Size") != std::string::npos ||
         e.find("Maximize") != std::string::npos)
       sizes.push_back(e);
-  EXPECT_EQ(sizes, (std::vector<std::string>{"frame Moved 0", "frame Moved 0", "frame Sized 0", "frame Maximize 0",
-                                             "frame Sized 0"}));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"frame Moved 0", "frame Moved 0", "frame Sized 0",
+                                             "frame Maximize 0", "frame Sized 0"}));
   // Back from maximized, then minimized and back again: the model leaves each state it reports.
   ASSERT_TRUE(p->restore("Frame"));
   EXPECT_FALSE(p->window("Frame")->maximized);
@@ -134,8 +136,8 @@ void nestedProc() {
 
 void blockingFrameProc() {
   rt::WindowDecl decl("Frame");
-  decl.appFrame().size(300, 200).maxBox()
-      .menu(rt::MenuDecl::menu(-1, "&File", {rt::MenuDecl::item(-2, "&Nested")}));
+  decl.appFrame().size(300, 200).maxBox().menu(
+      rt::MenuDecl::menu(-1, "&File", {rt::MenuDecl::item(-2, "&Nested")}));
   rt::Window win;
   if (win.open(decl) != rt::OpenResult::Ok) return;
   while (win.accept()) {
