@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <set>
 #include <thread>
 
@@ -318,4 +319,40 @@ TEST(StoreConcurrency, ARecordChangedInAnotherProcessIsNotOverwritten) {
       EXPECT_EQ(rt::clipped(a.DESCRIPCION), "otra estacion");
     }
   }
+}
+
+TEST(StoreConcurrency, OpeningWhileAnotherProcessWritesNeverCallsTheFileTruncated) {
+  TempDir dir;
+  ASSERT_TRUE(addNumbered(1, "primero"));
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // Another station adds articles, each commit growing the file, until it is stopped.
+    Articulo w{};
+    File f(articuloDef(), &w);
+    if (!f.open().ok()) _exit(1);
+    for (int id = 2; id < 65000; ++id) {
+      w = blank<Articulo>();
+      w.IDARTICULO = static_cast<std::uint16_t>(id);
+      rt::setFixed(w.DESCRIPCION, "otra estacion");
+      (void)f.add();
+      usleep(1000);
+    }
+    _exit(0);
+  }
+  // A station busy for longer than an open waits may still be refused as held; a sound file must
+  // never be refused as damaged.
+  Articulo a{};
+  int damaged = 0;
+  std::string first;
+  for (int i = 0; i < 3000; ++i) {
+    File f(articuloDef(), &a);
+    const Status s = f.open();
+    if (s.code == InvalidDataFile && damaged++ == 0) first = s.text;
+    if (s.ok()) f.close();
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(damaged, 0) << "first: " << first;
 }

@@ -97,6 +97,28 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
 
 namespace {
 
+// Holds one read transaction from its first read until it goes, unless the connection is in a
+// transaction already (which holds the lock itself). `status` says whether it could begin.
+class ReadLock {
+ public:
+  explicit ReadLock(sqlite3* db) : db_(db) {
+    if (sqlite3_get_autocommit(db_) == 0) return;
+    status = exec(db_, "BEGIN");
+    began_ = status.ok();
+  }
+  ~ReadLock() {
+    if (began_) (void)exec(db_, "COMMIT");
+  }
+  ReadLock(const ReadLock&) = delete;
+  ReadLock& operator=(const ReadLock&) = delete;
+
+  Status status;
+
+ private:
+  sqlite3* db_;
+  bool began_ = false;
+};
+
 // Reads meta's value for `name` into `out`; false when missing.
 Status metaValue(sqlite3* db, const std::string& schema, const char* name, std::string& out,
                  bool& found) {
@@ -144,17 +166,21 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   if (!has_meta) return notATableFile();
 
   // A file cut short (copied or written in part) is refused before any record is read from it.
-  sqlite3_file* fp = nullptr;
-  sqlite3_int64 size = -1;
-  if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &fp) == SQLITE_OK && fp &&
-      fp->pMethods)
-    fp->pMethods->xFileSize(fp, &size);
+  // Its page count and its size are read under one read lock: another station committing between
+  // the two reads would make a sound file look cut short.
+  ReadLock lock(db);
+  if (!lock.status.ok()) return lock.status;
   Stmt pc;
   if (!(s = prepare(db, "PRAGMA " + q + ".page_count", pc)).ok()) return s;
   rc = sqlite3_step(pc.get());
   if (rc != SQLITE_ROW) return sqliteStatus(db, rc);
   const sqlite3_int64 pages = sqlite3_column_int64(pc.get(), 0);
   pc = Stmt();
+  sqlite3_file* fp = nullptr;
+  sqlite3_int64 size = -1;
+  if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &fp) == SQLITE_OK && fp &&
+      fp->pMethods)
+    fp->pMethods->xFileSize(fp, &size);
   Stmt ps;
   if (!(s = prepare(db, "PRAGMA " + q + ".page_size", ps)).ok()) return s;
   rc = sqlite3_step(ps.get());
