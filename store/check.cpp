@@ -27,7 +27,8 @@ Status checkFile(const std::string& path, CheckReport& report) {
   if (!(s = openExisting(path, c.db)).ok()) return s;
   int rc;
   // One read transaction, so that the records and the indexes are seen at one moment.
-  if (!(s = exec(c.db, "BEGIN")).ok()) return s;
+  ReadLock lock(c.db);
+  if (!lock.status.ok()) return lock.status;
 
   Stmt st;
   if (!(s = prepare(c.db, "PRAGMA integrity_check(100)", st)).ok()) return s;
@@ -84,7 +85,6 @@ Status checkFile(const std::string& path, CheckReport& report) {
   }
   if (rc != SQLITE_DONE)
     report.problems.push_back(std::string("reading the records failed: ") + sqlite3_errmsg(c.db));
-  exec(c.db, "COMMIT");
   return {};
 }
 

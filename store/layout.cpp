@@ -97,28 +97,6 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
 
 namespace {
 
-// Holds one read transaction from its first read until it goes, unless the connection is in a
-// transaction already (which holds the lock itself). `status` says whether it could begin.
-class ReadLock {
- public:
-  explicit ReadLock(sqlite3* db) : db_(db) {
-    if (sqlite3_get_autocommit(db_) == 0) return;
-    status = exec(db_, "BEGIN");
-    began_ = status.ok();
-  }
-  ~ReadLock() {
-    if (began_) (void)exec(db_, "COMMIT");
-  }
-  ReadLock(const ReadLock&) = delete;
-  ReadLock& operator=(const ReadLock&) = delete;
-
-  Status status;
-
- private:
-  sqlite3* db_;
-  bool began_ = false;
-};
-
 // Reads meta's value for `name` into `out`; false when missing.
 Status metaValue(sqlite3* db, const std::string& schema, const char* name, std::string& out,
                  bool& found) {

@@ -54,6 +54,28 @@ Status prepare(sqlite3* db, const std::string& sql, Stmt& out);
 // Runs statements without results.
 Status exec(sqlite3* db, const std::string& sql);
 
+// Holds one read transaction from its first read until it goes, unless the connection is in a
+// transaction already (which holds the lock itself). `status` says whether it could begin.
+class ReadLock {
+ public:
+  explicit ReadLock(sqlite3* db) : db_(db) {
+    if (sqlite3_get_autocommit(db_) == 0) return;
+    status = exec(db_, "BEGIN");
+    began_ = status.ok();
+  }
+  ~ReadLock() {
+    if (began_) (void)exec(db_, "COMMIT");
+  }
+  ReadLock(const ReadLock&) = delete;
+  ReadLock& operator=(const ReadLock&) = delete;
+
+  Status status;
+
+ private:
+  sqlite3* db_;
+  bool began_ = false;
+};
+
 // The store's status for a failed SQLite call with result `rc` on `db`:
 // busy or locked -> RecordHeld; not a database or damaged -> InvalidDataFile; I/O, full disk,
 // permission or read-only -> FileSystemError (90); anything else -> DriverError (100). The
