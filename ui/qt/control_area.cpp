@@ -399,8 +399,11 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
       QLineEdit* line = ctl.line;
       line->setReadOnly(c.read_only);
       line->setAlignment((c.right_aligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      // Qt sets the text anew on every maximum length given, which drops the selection and puts
+      // the caret at the end: a selected field would take typing as appended.
       const int width = stringPictureWidth(c.picture);
-      line->setMaxLength(width > 0 ? width : 32767);
+      if (const int most = width > 0 ? width : 32767; line->maxLength() != most)
+        line->setMaxLength(most);
       // The model's text replaces the field's only when the model changed it, so that a
       // snapshot taken while the user types does not undo the typing.
       if (text_changed && line->text() != text) {

@@ -221,6 +221,20 @@ TEST_F(QtInput, TypingSurvivesASnapshotThatDoesNotChangeTheText) {
   EXPECT_EQ(line(11)->text(), "ABCDE");
 }
 
+TEST_F(QtInput, TextTheRuntimeSelectsStaysSelectedThroughRedrawsAndTypingReplacesIt) {
+  view.controls[5].select_text = 1;  // entry 11, reached by Tab
+  apply();
+  ASSERT_EQ(line(11)->selectedText().toStdString(), "abc");
+  // Later snapshots that only redraw the window (another control changed) keep the selection.
+  for (const char* other : {"x", "xy"}) {
+    view.controls[6].text = other;  // entry 12
+    apply();
+    EXPECT_EQ(line(11)->selectedText().toStdString(), "abc") << "after a redraw showing " << other;
+  }
+  QTest::keyClicks(line(11), "7");
+  EXPECT_EQ(line(11)->text(), "7");
+}
+
 TEST_F(QtInput, TypingSurvivesTheEchoOfAnEarlierKeystroke) {
   // A fast typist: the snapshot made after the first keystroke arrives after the third.
   QTest::keyClicks(line(11), "def");
