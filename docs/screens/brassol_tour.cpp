@@ -79,8 +79,7 @@ void brassolTour(Tour& tour) {
   rt::TempDir data;
   if (data.path().empty()) throw TourFailed("no temporary data folder");
   seedBrassol();
-  uiqt::test::QtProgram p(brassol::BrassolProgram(),
-                          uiqt::test::QtProgram::Options{data.path()});
+  uiqt::test::QtProgram p(brassol::BrassolProgram(), uiqt::test::QtProgram::Options{data.path()});
   tour.step(p.started(), "start Brassol");
   tour.step(p.waitWindow(kFrame), "Brassol's frame");
   tour.step(p.waitWindow(kAbout), "the About window");

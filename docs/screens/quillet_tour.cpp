@@ -131,8 +131,7 @@ void quilletTour(Tour& tour) {
   rt::TempDir data;
   if (data.path().empty()) throw TourFailed("no temporary data folder");
   seedQuillet();
-  uiqt::test::QtProgram p(quillet::QuilletProgram(),
-                          uiqt::test::QtProgram::Options{data.path()});
+  uiqt::test::QtProgram p(quillet::QuilletProgram(), uiqt::test::QtProgram::Options{data.path()});
   tour.step(p.started(), "start Quillet");
   tour.step(p.waitWindow(kFrame), "Quillet's frame");
   uiqt::WindowHost* frame = p.window(kFrame);

@@ -5,7 +5,7 @@
 //
 //   screens::Tour tour(out_dir);
 //   tour.step(p.chooseMenu({"&Tablas", "Articulos"}), "open the article list");
-//   tour.save("quillet-articles", screens::pictureOf(p.window(kArticles)));
+//   tour.save("quillet-articles", screens::pictureOf(p.window(kFrame)));
 //
 // A failed step or picture ends the tour (TourFailed, with what failed and why). GUI thread only.
 
