@@ -7,6 +7,7 @@
 // pictures into OUT_DIR, one path per line on standard output. Exit status 0 when every picture
 // was written, 1 when the tour failed (the reason on standard error), 2 for a wrong command line.
 #include <QApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,9 +30,37 @@ constexpr const char* kScreenConfig = R"({
                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]
 })";
 
+// The fonts the pictures are drawn with: those of the font package scripts/install-deps.sh
+// installs, and only those, so that the windows (sized by their font) come out the same on every
+// machine whatever other fonts it has.
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+// Points fontconfig at kFontFolder alone, through a configuration written into `folder`. Without
+// that folder the machine's own fonts are used.
+void useKnownFonts(const std::filesystem::path& folder) {
+  if (!std::filesystem::is_directory(kFontFolder)) {
+    std::cerr << "screenshots: " << kFontFolder << " is missing; the machine's fonts are used\n";
+    return;
+  }
+  const std::filesystem::path config = folder / "fonts.conf";
+  // A family the folder lacks (the windows ask for "MS Sans Serif") falls back on DejaVu Sans, and
+  // glyphs are hinted slightly, as a desktop's usual configuration has it.
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << kFontFolder
+                        << "</dir>\n  <cachedir>" << (folder / "font-cache").string()
+                        << "</cachedir>\n"
+                        << "  <alias><family>monospace</family>"
+                        << "<prefer><family>DejaVu Sans Mono</family></prefer></alias>\n"
+                        << "  <match target=\"pattern\"><edit name=\"family\" mode=\"append_last\">"
+                        << "<string>DejaVu Sans</string></edit></match>\n"
+                        << "  <match target=\"font\"><edit name=\"hintstyle\" mode=\"assign\">"
+                        << "<const>hintslight</const></edit></match>\n</fontconfig>\n";
+  setenv("FONTCONFIG_FILE", config.c_str(), /*overwrite=*/1);
+}
+
 // The application on that screen, made before the program driver would make its own (which is
 // then used as it is). False when the screen's description cannot be written.
 bool makeApplication(const rt::TempDir& folder) {
+  useKnownFonts(folder.path());
   const std::filesystem::path config = std::filesystem::path(folder.path()) / "screen.json";
   std::ofstream(config) << kScreenConfig;
   if (!std::filesystem::exists(config)) return false;
