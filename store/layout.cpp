@@ -70,7 +70,7 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
     const FieldDef& f = def.fields[i];
     sqlite3_bind_int(field.get(), 1, static_cast<int>(i));
     sqlite3_bind_text(field.get(), 2, f.name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(field.get(), 3, fieldTypeName(f.type), -1, SQLITE_STATIC);
+    sqlite3_bind_text(field.get(), 3, storedTypeName(f), -1, SQLITE_STATIC);
     sqlite3_bind_int(field.get(), 4, f.offset);
     sqlite3_bind_int(field.get(), 5, f.size);
     sqlite3_bind_int(field.get(), 6, f.places);
@@ -214,7 +214,7 @@ Status readLayout(sqlite3* db, const std::string& schema, TableDef& out) {
     const unsigned char* name = sqlite3_column_text(st.get(), 0);
     const unsigned char* type = sqlite3_column_text(st.get(), 1);
     f.name = name ? reinterpret_cast<const char*>(name) : "";
-    if (!type || !fieldTypeFromName(reinterpret_cast<const char*>(type), f.type))
+    if (!type || !fieldFromStoredTypeName(reinterpret_cast<const char*>(type), f))
       return notATableFile();
     f.offset = sqlite3_column_int(st.get(), 2);
     f.size = sqlite3_column_int(st.get(), 3);
@@ -271,6 +271,30 @@ Status openExisting(const std::string& path, sqlite3*& db) {
     if (mode[1] != 'w') return s;
   }
   return Status::error(FileSystemError, "cannot open " + path);
+}
+
+Status isEmptyFile(const std::string& path, bool& empty) {
+  empty = false;
+  struct stat sb;
+  if (stat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return {};
+  if (sb.st_size == 0) {
+    empty = true;
+    return {};
+  }
+  sqlite3* db = nullptr;
+  if (!openExisting(path, db).ok()) return {};
+  Stmt st;
+  Status s = prepare(db, "SELECT count(*) FROM main.sqlite_master", st);
+  if (s.ok()) {
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW)
+      empty = sqlite3_column_int(st.get(), 0) == 0;
+    else
+      s = sqliteStatus(db, rc, path);
+  }
+  st = Stmt();
+  sqlite3_close_v2(db);
+  return s.code == RecordHeld ? s : Status();
 }
 
 Status readLayout(const std::string& path, TableDef& out) {

@@ -33,6 +33,12 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
 // permitted, so that an interrupted transaction left in the file is rolled back first).
 Status openExisting(const std::string& path, sqlite3*& db);
 
+// Whether the file at `path` holds no table yet: zero length, or a database without any table.
+// Opening such a file with a table declared CREATE sets the table up in it; a tool finds no
+// declaration in it. Ok with `empty` false for any other file (readLayout says what it is);
+// RecordHeld when another station keeps it locked.
+Status isEmptyFile(const std::string& path, bool& empty);
+
 // Reads the declaration stored in the table file at `path` (opened read-only).
 Status readLayout(const std::string& path, TableDef& out);
 // The same, from `schema` of an open connection.
