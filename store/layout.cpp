@@ -1,6 +1,10 @@
 #include "store/layout.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "store/sqlite_util.h"
 
@@ -11,6 +15,21 @@ const char* const kFormatMark = "keyed record store 2";
 namespace {
 
 Status notATableFile() { return Status::error(InvalidDataFile, "not a table file"); }
+
+// Whether a file in which SQLite finds no table may have a table set up in it: it is empty (zero
+// length) or begins with SQLite's own header. SQLite reads a file of zeros (a file whose first
+// blocks a crash left zeroed, say) as a database without tables too, but such a file may hold
+// records after its first page: it is never taken for an empty one.
+bool mayBeSetUp(const char* path) {
+  static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: the first 16 bytes
+  if (!path || !*path) return false;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[sizeof kHeader] = {};
+  const ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  return n == 0 || (n == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0);
+}
 
 std::string keyFieldsText(const KeyDef& k) {
   std::string s;
@@ -138,6 +157,7 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   const int has_meta = sqlite3_column_int(st.get(), 1);
   st = Stmt();
   if (tables == 0) {
+    if (!mayBeSetUp(sqlite3_db_filename(db, schema.c_str()))) return notATableFile();
     empty = true;
     return {};
   }
@@ -288,7 +308,7 @@ Status isEmptyFile(const std::string& path, bool& empty) {
   if (s.ok()) {
     const int rc = sqlite3_step(st.get());
     if (rc == SQLITE_ROW)
-      empty = sqlite3_column_int(st.get(), 0) == 0;
+      empty = sqlite3_column_int(st.get(), 0) == 0 && mayBeSetUp(path.c_str());
     else
       s = sqliteStatus(db, rc, path);
   }

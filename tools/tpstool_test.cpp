@@ -437,7 +437,18 @@ TEST(StoreTpstool, AnEmptyFileIsATableNotYetSetUpAsForThePrograms) {
   EXPECT_NE(r.err.find(empty_note), std::string::npos) << r.err;
   EXPECT_EQ(std::filesystem::file_size("ARTICULO.TPS"), 0u) << "the tool changed the file";
 
-  // The program sets its table up in the file, and the tool then finds it sound.
+  // A file that holds anything at all is no empty file: neither side sets a table up in it.
+  for (const std::string held : {std::string("x"), std::string(4096, '\0')}) {
+    std::ofstream("ARTICULO.TPS", std::ios::binary) << held;
+    Articulo a{};
+    File f(articuloDef(), &a);
+    EXPECT_EQ(f.open().code, InvalidDataFile);
+    EXPECT_EQ(tpstool({"info", "ARTICULO.TPS"}).exit_code, 3);
+    EXPECT_EQ(slurp("ARTICULO.TPS"), held) << "the file was changed";
+  }
+
+  // The program sets its table up in an empty file, and the tool then finds it sound.
+  std::ofstream("ARTICULO.TPS", std::ios::trunc).flush();
   {
     Articulo a{};
     File f(articuloDef(), &a);
