@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -49,7 +48,7 @@ std::string describe(const char* what, const Status& s) {
 
 // Adds 1 to the shared article's amount; another station's change in between is read again and
 // added to, never overwritten. `meanwhile` runs between the first read and its write, as a
-// person works on other records with a form open (it leaves the buffer to be read again).
+// person works on other records with a form open, so that other stations write in between.
 // False (with `failure`) on anything else.
 bool increment(File& f, Articulo& a, std::string& failure,
                const std::function<bool()>& meanwhile = {}) {

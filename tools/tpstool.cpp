@@ -63,9 +63,9 @@ int badFile(const std::string& path, const store::Status& s) {
   return kBadFile;
 }
 
+// What info, check, dump and import say of a file without a table yet.
 const char* const kEmptyFile =
-    "no table is set up in this file yet (its program sets it up "
-    "when it first opens it)";
+    "no table is set up in this file yet (its program sets it up when it first opens it)";
 
 std::string keyText(const store::TableDef& def, const store::KeyDef& k) {
   std::string s = k.name + " (";
