@@ -119,12 +119,27 @@ Status creationFailure(const std::string& path, const Status& s) {
   return d;
 }
 
+// Gives a file made before date fields were marked the marks of its declaration's date fields,
+// when it can be written now; otherwise a later open does it (nothing depends on it but tools).
+void markDatesOfAnOlderFile(Session& session, const std::string& schema, const TableDef& def) {
+  bool missing = false;
+  if (!dateMarksMissing(session.db(), schema, def, missing).ok() || !missing) return;
+  const bool own = !session.inTransaction();
+  if (own && !exec(session.db(), "BEGIN IMMEDIATE").ok()) return;
+  const bool marked = markDateFields(session.db(), schema, def).ok();
+  if (own && !(marked && exec(session.db(), "COMMIT").ok())) exec(session.db(), "ROLLBACK");
+}
+
 // Verifies the file attached as `schema`, creating its tables when it is new and `may_create`.
 Status verifyOrInitialise(Session& session, const std::string& schema, const TableDef& def,
                           bool may_create) {
   bool empty = false;
   Status s = verifyLayout(session.db(), schema, def, empty);
-  if (!s.ok() || !empty) return s;
+  if (!s.ok()) return s;
+  if (!empty) {
+    markDatesOfAnOlderFile(session, schema, def);
+    return s;
+  }
   if (!may_create) return Status::error(InvalidDataFile, "not a table file");
   const bool own = !session.inTransaction();
   if (own && !(s = exec(session.db(), "BEGIN IMMEDIATE")).ok()) return s;

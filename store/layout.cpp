@@ -204,6 +204,42 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   return {};
 }
 
+namespace {
+
+// The positions of the declaration's date fields, as an SQL list ("" when there is none).
+std::string datePositions(const TableDef& def) {
+  std::string list;
+  for (size_t i = 0; i < def.fields.size(); ++i)
+    if (def.fields[i].date) list += (list.empty() ? "" : ",") + std::to_string(i);
+  return list;
+}
+
+}  // namespace
+
+Status dateMarksMissing(sqlite3* db, const std::string& schema, const TableDef& def,
+                        bool& missing) {
+  missing = false;
+  const std::string positions = datePositions(def);
+  if (positions.empty()) return {};
+  Stmt st;
+  Status s = prepare(db,
+                     "SELECT count(*) FROM " + quoteIdent(schema) +
+                         ".fields WHERE type <> 'DATE' AND pos IN (" + positions + ")",
+                     st);
+  if (!s.ok()) return s;
+  const int rc = sqlite3_step(st.get());
+  if (rc != SQLITE_ROW) return sqliteStatus(db, rc);
+  missing = sqlite3_column_int(st.get(), 0) > 0;
+  return {};
+}
+
+Status markDateFields(sqlite3* db, const std::string& schema, const TableDef& def) {
+  const std::string positions = datePositions(def);
+  if (positions.empty()) return {};
+  return exec(db, "UPDATE " + quoteIdent(schema) + ".fields SET type = 'DATE' WHERE pos IN (" +
+                      positions + ")");
+}
+
 Status readLayout(sqlite3* db, const std::string& schema, TableDef& out) {
   TableDef def;
   const std::string q = quoteIdent(schema);

@@ -30,6 +30,12 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
 // file of other bytes in which SQLite finds no table is not a table file).
 Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def, bool& empty);
 
+// Whether the file's field list lacks the date mark of a date field of `def` (a file made before
+// date fields were marked; the layout is the same). Marking them (inside the caller's write
+// lock) lets tools check the dates of such a file too.
+Status dateMarksMissing(sqlite3* db, const std::string& schema, const TableDef& def, bool& missing);
+Status markDateFields(sqlite3* db, const std::string& schema, const TableDef& def);
+
 // Opens an existing file for reading through a connection of its own (read-write when
 // permitted, so that an interrupted transaction left in the file is rolled back first).
 Status openExisting(const std::string& path, sqlite3*& db);

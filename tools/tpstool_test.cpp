@@ -473,3 +473,23 @@ TEST(StoreTpstool, AFileLockedByAnotherStationIsBusyNotBad) {
   sqlite3_close(db);
   EXPECT_EQ(tpstool({"info", "PRODUCTO.TPS"}).exit_code, 0);
 }
+
+TEST(StoreTpstool, AFileMadeBeforeDatesWereMarkedGetsItsMarksWhenItsProgramOpensIt) {
+  TempDir dir;
+  TableDef unmarked = cabeceraDef();
+  for (FieldDef& f : unmarked.fields) f.date = false;
+  Cabecera c{};
+  {
+    File older(unmarked, &c);
+    ASSERT_OK(older.open());
+  }
+  EXPECT_NE(tpstool({"info", "CABECERA.TPS"}).out.find("  FECHA LONG at 2\n"), std::string::npos);
+  {
+    File f(cabeceraDef(), &c);
+    ASSERT_OK(f.open());
+  }
+  EXPECT_NE(tpstool({"info", "CABECERA.TPS"}).out.find("  FECHA DATE at 2\n"), std::string::npos);
+  ToolRun r = tpstool({"import", "CABECERA.TPS"}, "IDCABECERA,FECHA,TOTAL\n1,-1,0\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("-1 is not a date"), std::string::npos) << r.err;
+}
