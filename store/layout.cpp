@@ -1,8 +1,6 @@
 #include "store/layout.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -16,19 +14,25 @@ namespace {
 
 Status notATableFile() { return Status::error(InvalidDataFile, "not a table file"); }
 
-// Whether a file in which SQLite finds no table may have a table set up in it: it is empty (zero
-// length) or begins with SQLite's own header. SQLite reads a file of zeros (a file whose first
-// blocks a crash left zeroed, say) as a database without tables too, but such a file may hold
-// records after its first page: it is never taken for an empty one.
-bool mayBeSetUp(const char* path) {
+// Whether the file attached as `schema`, in which SQLite finds no table, may have a table set up
+// in it: it is empty (zero length) or begins with SQLite's own header. SQLite reads other files
+// as databases without tables too (a file of zeros, whose first blocks a crash left zeroed, say,
+// or a file of a single byte), but those may hold data: they are never taken for empty ones.
+// The header is read through SQLite's own handle: opening and closing another descriptor of the
+// file would drop every lock this process holds on it.
+bool mayBeSetUp(sqlite3* db, const std::string& schema) {
   static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: the first 16 bytes
-  if (!path || !*path) return false;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const char* path = sqlite3_db_filename(db, schema.c_str());
+  struct stat sb;
+  if (!path || !*path || stat(path, &sb) != 0) return false;
+  if (sb.st_size == 0) return true;
+  sqlite3_file* fp = nullptr;
+  if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &fp) != SQLITE_OK ||
+      !fp || !fp->pMethods)
+    return false;
   char head[sizeof kHeader] = {};
-  const ssize_t n = ::read(fd, head, sizeof head);
-  ::close(fd);
-  return n == 0 || (n == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0);
+  return fp->pMethods->xRead(fp, head, sizeof head, 0) == SQLITE_OK &&
+         std::memcmp(head, kHeader, sizeof head) == 0;
 }
 
 std::string keyFieldsText(const KeyDef& k) {
@@ -157,7 +161,7 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   const int has_meta = sqlite3_column_int(st.get(), 1);
   st = Stmt();
   if (tables == 0) {
-    if (!mayBeSetUp(sqlite3_db_filename(db, schema.c_str()))) return notATableFile();
+    if (!mayBeSetUp(db, schema)) return notATableFile();
     empty = true;
     return {};
   }
@@ -344,7 +348,7 @@ Status isEmptyFile(const std::string& path, bool& empty) {
   if (s.ok()) {
     const int rc = sqlite3_step(st.get());
     if (rc == SQLITE_ROW)
-      empty = sqlite3_column_int(st.get(), 0) == 0 && mayBeSetUp(path.c_str());
+      empty = sqlite3_column_int(st.get(), 0) == 0 && mayBeSetUp(db, "main");
     else
       s = sqliteStatus(db, rc, path);
   }

@@ -42,8 +42,8 @@ struct WorkerResult {
 };
 
 std::string describe(const char* what, const Status& s) {
-  return std::string(what) + ": " + std::to_string(s.code) + " " + s.text + " (" + s.store_text +
-         ")";
+  return std::string(what) + ": " + std::to_string(s.code) + " " + s.text + " (" +
+         std::to_string(s.store_code) + " " + s.store_text + ")";
 }
 
 // Adds 1 to the shared article's amount; another station's change in between is read again and
@@ -168,18 +168,50 @@ WorkerResult work(int worker) {
   return r;
 }
 
-// A process with its threads: writes one line per worker, "increments adds headers failure".
-void station(int process, int out) {
-  std::vector<WorkerResult> results(kThreadsPerProcess);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreadsPerProcess; ++t)
-    threads.emplace_back([&, t] { results[t] = work(process * kThreadsPerProcess + t); });
-  for (std::thread& th : threads) th.join();
+// Runs `worker` on kThreadsPerProcess threads in each of kProcesses child processes, all started
+// at once (every process waits for a pipe that closes when the last one is ready). Gives back the
+// lines the workers returned, in no particular order; "" and `died` set when a process died.
+std::string runStations(const std::function<std::string(int worker)>& worker, bool& died) {
+  died = false;
+  int start[2], report[2];
+  if (pipe(start) != 0 || pipe(report) != 0) {
+    died = true;
+    return {};
+  }
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(start[1]);
+      close(report[0]);
+      char c;
+      while (read(start[0], &c, 1) > 0) {
+      }
+      std::vector<std::string> lines(kThreadsPerProcess);
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kThreadsPerProcess; ++t)
+        threads.emplace_back([&, t] { lines[t] = worker(p * kThreadsPerProcess + t) + "\n"; });
+      for (std::thread& th : threads) th.join();
+      for (const std::string& line : lines) (void)!write(report[1], line.data(), line.size());
+      _exit(0);
+    }
+    if (pid < 0) died = true;
+    if (pid > 0) children.push_back(pid);
+  }
+  close(start[0]);
+  close(report[1]);
+  close(start[1]);  // go
   std::string text;
-  for (const WorkerResult& r : results)
-    text += std::to_string(r.increments) + " " + std::to_string(r.adds) + " " +
-            std::to_string(r.headers) + " " + r.failure + "\n";
-  (void)!write(out, text.data(), text.size());
+  char buf[1024];
+  ssize_t n;
+  while ((n = read(report[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  close(report[0]);
+  for (pid_t pid : children) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      died = true;
+  }
+  return text;
 }
 
 }  // namespace
@@ -192,39 +224,15 @@ TEST(StoreStress, StationsInSeveralProcessesLoseNothingAndKeepTheFilesSound) {
     rt::setFixed(a.DESCRIPCION, "contador");
     addAll(articuloDef(), std::vector<Articulo>{a});
   }
-  // Every station starts when the last one is ready: they wait for the start pipe to close.
-  int start[2], report[2];
-  ASSERT_EQ(pipe(start), 0);
-  ASSERT_EQ(pipe(report), 0);
-  std::vector<pid_t> children;
-  for (int p = 0; p < kProcesses; ++p) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(start[1]);
-      close(report[0]);
-      char c;
-      while (read(start[0], &c, 1) > 0) {
-      }
-      station(p, report[1]);
-      _exit(0);
-    }
-    children.push_back(pid);
-  }
-  close(start[0]);
-  close(report[1]);
-  close(start[1]);  // go
-
-  std::string text;
-  char buf[1024];
-  ssize_t n;
-  while ((n = read(report[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  close(report[0]);
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a station died";
-  }
+  bool died = false;
+  const std::string text = runStations(
+      [](int worker) {
+        const WorkerResult r = work(worker);
+        return std::to_string(r.increments) + " " + std::to_string(r.adds) + " " +
+               std::to_string(r.headers) + " " + r.failure;
+      },
+      died);
+  EXPECT_FALSE(died) << "a station died";
 
   int increments = 0, adds = 0, headers = 0, workers = 0;
   size_t at = 0;
@@ -260,5 +268,35 @@ TEST(StoreStress, StationsInSeveralProcessesLoseNothingAndKeepTheFilesSound) {
     CheckReport report_of_file;
     ASSERT_OK(checkFile(dir.file(file), report_of_file)) << file;
     EXPECT_TRUE(report_of_file.problems.empty()) << file << ": " << report_of_file.problems.front();
+  }
+}
+
+// The first day of a shop: every station starts at once and finds the tables missing, so they
+// all create the same files together. Every open must succeed, each file being set up once.
+TEST(StoreStress, StationsCreatingTheSameTablesAtOnceAllOpenThem) {
+  constexpr int kAttempts = 10;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    TempDir dir;
+    bool died = false;
+    const std::string failures = runStations(
+        [](int) -> std::string {
+          Cabecera cb{};
+          Items it{};
+          File cab(cabeceraDef(), &cb), items(itemsDef(), &it);
+          cab.setBusyTimeout(kWait);
+          items.setBusyTimeout(kWait);
+          Status s = cab.open();
+          if (s.ok()) s = items.open();
+          return s.ok() ? "" : describe("open", s);
+        },
+        died);
+    ASSERT_FALSE(died) << "a station died";
+    const std::string all_ok(kProcesses * kThreadsPerProcess, '\n');
+    ASSERT_EQ(failures, all_ok) << "attempt " << attempt;
+    for (const char* file : {"CABECERA.TPS", "ITEMS.TPS"}) {
+      CheckReport report_of_file;
+      ASSERT_OK(checkFile(dir.file(file), report_of_file)) << file;
+      EXPECT_TRUE(report_of_file.problems.empty()) << file;
+    }
   }
 }
