@@ -345,7 +345,8 @@ TEST_F(IniFileTest, AFileThatMayNotBeWrittenStaysAsItWas) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the other user's change was made; 2: no other user";
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no other user to be";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's change was made";
   EXPECT_TRUE(unchanged(was));
 }
 

@@ -23,6 +23,7 @@ using namespace store_test;
 namespace {
 
 constexpr uid_t kOtherUser = 65534;  // "nobody": owns nothing here
+constexpr const char* kNoOtherUser = "no other user";
 
 // Runs `fn` in a child process as a user without rights on the test's files (when the test runs
 // as root, whose rights would override every permission; otherwise as the same user, whom the
@@ -34,7 +35,7 @@ std::string asAnotherUser(const std::function<std::string()>& fn) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    std::string out = "no other user";
+    std::string out = kNoOtherUser;
     if (geteuid() != 0 || (setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0)) out = fn();
     (void)!write(fds[1], out.data(), out.size());
     _exit(0);
@@ -72,7 +73,8 @@ TEST(StoreFileSystemErrors, CreatingATableInAFolderTheUserMayNotWriteIsAccessDen
     return describe(f.open()) + "#" + describe(f.create());
   });
   chmod(dir.path().c_str(), 0700);
-  ASSERT_NE(result, "no other user");
+  if (result == kNoOtherUser)
+    GTEST_SKIP() << "running as root, where permissions bind nobody, and no other user to be";
   const std::string denied = std::to_string(AccessDenied) + "|Access denied";
   EXPECT_EQ(result.rfind(denied, 0), 0u) << result;
   EXPECT_NE(result.find("#" + denied), std::string::npos) << result;
@@ -96,7 +98,8 @@ TEST(StoreFileSystemErrors, WritingATableInAReadOnlyFolderIsAccessDeniedAndChang
     return describe(f.add());
   });
   chmod(dir.path().c_str(), 0700);
-  ASSERT_NE(result, "no other user");
+  if (result == kNoOtherUser)
+    GTEST_SKIP() << "running as root, where permissions bind nobody, and no other user to be";
   const std::string text = result.substr(0, result.rfind('|'));  // what the user reads
   EXPECT_EQ(text.rfind(std::to_string(AccessDenied) + "|Access denied", 0), 0u) << result;
   EXPECT_NE(text.find("folder may not be written"), std::string::npos) << result;

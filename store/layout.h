@@ -41,10 +41,9 @@ Status markDateFields(sqlite3* db, const std::string& schema, const TableDef& de
 Status openExisting(const std::string& path, sqlite3*& db);
 
 // Whether the file at `path` holds no table yet: zero length, or an SQLite database (its header
-// present) without any table.
-// Opening such a file with a table declared CREATE sets the table up in it; a tool finds no
-// declaration in it. Ok with `empty` false for any other file (readLayout says what it is);
-// RecordHeld when another station keeps it locked.
+// present) without any table. Opening such a file with a table declared CREATE sets the table up
+// in it; a tool finds no declaration in it. Ok with `empty` false for any other file (readLayout
+// says what it is); RecordHeld when another station keeps it locked.
 Status isEmptyFile(const std::string& path, bool& empty);
 
 // Reads the declaration stored in the table file at `path` (opened read-only).
