@@ -170,7 +170,8 @@ WorkerResult work(int worker) {
 
 // Runs `worker` on kThreadsPerProcess threads in each of kProcesses child processes, all started
 // at once (every process waits for a pipe that closes when the last one is ready). Gives back the
-// lines the workers returned, in no particular order; "" and `died` set when a process died.
+// lines the workers returned, in no particular order; `died` is set when a process could not be
+// started or did not end normally.
 std::string runStations(const std::function<std::string(int worker)>& worker, bool& died) {
   died = false;
   int start[2], report[2];
