@@ -53,10 +53,15 @@ bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-Line parseLine(std::string raw) {
+// What some editors put at the start of a file saved as UTF-8.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A line of the file; the file's first line may begin with a byte-order mark, which is not part
+// of it (anywhere else those bytes are text like any other, e.g. of a name).
+Line parseLine(std::string raw, bool first_line = false) {
   Line line;
   std::string_view t = trim(raw);
-  if (t.size() >= 3 && t.substr(0, 3) == "\xEF\xBB\xBF") t = trim(t.substr(3));  // UTF-8 mark
+  if (first_line && t.starts_with(kByteOrderMark)) t = trim(t.substr(kByteOrderMark.size()));
   if (!t.empty() && t.front() == '[') {
     const std::size_t close = t.find(']');
     const std::string_view name =
@@ -84,7 +89,7 @@ Document parse(std::string_view text) {
     std::size_t nl = text.find('\n');
     std::string_view raw = text.substr(0, nl);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    doc.lines.push_back(parseLine(std::string(raw)));
+    doc.lines.push_back(parseLine(std::string(raw), doc.lines.empty()));
     if (nl == std::string_view::npos) break;
     text.remove_prefix(nl + 1);
   }
@@ -147,13 +152,29 @@ fs::path directoryOf(const std::string& path) {
   return dir.empty() ? fs::path(".") : dir;
 }
 
+// Whether the existing file may be changed: it is not marked read-only (no write permission for
+// anyone, which holds for every user) and this process may open it for writing. The rename that
+// replaces it needs only the directory's permission, so this is asked first.
+bool mayWrite(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 // Replaces the file with `content`: a temporary file beside it, flushed, renamed over it, and
-// the directory flushed so that the rename itself survives a crash.
+// the directory flushed so that the rename itself survives a crash. A file that may not be
+// written is left as it is (false).
 bool replaceFile(const std::string& path, std::string_view content) {
   const std::string temp = path + ".tmp";
   mode_t mode = 0666;  // narrowed by the umask for a new file
   struct stat st;
   const bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed && !mayWrite(path, st)) return false;
   if (existed) mode = st.st_mode & 07777;
   // A temporary file left by a crash is simply replaced (writers hold the locks here).
   ::unlink(temp.c_str());

@@ -16,6 +16,9 @@
 // processes (an advisory lock on the directory, awaited at most 5 seconds, after which the change
 // fails). A file written with CR LF line breaks keeps them.
 //
+// A UTF-8 byte-order mark at the start of the file is skipped. A file that may not be written (no
+// write permission for anyone, or none for this process) is never replaced: changes to it fail.
+//
 // Errors are reported, never thrown: a missing or unreadable file reads as empty; a change
 // returns false when the file cannot be read or written (it is then left as it was) or when a
 // name or value cannot be stored (a line break anywhere, '=' in an entry name or '[', ';' or '#'

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -293,6 +294,60 @@ TEST_F(IniFileTest, ConcurrentProcessesLoseNothing) {
       EXPECT_EQ(ini.get("P", "P" + std::to_string(p) + "E" + std::to_string(i)), "v");
     }
   }
+}
+
+TEST_F(IniFileTest, AByteOrderMarkCountsOnlyAtTheStartOfTheFile) {
+  write(path(), "\xEF\xBB\xBF[Main]\nXPos=10\n");
+  IniFile ini(path());
+  EXPECT_EQ(ini.get("Main", "XPos"), "10");
+  // A name that begins with the mark is a name like any other: what is written is found.
+  const std::string marked = "\xEF\xBB\xBFName";
+  ASSERT_TRUE(ini.set("Main", marked, "1"));
+  ASSERT_TRUE(ini.set(marked, "Entry", "2"));
+  EXPECT_EQ(ini.get("Main", marked), "1");
+  EXPECT_EQ(ini.get(marked, "Entry"), "2");
+  EXPECT_EQ(ini.get("Main", "Name", "<def>"), "<def>");
+  EXPECT_EQ(ini.get("Main", "XPos"), "10");
+}
+
+// A file that may not be written is never replaced, although its directory would allow a new
+// file in its place: the change fails and the file stays as it was, the same file.
+TEST_F(IniFileTest, AFileThatMayNotBeWrittenStaysAsItWas) {
+  const std::string before = "[Main]\nXPos=10\n";
+  auto unchanged = [&](const struct stat& was) {
+    struct stat now;
+    return ::stat(path().c_str(), &now) == 0 && now.st_ino == was.st_ino &&
+           now.st_mode == was.st_mode && now.st_uid == was.st_uid && read(path()) == before;
+  };
+  // Marked read-only: no one may write it (whatever the process's rights).
+  write(path(), before);
+  ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
+  struct stat was;
+  ASSERT_EQ(::stat(path().c_str(), &was), 0);
+  IniFile ini(path());
+  EXPECT_FALSE(ini.set("Main", "XPos", "11"));
+  EXPECT_FALSE(ini.removeEntry("Main", "XPos"));
+  EXPECT_FALSE(ini.removeSection("Main"));
+  EXPECT_TRUE(unchanged(was));
+  EXPECT_EQ(ini.get("Main", "XPos"), "10");
+
+  // Writable only by its owner, changed by another user in a directory everyone may write to.
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs root to be set up";
+  ASSERT_EQ(::chmod(path().c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  ASSERT_EQ(::stat(path().c_str(), &was), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(IniFile(path()).set("Main", "XPos", "11") ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no other user to be";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's change was made";
+  EXPECT_TRUE(unchanged(was));
 }
 
 }  // namespace

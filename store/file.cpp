@@ -1,5 +1,6 @@
 #include "store/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,12 +104,42 @@ Status probeFile(const std::string& path, bool& exists) {
   return {};
 }
 
+// The status of a new file at the absolute `path` that could not be made: when its folder may
+// not be written, that is the cause (SQLite reports only the failed open, with the errno of its
+// last attempt, which may be "No such file or directory").
+Status creationFailure(const std::string& path, const Status& s) {
+  const std::string dir = path.substr(0, path.rfind('/'));
+  if (faccessat(AT_FDCWD, dir.empty() ? "/" : dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return s;
+  const int err = errno;
+  if (err != EACCES && err != EPERM && err != EROFS) return s;
+  Status d =
+      Status::error(AccessDenied, "cannot create " + path + ": its folder may not be written");
+  d.store_code = err;
+  d.store_text = std::strerror(err);
+  return d;
+}
+
+// Gives a file made before date fields were marked the marks of its declaration's date fields,
+// when it can be written now; otherwise a later open does it (nothing depends on it but tools).
+void markDatesOfAnOlderFile(Session& session, const std::string& schema, const TableDef& def) {
+  bool missing = false;
+  if (!dateMarksMissing(session.db(), schema, def, missing).ok() || !missing) return;
+  const bool own = !session.inTransaction();
+  if (own && !exec(session.db(), "BEGIN IMMEDIATE").ok()) return;
+  const bool marked = markDateFields(session.db(), schema, def).ok();
+  if (own && !(marked && exec(session.db(), "COMMIT").ok())) exec(session.db(), "ROLLBACK");
+}
+
 // Verifies the file attached as `schema`, creating its tables when it is new and `may_create`.
 Status verifyOrInitialise(Session& session, const std::string& schema, const TableDef& def,
                           bool may_create) {
   bool empty = false;
   Status s = verifyLayout(session.db(), schema, def, empty);
-  if (!s.ok() || !empty) return s;
+  if (!s.ok()) return s;
+  if (!empty) {
+    markDatesOfAnOlderFile(session, schema, def);
+    return s;
+  }
   if (!may_create) return Status::error(InvalidDataFile, "not a table file");
   const bool own = !session.inTransaction();
   if (own && !(s = exec(session.db(), "BEGIN IMMEDIATE")).ok()) return s;
@@ -164,7 +195,8 @@ Status File::open(int) {
   std::shared_ptr<Session> session = Session::forThisThread();
   session->setBusyTimeout(busy_);
   std::string schema;
-  if (!(s = session->attach(path, !exists, schema)).ok()) return s;
+  if (!(s = session->attach(path, !exists, schema)).ok())
+    return exists ? s : creationFailure(path, s);
   s = verifyOrInitialise(*session, schema, def_, def_.create);
   if (s.ok()) s = configureJournal(*session, schema);
   if (!s.ok()) {
@@ -201,7 +233,8 @@ Status File::create() {
   std::shared_ptr<Session> session = Session::forThisThread();
   session->setBusyTimeout(busy_);
   std::string schema;
-  if (!(s = session->attach(path, !exists, schema)).ok()) return s;
+  if (!(s = session->attach(path, !exists, schema)).ok())
+    return exists ? s : creationFailure(path, s);
   s = verifyOrInitialise(*session, schema, def_, true);
   session->release(path);
   return s;

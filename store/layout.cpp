@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "store/sqlite_util.h"
 
 namespace store {
@@ -11,6 +13,27 @@ const char* const kFormatMark = "keyed record store 2";
 namespace {
 
 Status notATableFile() { return Status::error(InvalidDataFile, "not a table file"); }
+
+// Whether the file attached as `schema`, in which SQLite finds no table, may have a table set up
+// in it: it is empty (zero length) or begins with SQLite's own header. SQLite reads other files
+// as databases without tables too (a file of zeros, whose first blocks a crash left zeroed, say,
+// or a file of a single byte), but those may hold data: they are never taken for empty ones.
+// The header is read through SQLite's own handle: opening and closing another descriptor of the
+// file would drop every lock this process holds on it.
+bool mayBeSetUp(sqlite3* db, const std::string& schema) {
+  static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: the first 16 bytes
+  const char* path = sqlite3_db_filename(db, schema.c_str());
+  struct stat sb;
+  if (!path || !*path || stat(path, &sb) != 0) return false;
+  if (sb.st_size == 0) return true;
+  sqlite3_file* fp = nullptr;
+  if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &fp) != SQLITE_OK ||
+      !fp || !fp->pMethods)
+    return false;
+  char head[sizeof kHeader] = {};
+  return fp->pMethods->xRead(fp, head, sizeof head, 0) == SQLITE_OK &&
+         std::memcmp(head, kHeader, sizeof head) == 0;
+}
 
 std::string keyFieldsText(const KeyDef& k) {
   std::string s;
@@ -70,7 +93,7 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
     const FieldDef& f = def.fields[i];
     sqlite3_bind_int(field.get(), 1, static_cast<int>(i));
     sqlite3_bind_text(field.get(), 2, f.name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(field.get(), 3, fieldTypeName(f.type), -1, SQLITE_STATIC);
+    sqlite3_bind_text(field.get(), 3, storedTypeName(f), -1, SQLITE_STATIC);
     sqlite3_bind_int(field.get(), 4, f.offset);
     sqlite3_bind_int(field.get(), 5, f.size);
     sqlite3_bind_int(field.get(), 6, f.places);
@@ -138,6 +161,7 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   const int has_meta = sqlite3_column_int(st.get(), 1);
   st = Stmt();
   if (tables == 0) {
+    if (!mayBeSetUp(db, schema)) return notATableFile();
     empty = true;
     return {};
   }
@@ -184,6 +208,42 @@ Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def,
   return {};
 }
 
+namespace {
+
+// The positions of the declaration's date fields, as an SQL list ("" when there is none).
+std::string datePositions(const TableDef& def) {
+  std::string list;
+  for (size_t i = 0; i < def.fields.size(); ++i)
+    if (def.fields[i].date) list += (list.empty() ? "" : ",") + std::to_string(i);
+  return list;
+}
+
+}  // namespace
+
+Status dateMarksMissing(sqlite3* db, const std::string& schema, const TableDef& def,
+                        bool& missing) {
+  missing = false;
+  const std::string positions = datePositions(def);
+  if (positions.empty()) return {};
+  Stmt st;
+  Status s = prepare(db,
+                     "SELECT count(*) FROM " + quoteIdent(schema) +
+                         ".fields WHERE type <> 'DATE' AND pos IN (" + positions + ")",
+                     st);
+  if (!s.ok()) return s;
+  const int rc = sqlite3_step(st.get());
+  if (rc != SQLITE_ROW) return sqliteStatus(db, rc);
+  missing = sqlite3_column_int(st.get(), 0) > 0;
+  return {};
+}
+
+Status markDateFields(sqlite3* db, const std::string& schema, const TableDef& def) {
+  const std::string positions = datePositions(def);
+  if (positions.empty()) return {};
+  return exec(db, "UPDATE " + quoteIdent(schema) + ".fields SET type = 'DATE' WHERE pos IN (" +
+                      positions + ")");
+}
+
 Status readLayout(sqlite3* db, const std::string& schema, TableDef& out) {
   TableDef def;
   const std::string q = quoteIdent(schema);
@@ -214,7 +274,7 @@ Status readLayout(sqlite3* db, const std::string& schema, TableDef& out) {
     const unsigned char* name = sqlite3_column_text(st.get(), 0);
     const unsigned char* type = sqlite3_column_text(st.get(), 1);
     f.name = name ? reinterpret_cast<const char*>(name) : "";
-    if (!type || !fieldTypeFromName(reinterpret_cast<const char*>(type), f.type))
+    if (!type || !fieldFromStoredTypeName(reinterpret_cast<const char*>(type), f))
       return notATableFile();
     f.offset = sqlite3_column_int(st.get(), 2);
     f.size = sqlite3_column_int(st.get(), 3);
@@ -271,6 +331,30 @@ Status openExisting(const std::string& path, sqlite3*& db) {
     if (mode[1] != 'w') return s;
   }
   return Status::error(FileSystemError, "cannot open " + path);
+}
+
+Status isEmptyFile(const std::string& path, bool& empty) {
+  empty = false;
+  struct stat sb;
+  if (stat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return {};
+  if (sb.st_size == 0) {
+    empty = true;
+    return {};
+  }
+  sqlite3* db = nullptr;
+  if (!openExisting(path, db).ok()) return {};
+  Stmt st;
+  Status s = prepare(db, "SELECT count(*) FROM main.sqlite_master", st);
+  if (s.ok()) {
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW)
+      empty = sqlite3_column_int(st.get(), 0) == 0 && mayBeSetUp(db, "main");
+    else
+      s = sqliteStatus(db, rc, path);
+  }
+  st = Stmt();
+  sqlite3_close_v2(db);
+  return s.code == RecordHeld ? s : Status();
 }
 
 Status readLayout(const std::string& path, TableDef& out) {

@@ -26,12 +26,25 @@ Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def)
 
 // Checks that `schema` of `db` is a table file of `def`: InvalidDataFile when it is not a table
 // file or belongs to another table, InvalidDeclaration when its layout differs. `empty` is set
-// when the database has no tables at all (a new, empty file).
+// when the database has no tables at all (a new, empty file: zero length or SQLite's header; a
+// file of other bytes in which SQLite finds no table is not a table file).
 Status verifyLayout(sqlite3* db, const std::string& schema, const TableDef& def, bool& empty);
+
+// Whether the file's field list lacks the date mark of a date field of `def` (a file made before
+// date fields were marked; the layout is the same). Marking them (inside the caller's write
+// lock) lets tools check the dates of such a file too.
+Status dateMarksMissing(sqlite3* db, const std::string& schema, const TableDef& def, bool& missing);
+Status markDateFields(sqlite3* db, const std::string& schema, const TableDef& def);
 
 // Opens an existing file for reading through a connection of its own (read-write when
 // permitted, so that an interrupted transaction left in the file is rolled back first).
 Status openExisting(const std::string& path, sqlite3*& db);
+
+// Whether the file at `path` holds no table yet: zero length, or an SQLite database (its header
+// present) without any table. Opening such a file with a table declared CREATE sets the table up
+// in it; a tool finds no declaration in it. Ok with `empty` false for any other file (readLayout
+// says what it is); RecordHeld when another station keeps it locked.
+Status isEmptyFile(const std::string& path, bool& empty);
 
 // Reads the declaration stored in the table file at `path` (opened read-only).
 Status readLayout(const std::string& path, TableDef& out);

@@ -1,5 +1,6 @@
 #include "store/sqlite_util.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace store {
@@ -22,6 +23,31 @@ Status exec(sqlite3* db, const std::string& sql) {
   return {};
 }
 
+namespace {
+
+// Why a write found no room, in words for the user; nullptr when it is not that. SQLite reports
+// a full disk as SQLITE_FULL; other limits come as an I/O error with the system's errno.
+const char* noRoomCause(int rc, int err) {
+  if ((rc & 0xFF) == SQLITE_FULL || err == ENOSPC) return "the disk is full";
+  if (err == EDQUOT) return "the disk quota is used up";
+  if (err == EFBIG) return "the file size limit is reached";
+  return nullptr;
+}
+
+// The errno of the last failure of a file of the connection. SQLite keeps the errno of its last
+// failed system call per connection too, but that is often lost by the time a failed commit is
+// reported (the rollback that follows makes calls of its own); each open file keeps its own.
+int fileErrno(sqlite3* db) {
+  for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+    int err = 0;
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_LAST_ERRNO, &err) == SQLITE_OK && err != 0)
+      return err;
+  }
+  return 0;
+}
+
+}  // namespace
+
 Status sqliteStatus(sqlite3* db, int rc, const std::string& what) {
   int ext = db ? sqlite3_extended_errcode(db) : rc;
   if ((ext & 0xFF) != (rc & 0xFF)) ext = rc;
@@ -41,9 +67,25 @@ Status sqliteStatus(sqlite3* db, int rc, const std::string& what) {
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_READONLY: {
-      s = Status::error(FileSystemError, what);
-      int err = db ? sqlite3_system_errno(db) : 0;
+      const int err = db ? sqlite3_system_errno(db) : 0;
       if (err != 0) msg += std::string(" (") + std::strerror(err) + ")";
+      const std::string on = what.empty() ? std::string() : ": " + what;
+      const char* cause = noRoomCause(rc, err);
+      if (!cause && err == 0 && db) cause = noRoomCause(rc, fileErrno(db));
+      if (cause) {
+        s = Status::error(FileSystemError, cause + on);
+        msg = cause + std::string(" (") + msg + ")";
+      } else if (ext == SQLITE_READONLY_DIRECTORY) {
+        // A change needs its journal file beside the table, in the table's folder.
+        s = Status::error(AccessDenied, (what.empty() ? std::string("the table") : what) +
+                                            ": its folder may not be written (a change needs a "
+                                            "journal file beside the table)");
+        msg = "the folder may not be written (" + msg + ")";
+      } else if (err == EACCES || err == EPERM || err == EROFS) {
+        s = Status::error(AccessDenied, what);
+      } else {
+        s = Status::error(FileSystemError, what);
+      }
       break;
     }
     default: s = Status::error(DriverError, what); break;

@@ -77,9 +77,11 @@ class ReadLock {
 };
 
 // The store's status for a failed SQLite call with result `rc` on `db`:
-// busy or locked -> RecordHeld; not a database or damaged -> InvalidDataFile; I/O, full disk,
-// permission or read-only -> FileSystemError (90); anything else -> DriverError (100). The
-// SQLite extended code and message go to store_code and store_text.
+// busy or locked -> RecordHeld; not a database or damaged -> InvalidDataFile; a folder that may
+// not be written (where a change needs its journal) or a file the system refuses (EACCES, EPERM,
+// EROFS) -> AccessDenied; other I/O, full disk, permission or read-only -> FileSystemError (90),
+// whose texts say so when the disk, the quota or the file size limit is full; anything else ->
+// DriverError (100). The SQLite extended code and message go to store_code and store_text.
 Status sqliteStatus(sqlite3* db, int rc, const std::string& what = {});
 
 // "file:" URI of an absolute path, with mode "rw" (never creates), "rwc" or "ro".

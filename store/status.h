@@ -11,7 +11,9 @@ namespace store {
 enum ErrorCode : int {
   NoError = 0,
   FileNotFound = 2,         // "File not found": the table's file does not exist (no CREATE)
-  AccessDenied = 5,         // "Access denied": the file system refused to open the file
+  AccessDenied = 5,         // "Access denied": the file system refused to open the file, to
+                            // create it, or to write in its folder (where a change keeps its
+                            // journal); the text says which
   RecordNotAvailable = 33,  // "Record not available": no current record, or end of the key
   RecordNotFound = 35,      // "Record not found": no record has that key value or position
   FileNotOpen = 37,         // "File not open"
@@ -27,7 +29,8 @@ enum ErrorCode : int {
       57,           // "Invalid data file": not a table file, truncated, damaged or another table's
   InvalidKey = 75,  // "Invalid key": no such key, or a position that is not one of this table's
   RecordChanged = 89,    // "Record changed by another station": put/erase of a stale record
-  FileSystemError = 90,  // "File system error": store_code is errno, store_text its text
+  FileSystemError = 90,  // "File system error": store_code is errno, store_text its text; a
+                         // full disk, quota or file size limit is named in both texts
   TextNotStorable = 91,  // "Text cannot be stored": a character that the table's OEM code
                          // page lacks; store_text names it and the field (Windows-1252)
   DriverError =

@@ -7,6 +7,7 @@ namespace store {
 namespace {
 
 const char* const kTypeNames[] = {"BYTE", "USHORT", "SHORT", "LONG", "ULONG", "STRING", "DECIMAL"};
+const char* const kDateTypeName = "DATE";
 
 int integerSize(FieldType t) {
   switch (t) {
@@ -33,6 +34,19 @@ bool fieldTypeFromName(const std::string& name, FieldType& out) {
   return false;
 }
 
+const char* storedTypeName(const FieldDef& f) {
+  return f.date ? kDateTypeName : fieldTypeName(f.type);
+}
+
+bool fieldFromStoredTypeName(const std::string& name, FieldDef& f) {
+  f.date = name == kDateTypeName;
+  if (f.date) {
+    f.type = FieldType::Long;
+    return true;
+  }
+  return fieldTypeFromName(name, f.type);
+}
+
 std::string TableDef::fileName() const { return label.substr(0, 8) + ".TPS"; }
 
 std::string TableDef::validate() const {
@@ -57,6 +71,7 @@ std::string TableDef::validate() const {
       return "the DECIMAL field " + f.name + " has an impossible size or number of places";
     if (f.type != FieldType::Decimal && f.places != 0)
       return "the field " + f.name + " has decimal places but is not DECIMAL";
+    if (f.date && f.type != FieldType::Long) return "the date field " + f.name + " is not LONG";
   }
   std::set<std::string> key_names;
   int primaries = 0;

@@ -23,6 +23,9 @@ struct FieldDef {
   int offset = 0;  // byte offset in the record
   int size = 0;    // bytes: 1, 2 or 4 for integers, n for String, bytes for Decimal
   int places = 0;  // Decimal only
+  // Long only: the field holds the runtime's day number of a date (0 = no date). Kept in the
+  // file's description of its fields for tools; it changes nothing of what the record stores.
+  bool date = false;
 };
 
 // The FieldDef of a member of a packed record struct, its offset and size taken from the struct
@@ -32,6 +35,13 @@ struct FieldDef {
   ::store::FieldDef {                                            \
 #member, type, static_cast < int>(offsetof(Record, member)), \
         static_cast < int>(sizeof(Record::member)), places       \
+  }
+// The same for a LONG member holding a date (a day number):
+//   STORE_DATE_FIELD(Cabecera, FECHA)
+#define STORE_DATE_FIELD(Record, member)                                             \
+  ::store::FieldDef {                                                                \
+#member, ::store::FieldType::Long, static_cast < int>(offsetof(Record, member)), \
+        static_cast < int>(sizeof(Record::member)), 0, true                          \
   }
 
 // A key: ascending on every component. A key without `dup` is unique. `opt` leaves out of the
@@ -69,5 +79,9 @@ struct TableDef {
 
 const char* fieldTypeName(FieldType t);  // "BYTE", "USHORT", ... "DECIMAL"
 bool fieldTypeFromName(const std::string& name, FieldType& out);
+// A field's type as a table file describes it: its type's name, "DATE" for a date field.
+const char* storedTypeName(const FieldDef& f);
+// Sets the type (and date mark) of `f` from a stored type name; false when it is none.
+bool fieldFromStoredTypeName(const std::string& name, FieldDef& f);
 
 }  // namespace store

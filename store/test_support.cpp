@@ -59,7 +59,7 @@ const TableDef& cabeceraDef() {
     d.prefix = "CAB";
     d.record_size = sizeof(Cabecera);
     d.fields = {FIELD(Cabecera, IDCABECERA, FieldType::UShort, 0),
-                FIELD(Cabecera, FECHA, FieldType::Long, 0),
+                STORE_DATE_FIELD(Cabecera, FECHA),
                 FIELD(Cabecera, TOTAL, FieldType::Decimal, 2)};
     d.keys = {
         KeyDef{

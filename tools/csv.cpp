@@ -2,6 +2,11 @@
 
 namespace tpstool {
 
+namespace {
+// What some programs put at the start of a UTF-8 text file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
 std::string csvField(std::string_view value) {
   bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ');
   for (char c : value)
@@ -28,6 +33,7 @@ CsvRead readCsvRecord(std::istream& in, std::vector<std::string>& fields, int& l
   fields.clear();
   std::string text;
   if (!std::getline(in, text)) return CsvRead::End;
+  if (line == 0 && text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
   ++line;
   std::string field;
   bool quoted = false;      // inside quotes

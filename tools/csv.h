@@ -19,7 +19,8 @@ std::string csvLine(const std::vector<std::string>& fields);
 enum class CsvRead { Record, End, Malformed };
 
 // Reads the next record (which may span lines inside quotes) into `fields`. `line` counts the
-// lines read so far. Malformed when a quote is not closed or text follows a closing quote.
+// lines read so far. Malformed when a quote is not closed or text follows a closing quote. A
+// UTF-8 byte-order mark at the start of the input (line 0) is skipped.
 CsvRead readCsvRecord(std::istream& in, std::vector<std::string>& fields, int& line);
 
 }  // namespace tpstool

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/codepage.h"
+#include "runtime/date.h"
 #include "runtime/decimal.h"
 
 namespace tpstool {
@@ -125,6 +126,11 @@ bool textToField(const FieldDef& f, std::string_view text, unsigned char* record
   integerRange(f.type, lo, hi);
   if (v < lo || v > hi) {
     error = std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+    return false;
+  }
+  if (f.date && v != 0 && !rt::isValidDate(static_cast<std::int32_t>(v))) {
+    error = std::to_string(v) + " is not a date (a day number 1.." + std::to_string(rt::kLastDate) +
+            ", or 0 for none)";
     return false;
   }
   const unsigned long long u = static_cast<unsigned long long>(v);

@@ -1,11 +1,15 @@
 // Runs the built tpstool on table files that the store makes here.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "store/file.h"
 #include "store/status_assert.h"
@@ -280,4 +284,212 @@ TEST(StoreTpstool, BadArgumentsAndBadFilesHaveTheirOwnExitCodes) {
   }
   // A failed command leaves no file behind.
   EXPECT_FALSE(std::filesystem::exists("MISSING.TPS"));
+}
+
+namespace {
+
+// tpstool import running with its standard input a pipe that the test feeds bit by bit, as a
+// slow pipe from another program would.
+class PipedImport {
+ public:
+  explicit PipedImport(const std::string& table) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(fds[0], 0);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      const int out = ::open("import.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::execl(TPSTOOL_PATH, "tpstool", "import", table.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    read_ = fds[0];  // kept to see how much of the input the tool has not read yet
+    write_ = fds[1];
+  }
+  ~PipedImport() {
+    if (write_ >= 0) ::close(write_);
+    if (read_ >= 0) ::close(read_);
+    if (pid_ > 0 && !waited_) ::waitpid(pid_, nullptr, 0);
+  }
+  bool started() const { return pid_ > 0 && write_ >= 0; }
+  bool send(std::string_view text) {
+    return ::write(write_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+  // Waits until the tool has read everything sent so far and sleeps waiting for more (it reads
+  // nothing else). False when that does not happen within a minute.
+  bool waitUntilItWaitsForInput() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < limit) {
+      int unread = -1;
+      if (::ioctl(read_, FIONREAD, &unread) == 0 && unread == 0 && sleeping()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  // Closes the input and waits for the tool: its exit code.
+  int finish() {
+    ::close(write_);
+    write_ = -1;
+    ::close(read_);
+    read_ = -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  // Whether the tool's process sleeps (state S in /proc/PID/stat: blocked, not running).
+  bool sleeping() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t after_name = text.rfind(") ");
+    return after_name != std::string::npos && after_name + 2 < text.size() &&
+           text[after_name + 2] == 'S';
+  }
+
+  pid_t pid_ = -1;
+  int read_ = -1;
+  int write_ = -1;
+  bool waited_ = false;
+};
+
+}  // namespace
+
+TEST(StoreTpstool, ImportDoesNotLockTheFileWhileItsInputIsStillComing) {
+  TempDir dir;
+  makeProducts(dir.path());
+  PipedImport import("PRODUCTO.TPS");
+  ASSERT_TRUE(import.started());
+  ASSERT_TRUE(
+      import.send("IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n"
+                  "300,Caja,Sal,,1.00,1,1\n"));
+  ASSERT_TRUE(import.waitUntilItWaitsForInput());
+  // Another station saves while the import waits for the rest of its input: the save must not
+  // wait for the import.
+  Productos p = blank<Productos>();
+  File station(productosDef(), &p);
+  ASSERT_OK(station.open());
+  station.setBusyTimeout(std::chrono::seconds(3));
+  p.IDPRODUCTO = 400;
+  setText(p.DESCRPCION, sizeof p.DESCRPCION, "Guardado mientras tanto");
+  EXPECT_OK(station.add());
+  p = blank<Productos>();
+  p.IDPRODUCTO = 2;
+  ASSERT_OK(station.fetch(0));
+  setText(p.MARCA, sizeof p.MARCA, "Cambiada");
+  EXPECT_OK(station.put());
+  station.close();
+
+  ASSERT_TRUE(import.send("301,Caja,Pimienta,,2.00,1,1\n"));
+  EXPECT_EQ(import.finish(), 0) << slurp("import.out");
+  const std::string dumped = tpstool({"dump", "PRODUCTO.TPS"}).out;
+  for (const char* row :
+       {"\n300,Caja,Sal,", "\n301,Caja,Pimienta,", "\n400,,Guardado mientras", ",Cambiada,"})
+    EXPECT_NE(dumped.find(row), std::string::npos) << row << " in\n" << dumped;
+}
+
+TEST(StoreTpstool, ImportAcceptsAByteOrderMarkAndOnlyRealDates) {
+  TempDir dir;
+  {
+    Cabecera c{};
+    File f(cabeceraDef(), &c);
+    ASSERT_OK(f.open());
+  }
+  ToolRun info = tpstool({"info", "CABECERA.TPS"});
+  EXPECT_NE(info.out.find("  FECHA DATE at 2\n"), std::string::npos) << info.out;
+
+  const std::string header = "IDCABECERA,FECHA,TOTAL\n";
+  struct Case {
+    const char* what;
+    std::string csv;
+    int exit_code;
+    const char* message;  // part of the error, when refused
+  } cases[] = {
+      {"a date below the first day", header + "1,-1,0\n", 1, "-1 is not a date"},
+      {"a date past the last day", header + "1,2994624,0\n", 1, "2994624 is not a date"},
+      {"a byte-order mark before the header, 0 as no date and the last day",
+       "\xEF\xBB\xBF" + header + "1,0,1.00\n2,2994623,2.00\n3,,3.00\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolRun r = tpstool({"import", "CABECERA.TPS"}, c.csv);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(tpstool({"dump", "CABECERA.TPS"}).out, header + "1,0,1.00\n2,2994623,2.00\n3,0,3.00\n");
+}
+
+TEST(StoreTpstool, AnEmptyFileIsATableNotYetSetUpAsForThePrograms) {
+  TempDir dir;
+  std::ofstream("ARTICULO.TPS").flush();
+  const std::string empty_note = "no table is set up in this file yet";
+  for (const char* command : {"info", "check", "dump"}) {
+    ToolRun r = tpstool({command, "ARTICULO.TPS"});
+    EXPECT_EQ(r.exit_code, 0) << command << ": " << r.err;
+    EXPECT_NE((r.out + r.err).find(empty_note), std::string::npos) << command;
+  }
+  ToolRun r = tpstool({"import", "ARTICULO.TPS"}, "IDARTICULO,DESCRIPCION,IMPORTE\n1,uno,1\n");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.err.find(empty_note), std::string::npos) << r.err;
+  EXPECT_EQ(std::filesystem::file_size("ARTICULO.TPS"), 0u) << "the tool changed the file";
+
+  // A file that holds anything at all is no empty file: neither side sets a table up in it.
+  for (const std::string held : {std::string("x"), std::string(4096, '\0')}) {
+    std::ofstream("ARTICULO.TPS", std::ios::binary) << held;
+    Articulo a{};
+    File f(articuloDef(), &a);
+    EXPECT_EQ(f.open().code, InvalidDataFile);
+    EXPECT_EQ(tpstool({"info", "ARTICULO.TPS"}).exit_code, 3);
+    EXPECT_EQ(slurp("ARTICULO.TPS"), held) << "the file was changed";
+  }
+
+  // The program sets its table up in an empty file, and the tool then finds it sound.
+  std::ofstream("ARTICULO.TPS", std::ios::trunc).flush();
+  {
+    Articulo a{};
+    File f(articuloDef(), &a);
+    ASSERT_OK(f.open());
+  }
+  r = tpstool({"check", "ARTICULO.TPS"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("sound, 0 records"), std::string::npos) << r.out;
+}
+
+TEST(StoreTpstool, AFileLockedByAnotherStationIsBusyNotBad) {
+  TempDir dir;
+  makeProducts(dir.path());
+  // Another station in the middle of writing the file: it keeps the file locked.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("PRODUCTO.TPS").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ToolRun r = tpstool({"info", "PRODUCTO.TPS"});
+  EXPECT_EQ(r.exit_code, 4) << r.err;
+  EXPECT_NE(r.err.find("in use by another station"), std::string::npos) << r.err;
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(tpstool({"info", "PRODUCTO.TPS"}).exit_code, 0);
+}
+
+TEST(StoreTpstool, AFileMadeBeforeDatesWereMarkedGetsItsMarksWhenItsProgramOpensIt) {
+  TempDir dir;
+  TableDef unmarked = cabeceraDef();
+  for (FieldDef& f : unmarked.fields) f.date = false;
+  Cabecera c{};
+  {
+    File older(unmarked, &c);
+    ASSERT_OK(older.open());
+  }
+  EXPECT_NE(tpstool({"info", "CABECERA.TPS"}).out.find("  FECHA LONG at 2\n"), std::string::npos);
+  {
+    File f(cabeceraDef(), &c);
+    ASSERT_OK(f.open());
+  }
+  EXPECT_NE(tpstool({"info", "CABECERA.TPS"}).out.find("  FECHA DATE at 2\n"), std::string::npos);
+  ToolRun r = tpstool({"import", "CABECERA.TPS"}, "IDCABECERA,FECHA,TOTAL\n1,-1,0\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("-1 is not a date"), std::string::npos) << r.err;
 }

@@ -11,7 +11,7 @@ const store::TableDef& CABECERA_Table::def() {
       .prefix = "CAB",
       .record_size = sizeof(CABECERA),
       .fields = {STORE_FIELD(CABECERA, IDCABECERA, FieldType::UShort, 0),
-                 STORE_FIELD(CABECERA, FECHA, FieldType::Long, 0),
+                 STORE_DATE_FIELD(CABECERA, FECHA),
                  STORE_FIELD(CABECERA, TOTAL, FieldType::Decimal, 2)},
       .keys =
           {{.name = "POR_IDCABECERA", .fields = {0}, .primary = true, .opt = true, .nocase = true},
