@@ -3,7 +3,7 @@
 # Does nothing when every package is already present.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev qt6-base-dev libgl-dev xvfb xauth)
+          libbenchmark-dev qt6-base-dev libgl-dev xvfb xauth libpq-dev postgresql)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
