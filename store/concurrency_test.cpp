@@ -17,6 +17,8 @@
 using namespace store;
 using namespace store_test;
 
+using StoreStations = DriverTest;  // several threads and processes, on each driver
+
 namespace {
 
 // Adds `count` articles numbered by auto-numbering (highest + 1), numbering again when another
@@ -74,8 +76,7 @@ void addHeaderWithLines(File& cab, Cabecera& c, File& items, Items& it, std::uin
 
 }  // namespace
 
-TEST(StoreConcurrency, EachThreadKeepsItsOwnPositionAndBuffer) {
-  TempDir dir;
+TEST_P(StoreStations, EachThreadKeepsItsOwnPositionAndBuffer) {
   Articulo a{};
   File mine(articuloDef(), &a);
   ASSERT_OK(mine.open());
@@ -102,8 +103,7 @@ TEST(StoreConcurrency, EachThreadKeepsItsOwnPositionAndBuffer) {
   EXPECT_EQ(a.IDARTICULO, 3);
 }
 
-TEST(StoreConcurrency, TwoThreadsNumberTheirRecordsWithoutClashing) {
-  TempDir dir;
+TEST_P(StoreStations, TwoThreadsNumberTheirRecordsWithoutClashing) {
   const int each = 25;
   std::atomic<bool> ok_a{false}, ok_b{false};
   std::thread a([&] { ok_a = addNumbered(each, "hilo a"); });
@@ -115,8 +115,7 @@ TEST(StoreConcurrency, TwoThreadsNumberTheirRecordsWithoutClashing) {
   EXPECT_EQ(allNumbers(), oneTo(2 * each));
 }
 
-TEST(StoreConcurrency, TwoProcessesNumberTheirRecordsWithoutClashing) {
-  TempDir dir;
+TEST_P(StoreStations, TwoProcessesNumberTheirRecordsWithoutClashing) {
   const int each = 20;
   pid_t child = fork();
   ASSERT_NE(child, -1);
@@ -170,8 +169,7 @@ TEST(StoreConcurrency, ATransactionThatCannotBeginFailsWithinItsLimit) {
   EXPECT_OK(t->commit());
 }
 
-TEST(StoreConcurrency, TransactionsAreAllOrNothingAcrossFiles) {
-  TempDir dir;
+TEST_P(StoreStations, TransactionsAreAllOrNothingAcrossFiles) {
   Cabecera c{};
   Items it{};
   File cab(cabeceraDef(), &c), items(itemsDef(), &it);
@@ -242,8 +240,7 @@ TEST(StoreConcurrency, TransactionsAreAllOrNothingAcrossFiles) {
   EXPECT_EQ(cab.records(), 0);
 }
 
-TEST(StoreConcurrency, ARollbackGivesBackTheRecordReadBeforeIt) {
-  TempDir dir;
+TEST_P(StoreStations, ARollbackGivesBackTheRecordReadBeforeIt) {
   Cabecera c{};
   File cab(cabeceraDef(), &c);
   ASSERT_OK(cab.open());
@@ -259,8 +256,7 @@ TEST(StoreConcurrency, ARollbackGivesBackTheRecordReadBeforeIt) {
   EXPECT_OK(cab.put());
 }
 
-TEST(StoreConcurrency, ATransactionTakesOnlyTheCallingThreadsFiles) {
-  TempDir dir;
+TEST_P(StoreStations, ATransactionTakesOnlyTheCallingThreadsFiles) {
   Cabecera c{};
   File cab(cabeceraDef(), &c);
   ASSERT_OK(cab.open());
@@ -278,8 +274,7 @@ TEST(StoreConcurrency, ATransactionTakesOnlyTheCallingThreadsFiles) {
             FileNotOpen);
 }
 
-TEST(StoreConcurrency, ARecordChangedInAnotherProcessIsNotOverwritten) {
-  TempDir dir;
+TEST_P(StoreStations, ARecordChangedInAnotherProcessIsNotOverwritten) {
   Articulo a{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
@@ -356,3 +351,5 @@ TEST(StoreConcurrency, OpeningWhileAnotherProcessWritesNeverCallsTheFileTruncate
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_EQ(damaged, 0) << "first: " << first;
 }
+
+STORE_TEST_EVERY_DRIVER(StoreStations);
