@@ -352,4 +352,126 @@ TEST(StoreConcurrency, OpeningWhileAnotherProcessWritesNeverCallsTheFileTruncate
   EXPECT_EQ(damaged, 0) << "first: " << first;
 }
 
+// Adds one to the amount of article 1 `times` times, reading it afresh and trying again whenever
+// another station changed it first. False on any other failure.
+bool incrementCounter(int times) {
+  Articulo a{};
+  File f(articuloDef(), &a);
+  if (!f.open().ok()) return false;
+  for (int i = 0; i < times; ++i) {
+    for (int attempt = 0;; ++attempt) {
+      if (attempt == 500) return false;
+      a = blank<Articulo>();
+      a.IDARTICULO = 1;
+      if (!f.fetch(0).ok()) return false;
+      rt::Decimal amount = a.IMPORTE.value();
+      if (a.IMPORTE.assign(amount + dec("1")) != rt::DecimalStatus::Ok) return false;
+      Status s = f.put();
+      if (s.ok()) break;
+      if (s.code != RecordChanged && s.code != RecordHeld) return false;
+    }
+  }
+  return true;
+}
+
+TEST_P(StoreStations, TwoProcessesAddAndChangeTheSameTablesAtOnce) {
+  // Article 1 is the shared counter; both stations number new articles and raise the counter at
+  // the same time.
+  ASSERT_TRUE(addNumbered(1, "contador"));
+  const int each = 30;
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const bool ok = addNumbered(each, "hijo") && incrementCounter(each);
+    _exit(ok ? 0 : 1);
+  }
+  const bool mine = incrementCounter(each) && addNumbered(each, "padre");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(mine);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // No number given twice, none skipped, and no raise of the counter lost.
+  EXPECT_EQ(allNumbers(), oneTo(1 + 2 * each));
+  Articulo a{};
+  File f(articuloDef(), &a);
+  ASSERT_OK(f.open());
+  a.IDARTICULO = 1;
+  ASSERT_OK(f.fetch(0));
+  EXPECT_EQ(a.IMPORTE.value(), dec(std::to_string(2 * each)));
+}
+
+TEST_P(StoreStations, ARecordInAnotherStationsTransactionIsHeldForABoundedTime) {
+  ASSERT_TRUE(addNumbered(2, "libre"));
+  std::atomic<int> stage{0};
+  Status theirs;
+  // The other station changes article 1 inside a transaction and keeps it open a while.
+  std::thread other([&] {
+    Articulo b{};
+    File g(articuloDef(), &b);
+    if (!(theirs = g.open()).ok()) {
+      stage = 1;
+      return;
+    }
+    std::unique_ptr<Transaction> t;
+    b.IDARTICULO = 1;
+    if ((theirs = Transaction::begin({&g}, std::chrono::seconds(2), t)).ok() &&
+        (theirs = g.fetch(0)).ok()) {
+      rt::setFixed(b.DESCRIPCION, "en su transaccion");
+      theirs = g.put();
+    }
+    stage = 1;
+    while (stage.load() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (t && theirs.ok()) theirs = t->commit();
+  });
+  while (stage.load() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_OK(theirs);
+  Articulo a{};
+  File f(articuloDef(), &a);
+  f.setBusyTimeout(std::chrono::milliseconds(200));
+  Status s = f.open();
+  if (s.ok()) {
+    a.IDARTICULO = 1;
+    s = f.fetch(0);
+  }
+  if (s.ok()) {
+    rt::setFixed(a.DESCRIPCION, "mi cambio");
+    s = f.put();
+  }
+  stage = 2;
+  other.join();
+  EXPECT_EQ(s.code, RecordHeld) << s.text;
+  EXPECT_EQ(s.text.rfind("Record held by another station", 0), 0u) << s.text;
+  ASSERT_OK(theirs);
+  // Once they committed, the stale copy is refused rather than written over theirs.
+  if (f.isOpen()) {
+    EXPECT_EQ(f.put().code, RecordChanged);
+    a.IDARTICULO = 1;
+    ASSERT_OK(f.fetch(0));
+    EXPECT_EQ(rt::clipped(a.DESCRIPCION), "en su transaccion");
+  }
+}
+
+TEST_P(StoreStations, ARefusedWriteInsideATransactionLeavesTheRestOfIt) {
+  Cabecera c{};
+  File cab(cabeceraDef(), &c);
+  ASSERT_OK(cab.open());
+  c = blank<Cabecera>();
+  c.IDCABECERA = 1;
+  ASSERT_OK(cab.add());
+  std::unique_ptr<Transaction> t;
+  ASSERT_OK(Transaction::begin({&cab}, std::chrono::seconds(2), t));
+  c = blank<Cabecera>();
+  c.IDCABECERA = 2;
+  ASSERT_OK(cab.add());
+  c.IDCABECERA = 1;  // taken: refused, as on its own
+  Status s = cab.add();
+  EXPECT_EQ(s.code, DuplicateKey);
+  EXPECT_EQ(s.key, 0);
+  EXPECT_NE(s.text.find("POR_IDCABECERA"), std::string::npos) << s.text;
+  c.IDCABECERA = 3;
+  ASSERT_OK(cab.add());
+  ASSERT_OK(t->commit());
+  EXPECT_EQ(cab.records(), 3);
+}
+
 STORE_TEST_EVERY_DRIVER(StoreStations);
