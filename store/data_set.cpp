@@ -116,18 +116,17 @@ void clearDataSet() {
 
 bool configureDataSet(std::string_view server, std::string& fault) {
   fault.clear();
-  std::string_view chosen = server;
-  const char* env = std::getenv(kDataSetVariable);
-  if (env) chosen = env;
   DataSet ds;
-  Status s = DataSet::parse(isBlank(chosen) ? std::string_view() : chosen, ds);
+  Status s = DataSet::parse(isBlank(server) ? std::string_view() : server, ds);
   if (!s.ok()) {
+    // Not a data set: every open reports why, rather than using files nobody named.
     fault = s.text;
-    return false;
+    ds.kind = DataSet::Kind::Server;
+    ds.fault = s.text;
   }
   std::lock_guard lock(g_mu);
   g_configured = ds;
-  return true;
+  return s.ok();
 }
 
 }  // namespace store

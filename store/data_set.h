@@ -43,8 +43,9 @@ DataSet currentDataSet();
 void useDataSet(const DataSet& ds);
 // Ends an outright choice: the environment or the INI file decide again.
 void clearDataSet();
-// The INI file's choice (its [Store] Server= entry; empty for none). Ignored while TPS_STORE is
-// set. False, with the fault in `fault`, when the text is not a data set.
+// The INI file's choice (its [Store] Server= entry; empty for none). TPS_STORE, when set, still
+// wins. False, with the fault in `fault`, when the text is not a data set: every open then fails
+// with that fault.
 bool configureDataSet(std::string_view server, std::string& fault);
 
 }  // namespace store
