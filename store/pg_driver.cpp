@@ -23,6 +23,8 @@ constexpr const char* kLockNotAvailable = "55P03";
 constexpr const char* kDeadlock = "40P01";
 constexpr const char* kSerialization = "40001";
 constexpr const char* kQueryCanceled = "57014";
+constexpr const char* kUndefinedTable = "42P01";
+constexpr const char* kUndefinedSchema = "3F000";
 
 struct Result {
   PGresult* r = nullptr;
@@ -279,17 +281,18 @@ Status PgConnection::connect() {
   PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
   conn_ = c;
   busy_set_ = -1;
+  return {};
+}
+
+Status PgConnection::ensureSchema() {
+  if (schema_made_) return {};
   Status s = inUnit("SELECT pg_advisory_xact_lock(hashtext(" + literal("tps:" + ds_.schema) +
                     ")); CREATE SCHEMA IF NOT EXISTS " + quoted(ds_.schema) +
                     "; CREATE TABLE IF NOT EXISTS " + qualified(kTablesTable) +
                     "(label text PRIMARY KEY, format text NOT NULL, prefix text NOT NULL,"
                     " layout text NOT NULL)");
-  if (!s.ok()) {
-    PQfinish(conn_);
-    conn_ = nullptr;
-    return s;
-  }
-  return {};
+  schema_made_ = s.ok();
+  return s;
 }
 
 void PgConnection::setBusyTimeout(std::chrono::milliseconds t) {
@@ -364,7 +367,14 @@ Status PgConnection::readLayout(const std::string& label, TableDef& out) {
                           " WHERE label = $1";
   const char* values[] = {label.c_str()};
   Result r(PQexecParams(conn_, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
-  if (!r.ok()) return pgStatus(conn_, r.r, label);
+  if (!r.ok()) {
+    // A data set whose schema was never made has no tables yet.
+    const char* state = PQresultErrorField(r.r, PG_DIAG_SQLSTATE);
+    const std::string code = state ? state : "";
+    if (code == kUndefinedTable || code == kUndefinedSchema)
+      return Status::error(FileNotFound, label);
+    return pgStatus(conn_, r.r, label);
+  }
   if (PQntuples(r.r) == 0) return Status::error(FileNotFound, label);
   if (std::string(PQgetvalue(r.r, 0, 0)) != kFormatMark)
     return Status::error(InvalidDataFile, label + " is not a table of this store");
@@ -377,12 +387,6 @@ Status PgConnection::readLayout(const std::string& label, TableDef& out) {
   return {};
 }
 
-Status PgConnection::tables(std::vector<std::string>& labels) {
-  Status s = connect();
-  if (!s.ok()) return s;
-  return exec("SELECT label FROM " + qualified(kTablesTable) + " ORDER BY label", &labels);
-}
-
 Status PgConnection::openTable(const TableDef& def, const std::string&, bool create,
                                TableRef& out) {
   Status s = connect();
@@ -391,6 +395,7 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
   s = readLayout(def.label, stored);
   if (s.code == FileNotFound) {
     if (!create) return Status::error(FileNotFound, def.fileName());
+    if (!(s = ensureSchema()).ok()) return s;
     // Made under a lock of its own, so that two stations opening it first make it once.
     const std::string t = qualified(def.label);
     std::string body = "SELECT pg_advisory_xact_lock(hashtext(" +

@@ -45,15 +45,14 @@ class PgConnection : public Connection {
   Status rollback() override;
   bool inTransaction() const override;
 
-  // Connects when not connected yet, and makes the data set's schema and its table of tables
-  // when they are missing.
+  // Connects when not connected yet.
   Status connect();
+  // Makes the data set's schema and its table of tables when they are missing.
+  Status ensureSchema();
   // Runs statements without parameters; `rows` (when given) gets the first column of every row.
   Status exec(const std::string& sql, std::vector<std::string>* rows = nullptr);
   // The layout stored for the table `label`: FileNotFound when the data set has no such table.
   Status readLayout(const std::string& label, TableDef& out);
-  // The labels of every table of the data set, in order.
-  Status tables(std::vector<std::string>& labels);
   // The schema-qualified SQL name of the table `label` (or of another object of the schema).
   std::string qualified(const std::string& name) const;
   PGconn* raw() const { return conn_; }
@@ -66,6 +65,7 @@ class PgConnection : public Connection {
   DataSet ds_;
   PGconn* conn_ = nullptr;
   int pid_ = 0;
+  bool schema_made_ = false;
   long long busy_ms_ = 5000;
   long long busy_set_ = -1;  // the lock_timeout last set on the server; -1 unknown
   std::map<std::string, std::string> prepared_;  // SQL text -> prepared statement name
