@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "store/data_set.h"
 #include "store/file.h"
 #include "store/status_assert.h"
 #include "store/test_support.h"
@@ -472,6 +473,39 @@ TEST_P(StoreStations, ARefusedWriteInsideATransactionLeavesTheRestOfIt) {
   ASSERT_OK(cab.add());
   ASSERT_OK(t->commit());
   EXPECT_EQ(cab.records(), 3);
+}
+
+TEST_P(StoreStations, ATransactionWhoseServerConnectionIsLostFailsAndWritesNothing) {
+  if (!onServer()) GTEST_SKIP() << "table files have no connection to lose";
+  // This test's own connections carry its schema's name, so that only they are cut.
+  DataSet ds;
+  ASSERT_OK(DataSet::parse(std::string(std::getenv(kTestServerVariable)) + " schema=" + schema +
+                               " application_name=" + schema,
+                           ds));
+  useDataSet(ds);
+  Cabecera c{};
+  File cab(cabeceraDef(), &c);
+  ASSERT_OK(cab.open());
+  std::unique_ptr<Transaction> t;
+  ASSERT_OK(Transaction::begin({&cab}, std::chrono::seconds(2), t));
+  c = blank<Cabecera>();
+  c.IDCABECERA = 1;
+  ASSERT_OK(cab.add());
+  std::string error;
+  ASSERT_TRUE(serverExec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                         "application_name = '" + schema + "'",
+                         &error))
+      << error;
+  c.IDCABECERA = 2;
+  EXPECT_FALSE(cab.add().ok());
+  Status s = t->commit();
+  EXPECT_FALSE(s.ok()) << "a lost transaction was reported as committed";
+  t.reset();
+  // The next operation connects again and finds nothing of the transaction.
+  EXPECT_EQ(cab.records(), 0);
+  c.IDCABECERA = 3;
+  EXPECT_OK(cab.add());
+  EXPECT_EQ(cab.records(), 1);
 }
 
 STORE_TEST_EVERY_DRIVER(StoreStations);

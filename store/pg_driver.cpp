@@ -114,8 +114,8 @@ Status pgStatus(PGconn* conn, const PGresult* res, const std::string& what) {
 
 class PgQuery : public Query {
  public:
-  PgQuery(PgConnection& c, std::string name, bool write)
-      : c_(c), name_(std::move(name)), write_(write) {}
+  PgQuery(PgConnection& c, std::string sql, bool write)
+      : c_(c), sql_(std::move(sql)), write_(write) {}
   ~PgQuery() override { PQclear(res_); }
 
   void bindBlob(int index, std::string_view bytes) override {
@@ -178,6 +178,9 @@ class PgQuery : public Query {
   Status run() {
     Status s = c_.connect();
     if (!s.ok()) return s;
+    // Prepared on this connection (again, after the connection was made anew).
+    std::string name;
+    if (!(s = c_.statement(sql_, name)).ok()) return s;
     const int n = static_cast<int>(values_.size());
     std::vector<const char*> values(n);
     std::vector<int> lengths(n), formats(n, kBinary);
@@ -188,7 +191,7 @@ class PgQuery : public Query {
     // Inside a transaction a refused write must not end the transaction.
     const bool guarded = write_ && c_.inTransaction();
     if (guarded && !(s = c_.exec(std::string("SAVEPOINT ") + kWriteSavepoint)).ok()) return s;
-    res_ = PQexecPrepared(c_.conn_, name_.c_str(), n, values.data(), lengths.data(),
+    res_ = PQexecPrepared(c_.conn_, name.c_str(), n, values.data(), lengths.data(),
                           formats.data(), kBinary);
     const ExecStatusType t = PQresultStatus(res_);
     if (res_ && (t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK)) {
@@ -205,7 +208,7 @@ class PgQuery : public Query {
   }
 
   PgConnection& c_;
-  std::string name_;
+  std::string sql_;
   bool write_;
   bool ran_ = false;
   int at_ = 0;
@@ -253,7 +256,13 @@ Status PgConnection::inUnit(const std::string& body) {
 Status PgConnection::connect() {
   if (conn_) {
     if (PQstatus(conn_) == CONNECTION_OK) return {};
-    // The server closed the connection (restarted): one new try, outside a transaction only.
+    if (in_tx_) {
+      // The transaction went with the connection: it must fail, never be taken as committed.
+      Status s = Status::error(DriverError, "the connection to the data set's server was lost");
+      s.store_text = trimmed(PQerrorMessage(conn_));
+      return s;
+    }
+    // The server closed the connection (restarted): one new try.
     PQreset(conn_);
     prepared_.clear();
     busy_set_ = -1;
@@ -311,10 +320,18 @@ Status PgConnection::begin(std::chrono::milliseconds limit) {
   Status s = connect();
   if (!s.ok()) return s;
   setBusyTimeout(limit);
-  return exec("BEGIN");
+  if (!(s = exec("BEGIN")).ok()) return s;
+  in_tx_ = true;
+  return {};
 }
 
 Status PgConnection::commit() {
+  if (PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+    in_tx_ = false;
+    Status s = Status::error(DriverError, "the transaction was rolled back");
+    s.store_text = "the connection to the data set's server was lost";
+    return s;
+  }
   if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
     (void)rollback();
     Status s = Status::error(DriverError, "the transaction was rolled back");
@@ -322,6 +339,7 @@ Status PgConnection::commit() {
     return s;
   }
   Status s = exec("COMMIT");
+  in_tx_ = false;
   if (!s.ok()) {
     s.text += ": the transaction was rolled back";
     (void)rollback();
@@ -332,21 +350,29 @@ Status PgConnection::commit() {
 Status PgConnection::rollback() {
   // Settings made inside the transaction go with it.
   busy_set_ = -1;
+  in_tx_ = false;
   if (!inTransaction()) return {};
   return exec("ROLLBACK");
+}
+
+Status PgConnection::statement(const std::string& sql, std::string& name) {
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) {
+    const std::string fresh = "tps" + std::to_string(++statements_);
+    Result r(PQprepare(conn_, fresh.c_str(), serverParameters(sql).c_str(), 0, nullptr));
+    if (!r.ok()) return pgStatus(conn_, r.r);
+    it = prepared_.emplace(sql, fresh).first;
+  }
+  name = it->second;
+  return {};
 }
 
 Status PgConnection::prepare(const std::string& sql, std::unique_ptr<Query>& out) {
   Status s = connect();
   if (!s.ok()) return s;
-  auto it = prepared_.find(sql);
-  if (it == prepared_.end()) {
-    const std::string name = "tps" + std::to_string(prepared_.size() + 1);
-    Result r(PQprepare(conn_, name.c_str(), serverParameters(sql).c_str(), 0, nullptr));
-    if (!r.ok()) return pgStatus(conn_, r.r);
-    it = prepared_.emplace(sql, name).first;
-  }
-  out = std::make_unique<PgQuery>(*this, it->second, isWrite(sql));
+  std::string name;
+  if (!(s = statement(sql, name)).ok()) return s;  // a fault in the SQL shows here
+  out = std::make_unique<PgQuery>(*this, sql, isWrite(sql));
   return {};
 }
 

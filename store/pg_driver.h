@@ -61,14 +61,18 @@ class PgConnection : public Connection {
   friend class PgQuery;
   // Runs `body` (statements) as one unit: its own transaction, or a savepoint inside the caller's.
   Status inUnit(const std::string& body);
+  // The name of `sql` prepared on the current connection, preparing it when it is not yet.
+  Status statement(const std::string& sql, std::string& name);
 
   DataSet ds_;
   PGconn* conn_ = nullptr;
   int pid_ = 0;
   bool schema_made_ = false;
+  bool in_tx_ = false;  // a transaction was begun and not yet ended
   long long busy_ms_ = 5000;
   long long busy_set_ = -1;  // the lock_timeout last set on the server; -1 unknown
   std::map<std::string, std::string> prepared_;  // SQL text -> prepared statement name
+  long long statements_ = 0;                     // statements prepared, for fresh names
 };
 
 // The store's status for a failed server call (`res` may be null: then the connection's error).
