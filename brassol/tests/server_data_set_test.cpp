@@ -94,3 +94,33 @@ TEST_F(BrassolOnServer, BrandsAddedInTheListAreKeptOnTheServerNamedInTheIniFile)
 }
 
 }  // namespace
+
+namespace {
+
+class BrassolOnUnreachableServer : public BrassolScenario {
+ protected:
+  void SetUp() override {
+    unsetenv(store::kDataSetVariable);
+    ASSERT_TRUE(rt::IniFile(dirPath() + "/Brassol.INI")
+                    .set(fw::INIClass::kStoreSection, fw::INIClass::kStoreServerEntry,
+                         "host=/nonexistent/tps-server dbname=tienda"));
+  }
+  void TearDown() override {
+    std::string fault;
+    (void)store::configureDataSet("", fault);
+  }
+};
+
+TEST_F(BrassolOnUnreachableServer, TheFirstTableGivesTheFatalOpenMessageWithTheServersReason) {
+  start(brassol::BrowseMarcas);
+  auto box = p().pendingMessage();
+  ASSERT_TRUE(box.has_value()) << p().dump();
+  EXPECT_NE(box->text.find("MARCAS"), std::string::npos) << box->text;
+  EXPECT_NE(box->text.find("/nonexistent/tps-server"), std::string::npos) << box->text;
+  ASSERT_TRUE(p().answer(rt::BUTTON_OK));
+  // The program ends rather than going on without its table; no file was made in its place.
+  p().end();
+  EXPECT_FALSE(std::filesystem::exists(dirPath() + "/MARCAS.TPS"));
+}
+
+}  // namespace
