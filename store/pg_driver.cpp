@@ -188,22 +188,74 @@ class PgQuery : public Query {
       values[i] = null_[i] ? nullptr : values_[i].data();
       lengths[i] = static_cast<int>(values_[i].size());
     }
-    // Inside a transaction a refused write must not end the transaction.
-    const bool guarded = write_ && c_.inTransaction();
-    if (guarded && !(s = c_.exec(std::string("SAVEPOINT ") + kWriteSavepoint)).ok()) return s;
+    // Inside a transaction a refused write must not end the transaction: it runs under a
+    // savepoint, sent with it in one round trip.
+    if (write_ && c_.inTransaction())
+      return runGuarded(name, n, values.data(), lengths.data(), formats.data());
     res_ = PQexecPrepared(c_.conn_, name.c_str(), n, values.data(), lengths.data(),
                           formats.data(), kBinary);
     const ExecStatusType t = PQresultStatus(res_);
-    if (res_ && (t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK)) {
-      if (guarded) s = c_.exec(std::string("RELEASE SAVEPOINT ") + kWriteSavepoint);
-      return s;
-    }
+    if (res_ && (t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK)) return {};
     s = pgStatus(c_.conn_, res_);
-    if (guarded)
-      (void)c_.exec(std::string("ROLLBACK TO SAVEPOINT ") + kWriteSavepoint + "; RELEASE SAVEPOINT " +
-                    kWriteSavepoint);
     PQclear(res_);
     res_ = nullptr;
+    return s;
+  }
+
+  // SAVEPOINT, the statement and RELEASE in one pipeline; when the statement fails, the
+  // transaction is taken back to the savepoint.
+  Status runGuarded(const std::string& name, int n, const char* const* values, const int* lengths,
+                    const int* formats) {
+    PGconn* conn = c_.conn_;
+    const std::string savepoint = std::string("SAVEPOINT ") + kWriteSavepoint;
+    const std::string release = std::string("RELEASE SAVEPOINT ") + kWriteSavepoint;
+    if (PQenterPipelineMode(conn) != 1) return pgStatus(conn, nullptr);
+    const bool sent =
+        PQsendQueryParams(conn, savepoint.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+            1 &&
+        PQsendQueryPrepared(conn, name.c_str(), n, values, lengths, formats, kBinary) == 1 &&
+        PQsendQueryParams(conn, release.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+        PQpipelineSync(conn) == 1;
+    Status s;
+    bool lost = !sent;
+    // Each of the three statements gives its result and then a null; the sync ends the pipeline.
+    for (int step = 0; step < 3 && !lost; ++step) {
+      PGresult* r = PQgetResult(conn);
+      if (!r) {
+        lost = true;
+        break;
+      }
+      const ExecStatusType t = PQresultStatus(r);
+      const bool ok = t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
+      if (step == 1) {
+        if (ok) {
+          res_ = r;
+        } else {
+          s = pgStatus(conn, r);
+          PQclear(r);
+        }
+      } else {
+        if (!ok && t != PGRES_PIPELINE_ABORTED && s.ok()) s = pgStatus(conn, r);
+        PQclear(r);
+      }
+      while (PGresult* extra = PQgetResult(conn)) PQclear(extra);
+    }
+    if (!lost) {
+      PGresult* sync = PQgetResult(conn);
+      lost = !sync || PQresultStatus(sync) != PGRES_PIPELINE_SYNC;
+      PQclear(sync);
+    }
+    PQexitPipelineMode(conn);
+    if (lost) {
+      PQclear(res_);
+      res_ = nullptr;
+      return s.ok() ? pgStatus(conn, nullptr) : s;
+    }
+    if (!s.ok()) {
+      PQclear(res_);
+      res_ = nullptr;
+      (void)c_.exec("ROLLBACK TO SAVEPOINT " + std::string(kWriteSavepoint) + "; " + release);
+    }
     return s;
   }
 
