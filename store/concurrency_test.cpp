@@ -170,6 +170,33 @@ TEST(StoreConcurrency, ATransactionThatCannotBeginFailsWithinItsLimit) {
   EXPECT_OK(t->commit());
 }
 
+TEST(StoreConcurrency, AnAddWhoseCommitIsHeldOffFailsAndLeavesNothing) {
+  TempDir dir;
+  Articulo a{};
+  File f(articuloDef(), &a);
+  ASSERT_OK(f.open());
+  a = blank<Articulo>();
+  a.IDARTICULO = 1;
+  ASSERT_OK(f.add());
+  // Another station reads the file inside its transaction: a write may start but not commit.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("ARTICULO.TPS").c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM records", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  f.setBusyTimeout(std::chrono::milliseconds(100));
+  a = blank<Articulo>();
+  a.IDARTICULO = 2;
+  EXPECT_EQ(f.add().code, RecordHeld);
+  ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(reader);
+  // Refused means not written, now or later.
+  EXPECT_EQ(f.records(), 1);
+  a = blank<Articulo>();
+  a.IDARTICULO = 3;
+  ASSERT_OK(f.add());
+  EXPECT_EQ(allNumbers(), (std::vector<int>{1, 3}));
+}
+
 TEST_P(StoreStations, TransactionsAreAllOrNothingAcrossFiles) {
   Cabecera c{};
   Items it{};

@@ -619,8 +619,13 @@ Status File::add() {
   bool row = false;
   if (!(s = st->step(row)).ok()) return writeFailure(def_, s, name());
   if (!row) return Status::error(DriverError, "the new record's id was not returned");
+  const long long id = st->int64(0);
+  // The statement ends (and, outside a transaction, commits) only once it has run to its end: a
+  // commit refused there is the add's failure, never taken for success.
+  bool more = false;
+  if (!(s = st->step(more)).ok()) return writeFailure(def_, s, name());
   m.cur.has = true;
-  m.cur.id = st->int64(0);
+  m.cur.id = id;
   m.cur.version = 1;
   m.cur.keys = m.new_keys;
   m.cur.in_key = m.new_in_key;
