@@ -160,9 +160,9 @@ bool copyToServer(Dataset& d) {
     d.error = s.text + " " + s.store_text;
     return false;
   }
-  PGresult* r = PQexec(c.raw(), ("COPY " + c.qualified(d.def.label) +
-                                 " (id, seq, version, data, k0, k1) FROM STDIN")
-                                    .c_str());
+  PGresult* r = PQexec(
+      c.raw(), ("COPY " + c.qualified(d.def.label) + " (id, seq, version, data, k0, k1) FROM STDIN")
+                   .c_str());
   const bool copying = PQresultStatus(r) == PGRES_COPY_IN;
   PQclear(r);
   if (!copying) {
@@ -314,8 +314,8 @@ void middleRecord(Dataset& d, int key, unsigned char* rec) {
 }
 
 // A page of 20 through the store, in one call.
-void storePage(benchmark::State& state, const std::string& kind, long long n, int key,
-               Where where, bool server) {
+void storePage(benchmark::State& state, const std::string& kind, long long n, int key, Where where,
+               bool server) {
   Dataset* d = dataset(kind, n, server);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   middleRecord(*d, key, d->seek.data());
@@ -332,8 +332,8 @@ void storePage(benchmark::State& state, const std::string& kind, long long n, in
 }
 
 // The same page through 20 calls of next() / previous().
-void storeNext(benchmark::State& state, const std::string& kind, long long n, int key,
-               Where where, bool server) {
+void storeNext(benchmark::State& state, const std::string& kind, long long n, int key, Where where,
+               bool server) {
   Dataset* d = dataset(kind, n, server);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   middleRecord(*d, key, d->seek.data());
@@ -412,8 +412,7 @@ void pageInsideRun(benchmark::State& state, long long n, bool server) {
   }
 }
 
-void fetchByPrimaryKey(benchmark::State& state, const std::string& kind, long long n,
-                       bool server) {
+void fetchByPrimaryKey(benchmark::State& state, const std::string& kind, long long n, bool server) {
   Dataset* d = dataset(kind, n, server);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   std::mt19937_64 rng(42);
@@ -479,8 +478,8 @@ void registerAll() {
           benchmark::RegisterBenchmark((driver + "next_x20" + suffix).c_str(), storeNext, kind, n,
                                        key, w, server);
           if (!server)
-            benchmark::RegisterBenchmark(("plain_sqlite" + suffix).c_str(), plainPage, kind, n,
-                                         key, w);
+            benchmark::RegisterBenchmark(("plain_sqlite" + suffix).c_str(), plainPage, kind, n, key,
+                                         w);
         }
       }
       benchmark::RegisterBenchmark((driver + "fetch_primary/" + tag).c_str(), fetchByPrimaryKey,

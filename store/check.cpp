@@ -174,8 +174,9 @@ Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport
            .ok())
     report.problems.push_back("the id sequence cannot be read: " + s.store_text);
   else if (high.empty() || high[0] != "t")
-    report.problems.push_back("the id sequence is behind the records: a new record would get a "
-                              "taken id");
+    report.problems.push_back(
+        "the id sequence is behind the records: a new record would get a "
+        "taken id");
   return {};
 }
 

@@ -506,9 +506,8 @@ TEST_P(StoreStations, ATransactionWhoseServerConnectionIsLostFailsAndWritesNothi
   if (!onServer()) GTEST_SKIP() << "table files have no connection to lose";
   // This test's own connections carry its schema's name, so that only they are cut.
   DataSet ds;
-  ASSERT_OK(DataSet::parse(std::string(std::getenv(kTestServerVariable)) + " schema=" + schema +
-                               " application_name=" + schema,
-                           ds));
+  ASSERT_OK(DataSet::parse(
+      std::string(testServer()) + " schema=" + schema + " application_name=" + schema, ds));
   useDataSet(ds);
   Cabecera c{};
   File cab(cabeceraDef(), &c);
@@ -519,9 +518,11 @@ TEST_P(StoreStations, ATransactionWhoseServerConnectionIsLostFailsAndWritesNothi
   c.IDCABECERA = 1;
   ASSERT_OK(cab.add());
   std::string error;
-  ASSERT_TRUE(serverExec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
-                         "application_name = '" + schema + "'",
-                         &error))
+  ASSERT_TRUE(
+      serverExec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                 "application_name = '" +
+                     schema + "'",
+                 &error))
       << error;
   c.IDCABECERA = 2;
   EXPECT_FALSE(cab.add().ok());

@@ -71,9 +71,8 @@ Status DataSet::parse(std::string_view text, DataSet& out) {
     const std::string_view value = t.substr(vstart, i - vstart);
     if (key == kSchemaWord) {
       if (!soundSchema(value))
-        return Status::error(InvalidDeclaration,
-                             "the schema \"" + std::string(value) +
-                                 "\" is not a name of letters, digits and _");
+        return Status::error(InvalidDeclaration, "the schema \"" + std::string(value) +
+                                                     "\" is not a name of letters, digits and _");
       out.schema = std::string(value);
     } else {
       if (!conninfo.empty()) conninfo += ' ';

@@ -27,10 +27,10 @@ inline constexpr const char* kDataSetVariable = "TPS_STORE";
 struct DataSet {
   enum class Kind { Files, Server };
   Kind kind = Kind::Files;
-  std::string conninfo;          // Server: the connection string without the schema word
-  std::string schema = "public"; // Server: the data set's schema
-  std::string text;              // the data set as it was written
-  std::string fault;             // why TPS_STORE is not a data set; every open reports it
+  std::string conninfo;           // Server: the connection string without the schema word
+  std::string schema = "public";  // Server: the data set's schema
+  std::string text;               // the data set as it was written
+  std::string fault;              // why TPS_STORE is not a data set; every open reports it
 
   bool isServer() const { return kind == Kind::Server; }
   // Reads a data set's text. InvalidDeclaration naming the fault when it is not one.

@@ -1,10 +1,10 @@
 // One thread's instance of a table of the keyed record store.
 //
 // A File holds that thread's open state of the table: its connection to the data set (shared with
-// the other Files of the same thread), its position in a key order and the record it read last. It is not
-// thread-safe: only the thread that opened it may use it, and it must be closed (or destroyed)
-// on that thread. Records move between the file and `buffer`, the thread's record buffer of
-// def.record_size bytes; `def` and `buffer` must outlive the File.
+// the other Files of the same thread), its position in a key order and the record it read last. It
+// is not thread-safe: only the thread that opened it may use it, and it must be closed (or
+// destroyed) on that thread. Records move between the file and `buffer`, the thread's record buffer
+// of def.record_size bytes; `def` and `buffer` must outlive the File.
 //
 // Every operation returns a Status; nothing throws. Reads never return partial or garbage data:
 // a damaged file gives InvalidDataFile. Writes are atomic, each on its own or together inside a

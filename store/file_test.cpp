@@ -411,7 +411,7 @@ TEST_P(StoreTable, OemTablesKeepTheirTextInCodePage850) {
     const std::string record = storedRecord(def);
     EXPECT_GE(record.size(), static_cast<size_t>(offset + size));
     return record.size() >= static_cast<size_t>(offset + size) ? record.substr(offset, size)
-                                                                : std::string();
+                                                               : std::string();
   };
   std::string padded = brand + std::string(22 - brand.size(), ' ');
   EXPECT_EQ(storedBytes(marcasDef(), 0, 22), rt::cp1252ToCp850(padded));

@@ -193,8 +193,8 @@ class PgQuery : public Query {
     // savepoint, sent with it in one round trip.
     if (write_ && c_.inTransaction())
       return runGuarded(name, n, values.data(), lengths.data(), formats.data());
-    res_ = PQexecPrepared(c_.conn_, name.c_str(), n, values.data(), lengths.data(),
-                          formats.data(), kBinary);
+    res_ = PQexecPrepared(c_.conn_, name.c_str(), n, values.data(), lengths.data(), formats.data(),
+                          kBinary);
     const ExecStatusType t = PQresultStatus(res_);
     if (res_ && (t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK)) return {};
     s = pgStatus(c_.conn_, res_);
@@ -212,8 +212,7 @@ class PgQuery : public Query {
     const std::string release = std::string("RELEASE SAVEPOINT ") + kWriteSavepoint;
     if (PQenterPipelineMode(conn) != 1) return pgStatus(conn, nullptr);
     const bool sent =
-        PQsendQueryParams(conn, savepoint.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
-            1 &&
+        PQsendQueryParams(conn, savepoint.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
         PQsendQueryPrepared(conn, name.c_str(), n, values, lengths, formats, kBinary) == 1 &&
         PQsendQueryParams(conn, release.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
         PQpipelineSync(conn) == 1;
@@ -340,7 +339,8 @@ Status PgConnection::connect() {
     return s;
   }
   // Notices (an object that already exists...) are not the user's business.
-  PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      c, [](void*, const char*) {}, nullptr);
   conn_ = c;
   busy_set_ = -1;
   return {};
@@ -435,15 +435,16 @@ std::string PgConnection::insertSql(const TableRef& t, size_t n) const {
   for (size_t i = 0; i < n; ++i) sql += ", k" + std::to_string(i);
   sql += ") SELECT n, n, 1, ?1::bytea";
   for (size_t i = 0; i < n; ++i) sql += ", ?" + std::to_string(i + 2) + "::bytea";
-  sql += " FROM (SELECT nextval(" + literal(qualified(t.id + "_id")) + ") AS n) AS fresh RETURNING id";
+  sql +=
+      " FROM (SELECT nextval(" + literal(qualified(t.id + "_id")) + ") AS n) AS fresh RETURNING id";
   return sql;
 }
 
 Status PgConnection::readLayout(const std::string& label, TableDef& out) {
   Status s = connect();
   if (!s.ok()) return s;
-  const std::string sql = "SELECT format, prefix, layout FROM " + qualified(kTablesTable) +
-                          " WHERE label = $1";
+  const std::string sql =
+      "SELECT format, prefix, layout FROM " + qualified(kTablesTable) + " WHERE label = $1";
   const char* values[] = {label.c_str()};
   Result r(PQexecParams(conn_, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
   if (!r.ok()) {
@@ -489,8 +490,8 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
       const std::string k = "k" + std::to_string(i);
       const std::string index = quoted(def.label + "_" + k);
       if (def.keys[i].dup)
-        body += "CREATE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ", seq) WHERE " +
-                k + " IS NOT NULL;";
+        body += "CREATE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ", seq) WHERE " + k +
+                " IS NOT NULL;";
       else
         body += "CREATE UNIQUE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ") WHERE " +
                 k + " IS NOT NULL;";
@@ -504,8 +505,8 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
     return s;
   }
   if (stored.layoutText() != def.layoutText())
-    return Status::error(InvalidDeclaration, "the layout of " + def.label +
-                                                 " differs from the table's declaration");
+    return Status::error(InvalidDeclaration,
+                         "the layout of " + def.label + " differs from the table's declaration");
   out.id = def.label;
   out.sql = qualified(def.label);
   return {};

@@ -55,9 +55,9 @@ Status scanServerTable(const DataSet& ds, const std::string& label, TableDef& de
   Status s = c.readLayout(label, def);
   if (!s.ok()) return s;
   std::unique_ptr<Query> q;
-  if (!(s = c.prepare("SELECT id, data FROM " + c.qualified(label) +
-                          " WHERE id > ?1 ORDER BY id LIMIT ?2",
-                      q))
+  if (!(s = c.prepare(
+            "SELECT id, data FROM " + c.qualified(label) + " WHERE id > ?1 ORDER BY id LIMIT ?2",
+            q))
            .ok())
     return s;
   long long after = 0;

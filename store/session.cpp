@@ -14,8 +14,7 @@ thread_local std::weak_ptr<Session> t_session;
 std::shared_ptr<Session> Session::forThisThread() {
   std::shared_ptr<Session> s = t_session.lock();
   const DataSet ds = currentDataSet();
-  if (!s || s->pid_ != getpid() || s->data_set_.text != ds.text ||
-      s->data_set_.kind != ds.kind) {
+  if (!s || s->pid_ != getpid() || s->data_set_.text != ds.text || s->data_set_.kind != ds.kind) {
     s.reset(new Session());
     s->pid_ = getpid();
     s->data_set_ = ds;

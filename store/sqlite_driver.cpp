@@ -152,7 +152,8 @@ Status configureJournal(sqlite3* db, const std::string& schema) {
   if (mode != "delete" && mode != "truncate" && mode != "persist") {
     if (!(s = prepare(db, "PRAGMA " + q + ".journal_mode = DELETE", st)).ok()) return s;
     rc = sqlite3_step(st.get());
-    if (rc != SQLITE_ROW) return sqliteStatus(db, rc, "cannot switch the file to a rollback journal");
+    if (rc != SQLITE_ROW)
+      return sqliteStatus(db, rc, "cannot switch the file to a rollback journal");
     t = sqlite3_column_text(st.get(), 0);
     if (!t || std::string(reinterpret_cast<const char*>(t)) != "delete")
       return Status::error(RecordHeld, "the file is in use with a write-ahead log");

@@ -1,6 +1,5 @@
 #include "store/test_support.h"
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -120,33 +119,6 @@ std::string driverName(const testing::TestParamInfo<Driver>& info) {
   return info.param == Driver::Files ? "Files" : "Server";
 }
 
-bool serverExec(const std::string& sql, std::string* error, std::vector<std::string>* rows) {
-  const char* conninfo = std::getenv(kTestServerVariable);
-  if (!conninfo) {
-    if (error) *error = std::string(kTestServerVariable) + " is not set";
-    return false;
-  }
-  PGconn* c = PQconnectdb(conninfo);
-  bool ok = PQstatus(c) == CONNECTION_OK;
-  if (ok) {
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    PGresult* r = PQexec(c, sql.c_str());
-    const ExecStatusType t = PQresultStatus(r);
-    ok = t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
-    if (ok && rows) {
-      rows->clear();
-      for (int i = 0; i < PQntuples(r); ++i)
-        rows->push_back(std::string(PQgetvalue(r, i, 0), PQgetlength(r, i, 0)));
-    }
-    if (!ok && error) *error = PQresultErrorMessage(r);
-    PQclear(r);
-  } else if (error) {
-    *error = PQerrorMessage(c);
-  }
-  PQfinish(c);
-  return ok;
-}
-
 void DriverTest::SetUp() {
   if (!onServer()) {
     store::clearDataSet();
@@ -154,7 +126,7 @@ void DriverTest::SetUp() {
     store::useDataSet(files);
     return;
   }
-  const char* conninfo = std::getenv(kTestServerVariable);
+  const char* conninfo = testServer();
   if (!conninfo)
     GTEST_SKIP() << "no PostgreSQL server for this test: " << kTestServerVariable
                  << " is not set (./test starts one)";

@@ -15,6 +15,7 @@
 #include "runtime/temp_dir.h"
 #include "store/file.h"
 #include "store/table_def.h"
+#include "store/test_server.h"
 
 namespace store_test {
 
@@ -75,7 +76,6 @@ rt::Decimal dec(std::string_view text);  // parses a decimal literal of a test
 // named by the environment variable TPS_TEST_PG (a connection string; ./test starts a throwaway
 // cluster and sets it).
 enum class Driver { Files, Server };
-inline constexpr const char* kTestServerVariable = "TPS_TEST_PG";
 std::string driverName(const testing::TestParamInfo<Driver>& info);
 
 // A test run once per driver (TEST_P, instantiated with STORE_TEST_EVERY_DRIVER). Each test gets
@@ -97,15 +97,9 @@ class DriverTest : public testing::TestWithParam<Driver> {
   std::string schema;  // the server schema of the test
 };
 
-#define STORE_TEST_EVERY_DRIVER(Suite)                                                       \
-  INSTANTIATE_TEST_SUITE_P(Drivers, Suite,                                                  \
-                           testing::Values(store_test::Driver::Files,                       \
-                                           store_test::Driver::Server),                     \
+#define STORE_TEST_EVERY_DRIVER(Suite)                                                             \
+  INSTANTIATE_TEST_SUITE_P(Drivers, Suite,                                                         \
+                           testing::Values(store_test::Driver::Files, store_test::Driver::Server), \
                            store_test::driverName)
-
-// Runs statements on the test server (a connection of its own); false with the server's message
-// in `error` when they fail. For tests' own checks and clean-up.
-bool serverExec(const std::string& sql, std::string* error = nullptr,
-                std::vector<std::string>* rows = nullptr);
 
 }  // namespace store_test

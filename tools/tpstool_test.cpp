@@ -290,7 +290,7 @@ TEST(StoreTpstool, BadArgumentsAndBadFilesHaveTheirOwnExitCodes) {
 class StoreTpstoolServer : public testing::Test {
  protected:
   void SetUp() override {
-    const char* server = std::getenv(kTestServerVariable);
+    const char* server = testServer();
     if (!server) GTEST_SKIP() << "no PostgreSQL server: " << kTestServerVariable << " is not set";
     schema_ = "tpstool_" + std::to_string(getpid());
     data_set_ = std::string(server) + " schema=" + schema_;
@@ -399,9 +399,11 @@ TEST(StoreTpstool, ServerTablesNeedAServerThatAnswers) {
       {{"info", "server:PRODUCTOS"}, 2, "no server data set"},
       {{"--server"}, 2, "--server must be followed"},
       {{"--server", "not a connection", "info", "server:X"}, 2, "key=value"},
-      {{"--server", "host=/nonexistent/socket dbname=x", "dump", "server:PRODUCTOS"}, 3,
+      {{"--server", "host=/nonexistent/socket dbname=x", "dump", "server:PRODUCTOS"},
+       3,
        "/nonexistent/socket"},
-      {{"--server", "host=/nonexistent/socket dbname=x", "check", "server:PRODUCTOS"}, 3,
+      {{"--server", "host=/nonexistent/socket dbname=x", "check", "server:PRODUCTOS"},
+       3,
        "/nonexistent/socket"},
   };
   for (const Case& c : cases) {

@@ -2,7 +2,6 @@
 // same, its tables live in the server's schema and no table file is made beside it. Runs when
 // TPS_TEST_PG names a server (./test starts one), skipped otherwise.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,33 +16,17 @@
 #include "runtime/ini_file.h"
 #include "runtime/vocabulary.h"
 #include "store/data_set.h"
+#include "store/test_server.h"
 
 namespace {
 
 using namespace brassol_test;
 namespace bm = brassol::browse_marcas;
 
-// Runs one statement on the test server; false with its message when it fails.
-bool onServer(const std::string& sql, std::string& error) {
-  PGconn* c = PQconnectdb(std::getenv("TPS_TEST_PG"));
-  bool ok = PQstatus(c) == CONNECTION_OK;
-  if (ok) {
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    PGresult* r = PQexec(c, sql.c_str());
-    ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok) error = PQresultErrorMessage(r);
-    PQclear(r);
-  } else {
-    error = PQerrorMessage(c);
-  }
-  PQfinish(c);
-  return ok;
-}
-
 class BrassolOnServer : public BrassolScenario {
  protected:
   void SetUp() override {
-    const char* server = std::getenv("TPS_TEST_PG");
+    const char* server = store_test::testServer();
     if (!server) GTEST_SKIP() << "no PostgreSQL server: TPS_TEST_PG is not set (./test starts one)";
     unsetenv(store::kDataSetVariable);  // the INI file decides
     schema_ = "brassol_" + std::to_string(getpid());
@@ -57,7 +40,8 @@ class BrassolOnServer : public BrassolScenario {
     (void)store::configureDataSet("", fault);
     if (schema_.empty()) return;
     std::string error;
-    EXPECT_TRUE(onServer("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", error)) << error;
+    EXPECT_TRUE(store_test::serverExec("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", &error))
+        << error;
   }
   std::string schema_;
 };
@@ -90,7 +74,8 @@ TEST_F(BrassolOnServer, BrandsAddedInTheListAreKeptOnTheServerNamedInTheIniFile)
   EXPECT_EQ(brands(), (std::vector<std::string>{"Sony", "Ñandú"}));
   EXPECT_FALSE(std::filesystem::exists(dirPath() + "/MARCAS.TPS"));
   std::string error;
-  EXPECT_TRUE(onServer("SELECT 1 FROM \"" + schema_ + "\".\"MARCAS\"", error)) << error;
+  EXPECT_TRUE(store_test::serverExec("SELECT 1 FROM \"" + schema_ + "\".\"MARCAS\"", &error))
+      << error;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // and writes its articles in the server's schema, and the code it reserves for a new article is
 // refused to another desk. Runs when TPS_TEST_PG names a server (./test starts one).
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "runtime/vocabulary.h"
 #include "store/data_set.h"
 #include "store/file.h"
+#include "store/test_server.h"
 #include "ui/scripted/program_driver.h"
 
 namespace {
@@ -49,26 +49,10 @@ std::vector<ARTICULO> readAll() {
   return quillet_test::readAll<ARTICULO>(quillet::ARTICULO_Def(), quillet::ART_POR_IDARTICULO);
 }
 
-bool onServer(const std::string& sql, std::string& error) {
-  PGconn* c = PQconnectdb(std::getenv("TPS_TEST_PG"));
-  bool ok = PQstatus(c) == CONNECTION_OK;
-  if (ok) {
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    PGresult* r = PQexec(c, sql.c_str());
-    ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok) error = PQresultErrorMessage(r);
-    PQclear(r);
-  } else {
-    error = PQerrorMessage(c);
-  }
-  PQfinish(c);
-  return ok;
-}
-
 class QuilletOnServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* server = std::getenv("TPS_TEST_PG");
+    const char* server = store_test::testServer();
     if (!server) GTEST_SKIP() << "no PostgreSQL server: TPS_TEST_PG is not set (./test starts one)";
     unsetenv(store::kDataSetVariable);  // Quillet.INI decides
     schema_ = "quillet_" + std::to_string(getpid());
@@ -85,7 +69,8 @@ class QuilletOnServer : public ::testing::Test {
     (void)store::configureDataSet("", fault);
     if (schema_.empty()) return;
     std::string error;
-    EXPECT_TRUE(onServer("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", error)) << error;
+    EXPECT_TRUE(store_test::serverExec("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", &error))
+        << error;
   }
 
   scripted::TempDir dir_;
