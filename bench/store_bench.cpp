@@ -11,6 +11,10 @@
 // $STORE_BENCH_CACHE (default /tmp/store_bench_cache); a file with another record count is
 // rebuilt.
 //
+// The same store benchmarks run on a PostgreSQL server as well ("server/..." names) when
+// TPS_BENCH_PG names one (a connection string): each table in a schema of its own
+// ("bench_long_1000000"), kept there between runs and rebuilt when its record count differs.
+//
 // Run: store_bench [--benchmark_filter=...]. Reading benchmarks report ns per page of 20.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,7 +31,10 @@
 #include <vector>
 
 #include "runtime/decimal.h"
+#include "store/data_set.h"
 #include "store/file.h"
+#include "store/key_encoding.h"
+#include "store/pg_driver.h"
 #include "store/table_def.h"
 
 namespace {
@@ -106,6 +113,8 @@ void fillRecord(const TableDef& def, long long id, long long n, unsigned char* r
 struct Dataset {
   TableDef def;
   long long n = 0;
+  bool server = false;
+  store::DataSet data_set;  // the server's, or the files
   std::string path;
   std::vector<unsigned char> buffer, seek, out;
   std::unique_ptr<File> file;
@@ -130,12 +139,88 @@ std::string cacheDir() {
   return env && *env ? env : "/tmp/store_bench_cache";
 }
 
+constexpr const char* kBenchServerVariable = "TPS_BENCH_PG";
+
+void appendHex(std::string& out, const unsigned char* p, size_t n) {
+  static const char digits[] = "0123456789abcdef";
+  out += "\\\\x";  // bytea in hex, its backslash doubled for COPY's text format
+  for (size_t i = 0; i < n; ++i) {
+    out += digits[p[i] >> 4];
+    out += digits[p[i] & 15];
+  }
+}
+
+// A fast bulk load on the server: the table (made by the store's open) is filled by one COPY of
+// the rows the store would write (record, key values in the store's encoding, id = seq), and
+// its id sequence is moved past them.
+bool copyToServer(Dataset& d) {
+  store::PgConnection c(d.data_set);
+  Status s = c.connect();
+  if (!s.ok()) {
+    d.error = s.text + " " + s.store_text;
+    return false;
+  }
+  PGresult* r = PQexec(
+      c.raw(), ("COPY " + c.qualified(d.def.label) + " (id, seq, version, data, k0, k1) FROM STDIN")
+                   .c_str());
+  const bool copying = PQresultStatus(r) == PGRES_COPY_IN;
+  PQclear(r);
+  if (!copying) {
+    d.error = PQerrorMessage(c.raw());
+    return false;
+  }
+  std::string chunk, key;
+  for (long long id = 1; id <= d.n; ++id) {
+    fillRecord(d.def, id, d.n, d.buffer.data());
+    chunk += std::to_string(id) + "\t" + std::to_string(id) + "\t1\t";
+    appendHex(chunk, d.buffer.data(), d.def.record_size);
+    for (const KeyDef& k : d.def.keys) {
+      chunk += '\t';
+      if (store::encodeKey(d.def, k, d.buffer.data(), key))
+        appendHex(chunk, reinterpret_cast<const unsigned char*>(key.data()), key.size());
+      else
+        chunk += "\\N";
+    }
+    chunk += '\n';
+    if (chunk.size() > (1 << 20) || id == d.n) {
+      if (PQputCopyData(c.raw(), chunk.data(), static_cast<int>(chunk.size())) != 1) break;
+      chunk.clear();
+    }
+  }
+  PQputCopyEnd(c.raw(), nullptr);
+  r = PQgetResult(c.raw());
+  const bool done = PQresultStatus(r) == PGRES_COMMAND_OK;
+  if (!done) d.error = PQresultErrorMessage(r);
+  PQclear(r);
+  while ((r = PQgetResult(c.raw()))) PQclear(r);
+  if (!done) return false;
+  s = c.exec("SELECT setval('" + c.qualified(d.def.label + "_id") + "', " + std::to_string(d.n) +
+             "); ANALYZE " + c.qualified(d.def.label));
+  if (!s.ok()) d.error = s.text + " " + s.store_text;
+  return s.ok();
+}
+
 bool build(Dataset& d) {
-  std::filesystem::remove(d.path);
-  std::filesystem::remove(d.path + "-journal");
+  store::useDataSet(d.data_set);
+  if (d.server) {
+    store::PgConnection c(d.data_set);
+    Status s = c.connect();
+    if (s.ok()) s = c.exec("DROP SCHEMA IF EXISTS \"" + d.data_set.schema + "\" CASCADE");
+    if (!s.ok()) {
+      d.error = s.text + " " + s.store_text;
+      return false;
+    }
+  } else {
+    std::filesystem::remove(d.path);
+    std::filesystem::remove(d.path + "-journal");
+  }
   File f(d.def, d.buffer.data());
-  f.setPath(d.path);
-  if (!f.open().ok()) return false;
+  if (!d.server) f.setPath(d.path);
+  if (Status s = f.open(); !s.ok()) {
+    d.error = s.text + " " + s.store_text;
+    return false;
+  }
+  if (d.server) return copyToServer(d);
   // A fast bulk load: one transaction per 100,000 records.
   const long long batch = 100000;
   for (long long start = 1; start <= d.n; start += batch) {
@@ -154,15 +239,23 @@ bool build(Dataset& d) {
   return true;
 }
 
-// The dataset of `kind` ("ushort" or "long") with n records, built on first use.
-Dataset* dataset(const std::string& kind, long long n) {
+// The dataset of `kind` ("ushort" or "long") with n records, in files or on the server, built on
+// first use.
+Dataset* dataset(const std::string& kind, long long n, bool server = false) {
   static std::map<std::string, std::unique_ptr<Dataset>> all;
   const std::string name = kind + "_" + std::to_string(n);
-  auto it = all.find(name);
+  auto it = all.find((server ? "server_" : "") + name);
   if (it != all.end()) return it->second.get();
   auto d = std::make_unique<Dataset>();
   d->def = articleDef(kind != "ushort");
   d->n = n;
+  d->server = server;
+  if (server) {
+    const char* conninfo = std::getenv(kBenchServerVariable);
+    Status ps = store::DataSet::parse(
+        std::string(conninfo ? conninfo : "") + " schema=bench_" + name, d->data_set);
+    if (!ps.ok()) d->error = ps.text;
+  }
   const std::string dir = cacheDir() + "/" + name;
   std::filesystem::create_directories(dir);
   d->path = dir + "/" + d->def.fileName();
@@ -170,20 +263,22 @@ Dataset* dataset(const std::string& kind, long long n) {
   d->seek.resize(d->def.record_size);
   d->out.resize(d->def.record_size * kPage);
   d->file = std::make_unique<File>(d->def, d->buffer.data());
-  d->file->setPath(d->path);
+  if (!server) d->file->setPath(d->path);
+  store::useDataSet(d->data_set);
   Status s = d->file->open();
   if (!s.ok() || d->file->records() != n) {
     d->file->close();
     g_ties = kind == "ties";
     const bool built = build(*d);
     g_ties = false;
+    store::useDataSet(d->data_set);
     if (!built) {
       if (d->error.empty()) d->error = "cannot build " + d->path;
     } else if (!(s = d->file->open()).ok()) {
       d->error = s.text;
     }
   }
-  if (d->error.empty()) {
+  if (d->error.empty() && !server) {
     sqlite3_open_v2(d->path.c_str(), &d->plain, SQLITE_OPEN_READONLY, nullptr);
     const char* first[2] = {
         "SELECT data FROM records WHERE k0 IS NOT NULL ORDER BY k0 LIMIT 20",
@@ -200,7 +295,7 @@ Dataset* dataset(const std::string& kind, long long n) {
     }
   }
   Dataset* raw = d.get();
-  all[name] = std::move(d);
+  all[(server ? "server_" : "") + name] = std::move(d);
   return raw;
 }
 
@@ -219,9 +314,9 @@ void middleRecord(Dataset& d, int key, unsigned char* rec) {
 }
 
 // A page of 20 through the store, in one call.
-void storePage(benchmark::State& state, const std::string& kind, long long n, int key,
-               Where where) {
-  Dataset* d = dataset(kind, n);
+void storePage(benchmark::State& state, const std::string& kind, long long n, int key, Where where,
+               bool server) {
+  Dataset* d = dataset(kind, n, server);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   middleRecord(*d, key, d->seek.data());
   std::vector<PageRow> rows;
@@ -237,9 +332,9 @@ void storePage(benchmark::State& state, const std::string& kind, long long n, in
 }
 
 // The same page through 20 calls of next() / previous().
-void storeNext(benchmark::State& state, const std::string& kind, long long n, int key,
-               Where where) {
-  Dataset* d = dataset(kind, n);
+void storeNext(benchmark::State& state, const std::string& kind, long long n, int key, Where where,
+               bool server) {
+  Dataset* d = dataset(kind, n, server);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   middleRecord(*d, key, d->seek.data());
   for (auto _ : state) {
@@ -298,8 +393,8 @@ void plainPage(benchmark::State& state, const std::string& kind, long long n, in
 
 // A page of the description order read from a position in the middle of a run of n equal
 // descriptions (the "ties" tables): the seek must land there, not scan the run.
-void pageInsideRun(benchmark::State& state, long long n) {
-  Dataset* d = dataset("ties", n);
+void pageInsideRun(benchmark::State& state, long long n, bool server) {
+  Dataset* d = dataset("ties", n, server);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   std::memset(d->buffer.data(), 0, d->def.record_size);
   const long long mid = n / 2;
@@ -317,8 +412,8 @@ void pageInsideRun(benchmark::State& state, long long n) {
   }
 }
 
-void fetchByPrimaryKey(benchmark::State& state, const std::string& kind, long long n) {
-  Dataset* d = dataset(kind, n);
+void fetchByPrimaryKey(benchmark::State& state, const std::string& kind, long long n, bool server) {
+  Dataset* d = dataset(kind, n, server);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   std::mt19937_64 rng(42);
   for (auto _ : state) {
@@ -332,8 +427,8 @@ void fetchByPrimaryKey(benchmark::State& state, const std::string& kind, long lo
 
 // Auto-numbering as the programs do it: highest + 1, then add (each add its own synced
 // transaction). The added records are deleted afterwards, so the cached file keeps its size.
-void addNumbered(benchmark::State& state, const std::string& kind, long long n) {
-  Dataset* d = dataset(kind, n);
+void addNumbered(benchmark::State& state, const std::string& kind, long long n, bool server) {
+  Dataset* d = dataset(kind, n, server);
   if (!d->error.empty()) return state.SkipWithError(d->error.c_str());
   std::vector<std::string> added;
   std::vector<unsigned char> high(d->def.record_size);
@@ -347,11 +442,16 @@ void addNumbered(benchmark::State& state, const std::string& kind, long long n) 
     if (!d->file->add().ok()) return state.SkipWithError("add failed");
     added.push_back(d->file->position());
   }
-  // After the timed loop: not measured.
+  // After the timed loop: not measured. A File of its own, opened on the dataset's driver, is
+  // the calling thread's current connection for the transaction.
+  store::useDataSet(d->data_set);
+  std::vector<unsigned char> buffer(d->def.record_size);
+  File f(d->def, buffer.data());
+  if (!d->server) f.setPath(d->path);
   std::unique_ptr<store::Transaction> t;
-  if (store::Transaction::begin({d->file.get()}, std::chrono::seconds(30), t).ok()) {
+  if (f.open().ok() && store::Transaction::begin({&f}, std::chrono::seconds(30), t).ok()) {
     for (const std::string& p : added)
-      if (d->file->reget(p).ok()) d->file->erase();
+      if (f.reget(p).ok()) f.erase();
     t->commit();
   }
 }
@@ -361,27 +461,39 @@ void registerAll() {
     const char* kind;
     long long n;
   } sizes[] = {{"ushort", 1000}, {"long", 1000}, {"long", 100000}, {"long", 1000000}};
-  for (const Size& s : sizes) {
-    const std::string kind = s.kind;
-    const long long n = s.n;
-    const std::string tag = kind + "/" + std::to_string(n);
-    for (int key = 0; key < 2; ++key) {
-      const std::string order = key == 0 ? "by_code" : "by_description";
-      for (Where w : {First, Middle, Last}) {
-        const std::string suffix = "/" + order + "/" + kWhere[w] + "/" + tag;
-        benchmark::RegisterBenchmark(("page_read" + suffix).c_str(), storePage, kind, n, key, w);
-        benchmark::RegisterBenchmark(("next_x20" + suffix).c_str(), storeNext, kind, n, key, w);
-        benchmark::RegisterBenchmark(("plain_sqlite" + suffix).c_str(), plainPage, kind, n, key, w);
+  std::vector<bool> drivers = {false};
+  if (std::getenv(kBenchServerVariable)) drivers.push_back(true);
+  for (bool server : drivers) {
+    const std::string driver = server ? "server/" : "";
+    for (const Size& s : sizes) {
+      const std::string kind = s.kind;
+      const long long n = s.n;
+      const std::string tag = kind + "/" + std::to_string(n);
+      for (int key = 0; key < 2; ++key) {
+        const std::string order = key == 0 ? "by_code" : "by_description";
+        for (Where w : {First, Middle, Last}) {
+          const std::string suffix = "/" + order + "/" + kWhere[w] + "/" + tag;
+          benchmark::RegisterBenchmark((driver + "page_read" + suffix).c_str(), storePage, kind, n,
+                                       key, w, server);
+          benchmark::RegisterBenchmark((driver + "next_x20" + suffix).c_str(), storeNext, kind, n,
+                                       key, w, server);
+          if (!server)
+            benchmark::RegisterBenchmark(("plain_sqlite" + suffix).c_str(), plainPage, kind, n, key,
+                                         w);
+        }
       }
+      benchmark::RegisterBenchmark((driver + "fetch_primary/" + tag).c_str(), fetchByPrimaryKey,
+                                   kind, n, server);
+      benchmark::RegisterBenchmark((driver + "add_numbered/" + tag).c_str(), addNumbered, kind, n,
+                                   server)
+          ->Iterations(30);
     }
-    benchmark::RegisterBenchmark(("fetch_primary/" + tag).c_str(), fetchByPrimaryKey, kind, n);
-    benchmark::RegisterBenchmark(("add_numbered/" + tag).c_str(), addNumbered, kind, n)
-        ->Iterations(30);
+    for (long long n : {1000LL, 100000LL})
+      benchmark::RegisterBenchmark(
+          (driver + "page_read/by_description/inside_run_of_equal/ties/" + std::to_string(n))
+              .c_str(),
+          pageInsideRun, n, server);
   }
-  for (long long n : {1000LL, 100000LL})
-    benchmark::RegisterBenchmark(
-        ("page_read/by_description/inside_run_of_equal/ties/" + std::to_string(n)).c_str(),
-        pageInsideRun, n);
 }
 
 }  // namespace

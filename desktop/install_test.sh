@@ -43,7 +43,7 @@ cp "$manifest" "$installed_copy"
 [ -x "$prefix/bin/tpstool" ] || fail "bin/tpstool is not installed"
 "$prefix/bin/tpstool" >/dev/null 2>&1 && fail "tpstool without arguments should refuse"
 help=$("$prefix/bin/tpstool" --help 2>&1) || true
-grep -q "tpstool dump FILE.TPS" <<<"$help" || fail "the installed tpstool does not run: $help"
+grep -q "dump TABLE > FILE.csv" <<<"$help" || fail "the installed tpstool does not run: $help"
 
 declare -A title=([quillet]="Demostración de Quillet Optimisado"
                   [brassol]="Crear Quillet desde el dicionario a partit de cero")

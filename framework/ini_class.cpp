@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "runtime/ini_file.h"
+#include "store/data_set.h"
 
 namespace fw {
 namespace {
@@ -63,6 +64,10 @@ bool INIClass::Init(std::string_view file_name, int storage_type, std::string_vi
     recordSectionLocked(trim(rest.substr(0, sep)));
     rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
   }
+  // The data set of the program's tables; a fault in it is reported by the first open.
+  std::string fault;
+  (void)store::configureDataSet(rt::IniFile(path_).get(kStoreSection, kStoreServerEntry, ""),
+                                fault);
   return true;
 }
 

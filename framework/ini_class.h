@@ -16,6 +16,10 @@
 // A window's position lives in a section named after its procedure: "Maximize" and "Minimize"
 // ("Yes"/"No") and the integers "XPos", "YPos", "Width", "Height".
 //
+// The file also names the process's data set (store/data_set.h): Init reads the entry "Server" of
+// section "Store", a server's connection string, and makes it the data set of every table opened
+// after (unless the environment variable TPS_STORE names one; no entry: the table files).
+//
 // Failures are results: Init refuses an empty name and storage types other than 0 (INI file);
 // Update and Kill return false when the file cannot be written or the manager is not
 // initialised; Fetch gives the default (or false) when the file, section or entry is missing.
@@ -43,6 +47,8 @@ class INIClass {
   static constexpr const char* kSectionListEntry = "Sectors";
   static constexpr char kSectionSeparator = '|';
   static constexpr int Storage_IniFile = 0;
+  static constexpr const char* kStoreSection = "Store";
+  static constexpr const char* kStoreServerEntry = "Server";
 
   INIClass() = default;
   INIClass(const INIClass&) = delete;

@@ -9,6 +9,7 @@
 
 #include "runtime/ini_file.h"
 #include "runtime/temp_dir.h"
+#include "store/data_set.h"
 
 namespace {
 
@@ -243,6 +244,29 @@ TEST_F(IniClassTest, ThreadsWritingAtOnceLoseNothing) {
     }
   }
   ASSERT_TRUE(ini.Kill());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IniClassTest, TheStoreEntryNamesTheProgramsDataSet) {
+  const char* old = getenv(store::kDataSetVariable);
+  const std::string saved = old ? old : "";
+  unsetenv(store::kDataSetVariable);
+  ASSERT_TRUE(rt::IniFile("Quillet.INI")
+                  .set(INIClass::kStoreSection, INIClass::kStoreServerEntry,
+                       "host=/srv/pg dbname=tienda schema=quillet"));
+  INIClass ini;
+  ASSERT_TRUE(ini.Init("Quillet.INI"));
+  EXPECT_TRUE(store::currentDataSet().isServer());
+  EXPECT_EQ(store::currentDataSet().conninfo, "host=/srv/pg dbname=tienda");
+  EXPECT_EQ(store::currentDataSet().schema, "quillet");
+  // A file without the entry leaves the program on its table files.
+  INIClass plain;
+  ASSERT_TRUE(plain.Init("Brassol.INI"));
+  EXPECT_FALSE(store::currentDataSet().isServer());
+  if (old) setenv(store::kDataSetVariable, saved.c_str(), 1);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev qt6-base-dev libgl-dev xvfb xauth xdotool desktop-file-utils
-          fonts-dejavu-core)
+          fonts-dejavu-core libpq-dev postgresql)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

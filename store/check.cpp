@@ -1,20 +1,51 @@
 #include "store/check.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "runtime/codepage.h"
 #include "store/key_encoding.h"
 #include "store/layout.h"
+#include "store/pg_driver.h"
 #include "store/sqlite_util.h"
 
 namespace store {
 
 namespace {
 
-struct Connection {
+struct OwnConnection {
   sqlite3* db = nullptr;
-  ~Connection() { sqlite3_close_v2(db); }
+  ~OwnConnection() { sqlite3_close_v2(db); }
 };
+
+struct StoredKey {
+  bool in_key = false;
+  std::string value;
+};
+
+// Checks one record (as stored) against its stored key values: each must equal the key computed
+// afresh from the record.
+void checkRecord(const TableDef& def, long long id, std::string record,
+                 const std::vector<StoredKey>& keys, CheckReport& report) {
+  if (def.oem) {
+    for (const FieldDef& f : def.fields) {
+      if (f.type != FieldType::String) continue;
+      std::string t = rt::cp850ToCp1252(std::string_view(record.data() + f.offset, f.size));
+      std::memcpy(record.data() + f.offset, t.data(), f.size);
+    }
+  }
+  std::string key;
+  for (size_t i = 0; i < def.keys.size(); ++i) {
+    const bool in_key =
+        encodeKey(def, def.keys[i], reinterpret_cast<const unsigned char*>(record.data()), key);
+    bool agrees = in_key == keys[i].in_key;
+    if (agrees && in_key) agrees = keys[i].value == key;
+    if (!agrees)
+      report.problems.push_back("record " + std::to_string(id) + ": the key " + def.keys[i].name +
+                                " does not agree with the record");
+  }
+}
 
 }  // namespace
 
@@ -23,7 +54,7 @@ Status checkFile(const std::string& path, CheckReport& report) {
   Status s = readLayout(path, report.def);
   if (!s.ok()) return s;
   const TableDef& def = report.def;
-  Connection c;
+  OwnConnection c;
   if (!(s = openExisting(path, c.db)).ok()) return s;
   int rc;
   // One read transaction, so that the records and the indexes are seen at one moment.
@@ -49,7 +80,7 @@ Status checkFile(const std::string& path, CheckReport& report) {
     report.problems.push_back("the records cannot be read: " + s.store_text);
     return {};
   }
-  std::string record, key;
+  std::string record;
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     ++report.records;
     const long long id = sqlite3_column_int64(st.get(), 0);
@@ -62,29 +93,90 @@ Status checkFile(const std::string& path, CheckReport& report) {
     if (sqlite3_column_int64(st.get(), 2) != id)
       report.problems.push_back("record " + std::to_string(id) + " has a wrong sequence number");
     record.assign(static_cast<const char*>(sqlite3_column_blob(st.get(), 1)), size);
-    if (def.oem) {
-      for (const FieldDef& f : def.fields) {
-        if (f.type != FieldType::String) continue;
-        std::string t = rt::cp850ToCp1252(std::string_view(record.data() + f.offset, f.size));
-        std::memcpy(record.data() + f.offset, t.data(), f.size);
-      }
-    }
+    std::vector<StoredKey> keys(def.keys.size());
     for (size_t i = 0; i < def.keys.size(); ++i) {
       const int col = static_cast<int>(3 + i);
-      const bool in_key =
-          encodeKey(def, def.keys[i], reinterpret_cast<const unsigned char*>(record.data()), key);
-      const bool stored_in_key = sqlite3_column_type(st.get(), col) != SQLITE_NULL;
-      bool agrees = in_key == stored_in_key;
-      if (agrees && in_key)
-        agrees = static_cast<size_t>(sqlite3_column_bytes(st.get(), col)) == key.size() &&
-                 std::memcmp(sqlite3_column_blob(st.get(), col), key.data(), key.size()) == 0;
-      if (!agrees)
-        report.problems.push_back("record " + std::to_string(id) + ": the key " + def.keys[i].name +
-                                  " does not agree with the record");
+      keys[i].in_key = sqlite3_column_type(st.get(), col) != SQLITE_NULL;
+      if (keys[i].in_key)
+        keys[i].value.assign(static_cast<const char*>(sqlite3_column_blob(st.get(), col)),
+                             sqlite3_column_bytes(st.get(), col));
     }
+    checkRecord(def, id, record, keys, report);
   }
   if (rc != SQLITE_DONE)
     report.problems.push_back(std::string("reading the records failed: ") + sqlite3_errmsg(c.db));
+  return {};
+}
+
+Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport& report) {
+  constexpr int kBatch = 10000;
+  report = CheckReport();
+  PgConnection c(ds);
+  Status s = c.readLayout(label, report.def);
+  if (!s.ok()) return s;
+  const TableDef& def = report.def;
+  // One snapshot, so that the records and the sequence are seen at one moment.
+  if (!(s = c.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")).ok()) return s;
+  struct End {
+    PgConnection& c;
+    ~End() { (void)c.exec("ROLLBACK"); }
+  } end{c};
+  std::string sql = "SELECT id, data, seq";
+  for (size_t i = 0; i < def.keys.size(); ++i) sql += ", k" + std::to_string(i);
+  sql += " FROM " + c.qualified(label) + " WHERE id > ?1 ORDER BY id LIMIT ?2";
+  std::unique_ptr<Query> q;
+  if (!(s = c.prepare(sql, q)).ok()) {
+    report.problems.push_back("the records cannot be read: " + s.store_text);
+    return {};
+  }
+  long long after = 0;
+  for (;;) {
+    q->bindInt64(1, after);
+    q->bindInt64(2, kBatch);
+    int rows = 0;
+    bool row = false;
+    while ((s = q->step(row)).ok() && row) {
+      ++rows;
+      ++report.records;
+      const long long id = q->int64(0);
+      after = id;
+      const std::string_view data = q->blob(1);
+      if (static_cast<int>(data.size()) != def.record_size) {
+        report.problems.push_back("record " + std::to_string(id) + " has " +
+                                  std::to_string(data.size()) + " bytes instead of " +
+                                  std::to_string(def.record_size));
+        continue;
+      }
+      if (q->int64(2) != id)
+        report.problems.push_back("record " + std::to_string(id) + " has a wrong sequence number");
+      std::vector<StoredKey> keys(def.keys.size());
+      for (size_t i = 0; i < def.keys.size(); ++i) {
+        const int col = static_cast<int>(3 + i);
+        keys[i].in_key = !q->isNull(col);
+        if (keys[i].in_key) keys[i].value = std::string(q->blob(col));
+      }
+      checkRecord(def, id, std::string(data), keys, report);
+    }
+    q->reset();
+    if (!s.ok()) {
+      report.problems.push_back("reading the records failed: " + s.store_text);
+      return {};
+    }
+    if (rows < kBatch) break;
+  }
+  // The next id the sequence gives must be above every id in the table.
+  std::vector<std::string> high;
+  if (!(s = c.exec("SELECT (SELECT coalesce(max(id), 0) FROM " + c.qualified(label) +
+                       ") <= (SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 END"
+                       " FROM " +
+                       c.qualified(label + "_id") + ")",
+                   &high))
+           .ok())
+    report.problems.push_back("the id sequence cannot be read: " + s.store_text);
+  else if (high.empty() || high[0] != "t")
+    report.problems.push_back(
+        "the id sequence is behind the records: a new record would get a "
+        "taken id");
   return {};
 }
 

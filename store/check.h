@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/data_set.h"
 #include "store/status.h"
 #include "store/table_def.h"
 
@@ -22,5 +23,9 @@ struct CheckReport {
 // Ok with the report filled in when the file could be examined (it is sound only when
 // report.problems is empty); an error when it cannot be read as a table file at all.
 Status checkFile(const std::string& path, CheckReport& report);
+// The same for the table `label` of a server data set: every record against its declaration and
+// its stored keys, record ids against their sequence (a new record must never get an id that is
+// taken). The server keeps its own pages and indexes sound.
+Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport& report);
 
 }  // namespace store

@@ -10,12 +10,15 @@
 #include <set>
 #include <thread>
 
+#include "store/data_set.h"
 #include "store/file.h"
 #include "store/status_assert.h"
 #include "store/test_support.h"
 
 using namespace store;
 using namespace store_test;
+
+using StoreStations = DriverTest;  // several threads and processes, on each driver
 
 namespace {
 
@@ -74,8 +77,7 @@ void addHeaderWithLines(File& cab, Cabecera& c, File& items, Items& it, std::uin
 
 }  // namespace
 
-TEST(StoreConcurrency, EachThreadKeepsItsOwnPositionAndBuffer) {
-  TempDir dir;
+TEST_P(StoreStations, EachThreadKeepsItsOwnPositionAndBuffer) {
   Articulo a{};
   File mine(articuloDef(), &a);
   ASSERT_OK(mine.open());
@@ -102,8 +104,7 @@ TEST(StoreConcurrency, EachThreadKeepsItsOwnPositionAndBuffer) {
   EXPECT_EQ(a.IDARTICULO, 3);
 }
 
-TEST(StoreConcurrency, TwoThreadsNumberTheirRecordsWithoutClashing) {
-  TempDir dir;
+TEST_P(StoreStations, TwoThreadsNumberTheirRecordsWithoutClashing) {
   const int each = 25;
   std::atomic<bool> ok_a{false}, ok_b{false};
   std::thread a([&] { ok_a = addNumbered(each, "hilo a"); });
@@ -115,8 +116,7 @@ TEST(StoreConcurrency, TwoThreadsNumberTheirRecordsWithoutClashing) {
   EXPECT_EQ(allNumbers(), oneTo(2 * each));
 }
 
-TEST(StoreConcurrency, TwoProcessesNumberTheirRecordsWithoutClashing) {
-  TempDir dir;
+TEST_P(StoreStations, TwoProcessesNumberTheirRecordsWithoutClashing) {
   const int each = 20;
   pid_t child = fork();
   ASSERT_NE(child, -1);
@@ -170,8 +170,34 @@ TEST(StoreConcurrency, ATransactionThatCannotBeginFailsWithinItsLimit) {
   EXPECT_OK(t->commit());
 }
 
-TEST(StoreConcurrency, TransactionsAreAllOrNothingAcrossFiles) {
+TEST(StoreConcurrency, AnAddWhoseCommitIsHeldOffFailsAndLeavesNothing) {
   TempDir dir;
+  Articulo a{};
+  File f(articuloDef(), &a);
+  ASSERT_OK(f.open());
+  a = blank<Articulo>();
+  a.IDARTICULO = 1;
+  ASSERT_OK(f.add());
+  // Another station reads the file inside its transaction: a write may start but not commit.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("ARTICULO.TPS").c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM records", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  f.setBusyTimeout(std::chrono::milliseconds(100));
+  a = blank<Articulo>();
+  a.IDARTICULO = 2;
+  EXPECT_EQ(f.add().code, RecordHeld);
+  ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(reader);
+  // Refused means not written, now or later.
+  EXPECT_EQ(f.records(), 1);
+  a = blank<Articulo>();
+  a.IDARTICULO = 3;
+  ASSERT_OK(f.add());
+  EXPECT_EQ(allNumbers(), (std::vector<int>{1, 3}));
+}
+
+TEST_P(StoreStations, TransactionsAreAllOrNothingAcrossFiles) {
   Cabecera c{};
   Items it{};
   File cab(cabeceraDef(), &c), items(itemsDef(), &it);
@@ -242,8 +268,7 @@ TEST(StoreConcurrency, TransactionsAreAllOrNothingAcrossFiles) {
   EXPECT_EQ(cab.records(), 0);
 }
 
-TEST(StoreConcurrency, ARollbackGivesBackTheRecordReadBeforeIt) {
-  TempDir dir;
+TEST_P(StoreStations, ARollbackGivesBackTheRecordReadBeforeIt) {
   Cabecera c{};
   File cab(cabeceraDef(), &c);
   ASSERT_OK(cab.open());
@@ -259,8 +284,7 @@ TEST(StoreConcurrency, ARollbackGivesBackTheRecordReadBeforeIt) {
   EXPECT_OK(cab.put());
 }
 
-TEST(StoreConcurrency, ATransactionTakesOnlyTheCallingThreadsFiles) {
-  TempDir dir;
+TEST_P(StoreStations, ATransactionTakesOnlyTheCallingThreadsFiles) {
   Cabecera c{};
   File cab(cabeceraDef(), &c);
   ASSERT_OK(cab.open());
@@ -278,8 +302,7 @@ TEST(StoreConcurrency, ATransactionTakesOnlyTheCallingThreadsFiles) {
             FileNotOpen);
 }
 
-TEST(StoreConcurrency, ARecordChangedInAnotherProcessIsNotOverwritten) {
-  TempDir dir;
+TEST_P(StoreStations, ARecordChangedInAnotherProcessIsNotOverwritten) {
   Articulo a{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
@@ -356,3 +379,161 @@ TEST(StoreConcurrency, OpeningWhileAnotherProcessWritesNeverCallsTheFileTruncate
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_EQ(damaged, 0) << "first: " << first;
 }
+
+// Adds one to the amount of article 1 `times` times, reading it afresh and trying again whenever
+// another station changed it first. False on any other failure.
+bool incrementCounter(int times) {
+  Articulo a{};
+  File f(articuloDef(), &a);
+  if (!f.open().ok()) return false;
+  for (int i = 0; i < times; ++i) {
+    for (int attempt = 0;; ++attempt) {
+      if (attempt == 500) return false;
+      a = blank<Articulo>();
+      a.IDARTICULO = 1;
+      if (!f.fetch(0).ok()) return false;
+      rt::Decimal amount = a.IMPORTE.value();
+      if (a.IMPORTE.assign(amount + dec("1")) != rt::DecimalStatus::Ok) return false;
+      Status s = f.put();
+      if (s.ok()) break;
+      if (s.code != RecordChanged && s.code != RecordHeld) return false;
+    }
+  }
+  return true;
+}
+
+TEST_P(StoreStations, TwoProcessesAddAndChangeTheSameTablesAtOnce) {
+  // Article 1 is the shared counter; both stations number new articles and raise the counter at
+  // the same time.
+  ASSERT_TRUE(addNumbered(1, "contador"));
+  const int each = 30;
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const bool ok = addNumbered(each, "hijo") && incrementCounter(each);
+    _exit(ok ? 0 : 1);
+  }
+  const bool mine = incrementCounter(each) && addNumbered(each, "padre");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(mine);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // No number given twice, none skipped, and no raise of the counter lost.
+  EXPECT_EQ(allNumbers(), oneTo(1 + 2 * each));
+  Articulo a{};
+  File f(articuloDef(), &a);
+  ASSERT_OK(f.open());
+  a.IDARTICULO = 1;
+  ASSERT_OK(f.fetch(0));
+  EXPECT_EQ(a.IMPORTE.value(), dec(std::to_string(2 * each)));
+}
+
+TEST_P(StoreStations, ARecordInAnotherStationsTransactionIsHeldForABoundedTime) {
+  ASSERT_TRUE(addNumbered(2, "libre"));
+  std::atomic<int> stage{0};
+  Status theirs;
+  // The other station changes article 1 inside a transaction and keeps it open a while.
+  std::thread other([&] {
+    Articulo b{};
+    File g(articuloDef(), &b);
+    if (!(theirs = g.open()).ok()) {
+      stage = 1;
+      return;
+    }
+    std::unique_ptr<Transaction> t;
+    b.IDARTICULO = 1;
+    if ((theirs = Transaction::begin({&g}, std::chrono::seconds(2), t)).ok() &&
+        (theirs = g.fetch(0)).ok()) {
+      rt::setFixed(b.DESCRIPCION, "en su transaccion");
+      theirs = g.put();
+    }
+    stage = 1;
+    while (stage.load() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (t && theirs.ok()) theirs = t->commit();
+  });
+  while (stage.load() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_OK(theirs);
+  Articulo a{};
+  File f(articuloDef(), &a);
+  f.setBusyTimeout(std::chrono::milliseconds(200));
+  Status s = f.open();
+  if (s.ok()) {
+    a.IDARTICULO = 1;
+    s = f.fetch(0);
+  }
+  if (s.ok()) {
+    rt::setFixed(a.DESCRIPCION, "mi cambio");
+    s = f.put();
+  }
+  stage = 2;
+  other.join();
+  EXPECT_EQ(s.code, RecordHeld) << s.text;
+  EXPECT_EQ(s.text.rfind("Record held by another station", 0), 0u) << s.text;
+  ASSERT_OK(theirs);
+  // Once they committed, the stale copy is refused rather than written over theirs.
+  if (f.isOpen()) {
+    EXPECT_EQ(f.put().code, RecordChanged);
+    a.IDARTICULO = 1;
+    ASSERT_OK(f.fetch(0));
+    EXPECT_EQ(rt::clipped(a.DESCRIPCION), "en su transaccion");
+  }
+}
+
+TEST_P(StoreStations, ARefusedWriteInsideATransactionLeavesTheRestOfIt) {
+  Cabecera c{};
+  File cab(cabeceraDef(), &c);
+  ASSERT_OK(cab.open());
+  c = blank<Cabecera>();
+  c.IDCABECERA = 1;
+  ASSERT_OK(cab.add());
+  std::unique_ptr<Transaction> t;
+  ASSERT_OK(Transaction::begin({&cab}, std::chrono::seconds(2), t));
+  c = blank<Cabecera>();
+  c.IDCABECERA = 2;
+  ASSERT_OK(cab.add());
+  c.IDCABECERA = 1;  // taken: refused, as on its own
+  Status s = cab.add();
+  EXPECT_EQ(s.code, DuplicateKey);
+  EXPECT_EQ(s.key, 0);
+  EXPECT_NE(s.text.find("POR_IDCABECERA"), std::string::npos) << s.text;
+  c.IDCABECERA = 3;
+  ASSERT_OK(cab.add());
+  ASSERT_OK(t->commit());
+  EXPECT_EQ(cab.records(), 3);
+}
+
+TEST_P(StoreStations, ATransactionWhoseServerConnectionIsLostFailsAndWritesNothing) {
+  if (!onServer()) GTEST_SKIP() << "table files have no connection to lose";
+  // This test's own connections carry its schema's name, so that only they are cut.
+  DataSet ds;
+  ASSERT_OK(DataSet::parse(
+      std::string(testServer()) + " schema=" + schema + " application_name=" + schema, ds));
+  useDataSet(ds);
+  Cabecera c{};
+  File cab(cabeceraDef(), &c);
+  ASSERT_OK(cab.open());
+  std::unique_ptr<Transaction> t;
+  ASSERT_OK(Transaction::begin({&cab}, std::chrono::seconds(2), t));
+  c = blank<Cabecera>();
+  c.IDCABECERA = 1;
+  ASSERT_OK(cab.add());
+  std::string error;
+  ASSERT_TRUE(
+      serverExec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                 "application_name = '" +
+                     schema + "'",
+                 &error))
+      << error;
+  c.IDCABECERA = 2;
+  EXPECT_FALSE(cab.add().ok());
+  Status s = t->commit();
+  EXPECT_FALSE(s.ok()) << "a lost transaction was reported as committed";
+  t.reset();
+  // The next operation connects again and finds nothing of the transaction.
+  EXPECT_EQ(cab.records(), 0);
+  c.IDCABECERA = 3;
+  EXPECT_OK(cab.add());
+  EXPECT_EQ(cab.records(), 1);
+}
+
+STORE_TEST_EVERY_DRIVER(StoreStations);

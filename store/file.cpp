@@ -1,20 +1,12 @@
 #include "store/file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "runtime/codepage.h"
 #include "store/file_impl.h"
 #include "store/key_encoding.h"
-#include "store/layout.h"
 #include "store/session.h"
-#include "store/sqlite_util.h"
 
 namespace store {
 
@@ -37,7 +29,7 @@ enum FileQuery { QById, QInsert, QUpdate, QDelete, QCount, kFileQueries };
 constexpr char kPositionMark = 'P';
 constexpr size_t kMaxPosition = 1024;
 
-void putBigEndian64(std::string& out, sqlite3_int64 v) {
+void putBigEndian64(std::string& out, long long v) {
   for (int i = 7; i >= 0; --i)
     out.push_back(static_cast<char>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF));
 }
@@ -49,14 +41,11 @@ File::File(const TableDef& def, void* buffer)
 
 File::~File() { close(); }
 
-bool File::isOpen() const { return impl_->db != nullptr; }
+bool File::isOpen() const { return impl_->conn != nullptr; }
 
 std::string File::name() const { return def_.fileName(); }
 
-void File::setPath(std::string path) {
-  impl_->path = std::move(path);
-  impl_->path_set = true;
-}
+void File::setPath(std::string path) { impl_->path = std::move(path); }
 
 void File::setBusyTimeout(std::chrono::milliseconds t) { busy_ = t; }
 
@@ -64,150 +53,28 @@ Status File::setDriverOption(std::string_view) { return {}; }
 
 namespace {
 
-Status resolvePath(const TableDef& def, bool path_set, std::string& path) {
-  std::string p = path_set ? path : def.fileName();
-  if (!p.empty() && p[0] == '/') {
-    path = p;
-    return {};
-  }
-  char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd))
-    return Status::fileSystem(errno, "cannot read the working directory");
-  path = std::string(cwd) + "/" + p;
-  return {};
-}
-
-// Whether the file exists; an error when it cannot be used (not a plain file, no permission).
-Status probeFile(const std::string& path, bool& exists) {
-  struct stat sb;
-  if (stat(path.c_str(), &sb) != 0) {
-    if (errno == ENOENT) {
-      exists = false;
-      return {};
-    }
-    if (errno == EACCES) {
-      Status s = Status::error(AccessDenied, path);
-      s.store_code = EACCES;
-      s.store_text = std::strerror(EACCES);
-      return s;
-    }
-    return Status::fileSystem(errno, path);
-  }
-  if (!S_ISREG(sb.st_mode)) return Status::error(InvalidDataFile, path + " is not a file");
-  if (access(path.c_str(), R_OK | W_OK) != 0) {
-    Status s = Status::error(AccessDenied, path);
-    s.store_code = errno;
-    s.store_text = std::strerror(errno);
-    return s;
-  }
-  exists = true;
-  return {};
-}
-
-// The status of a new file at the absolute `path` that could not be made: when its folder may
-// not be written, that is the cause (SQLite reports only the failed open, with the errno of its
-// last attempt, which may be "No such file or directory").
-Status creationFailure(const std::string& path, const Status& s) {
-  const std::string dir = path.substr(0, path.rfind('/'));
-  if (faccessat(AT_FDCWD, dir.empty() ? "/" : dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return s;
-  const int err = errno;
-  if (err != EACCES && err != EPERM && err != EROFS) return s;
-  Status d =
-      Status::error(AccessDenied, "cannot create " + path + ": its folder may not be written");
-  d.store_code = err;
-  d.store_text = std::strerror(err);
-  return d;
-}
-
-// Gives a file made before date fields were marked the marks of its declaration's date fields,
-// when it can be written now; otherwise a later open does it (nothing depends on it but tools).
-void markDatesOfAnOlderFile(Session& session, const std::string& schema, const TableDef& def) {
-  bool missing = false;
-  if (!dateMarksMissing(session.db(), schema, def, missing).ok() || !missing) return;
-  const bool own = !session.inTransaction();
-  if (own && !exec(session.db(), "BEGIN IMMEDIATE").ok()) return;
-  const bool marked = markDateFields(session.db(), schema, def).ok();
-  if (own && !(marked && exec(session.db(), "COMMIT").ok())) exec(session.db(), "ROLLBACK");
-}
-
-// Verifies the file attached as `schema`, creating its tables when it is new and `may_create`.
-Status verifyOrInitialise(Session& session, const std::string& schema, const TableDef& def,
-                          bool may_create) {
-  bool empty = false;
-  Status s = verifyLayout(session.db(), schema, def, empty);
-  if (!s.ok()) return s;
-  if (!empty) {
-    markDatesOfAnOlderFile(session, schema, def);
-    return s;
-  }
-  if (!may_create) return Status::error(InvalidDataFile, "not a table file");
-  const bool own = !session.inTransaction();
-  if (own && !(s = exec(session.db(), "BEGIN IMMEDIATE")).ok()) return s;
-  s = verifyLayout(session.db(), schema, def,
-                   empty);  // another station may have created it meanwhile
-  if (s.ok() && empty) s = createLayout(session.db(), schema, def);
-  if (own) {
-    if (s.ok()) s = exec(session.db(), "COMMIT");
-    if (!s.ok()) exec(session.db(), "ROLLBACK");
-  }
+// A driver's status without a detail of its own names the table.
+Status named(Status s, const std::string& name) {
+  if (!s.ok() && s.text == errorText(s.code)) s.text += ": " + name;
   return s;
-}
-
-// Every file keeps a rollback journal, synced on each commit: that is what makes a transaction
-// over several files atomic (a write-ahead log is not atomic across files). A file that another
-// tool switched to another journal mode is switched back.
-Status configureJournal(Session& session, const std::string& schema) {
-  const std::string q = quoteIdent(schema);
-  Stmt st;
-  Status s = prepare(session.db(), "PRAGMA " + q + ".journal_mode", st);
-  if (!s.ok()) return s;
-  int rc = sqlite3_step(st.get());
-  if (rc != SQLITE_ROW) return sqliteStatus(session.db(), rc);
-  const unsigned char* t = sqlite3_column_text(st.get(), 0);
-  const std::string mode = t ? reinterpret_cast<const char*>(t) : "";
-  st = Stmt();
-  if (mode != "delete" && mode != "truncate" && mode != "persist") {
-    if (!(s = prepare(session.db(), "PRAGMA " + q + ".journal_mode = DELETE", st)).ok()) return s;
-    rc = sqlite3_step(st.get());
-    if (rc != SQLITE_ROW)
-      return sqliteStatus(session.db(), rc, "cannot switch the file to a rollback journal");
-    t = sqlite3_column_text(st.get(), 0);
-    if (!t || std::string(reinterpret_cast<const char*>(t)) != "delete")
-      return Status::error(RecordHeld, "the file is in use with a write-ahead log");
-  }
-  return exec(session.db(), "PRAGMA " + q + ".synchronous = FULL");
 }
 
 }  // namespace
 
 Status File::open(int) {
   Impl& m = *impl_;
-  if (m.db) return Status::error(FileAlreadyOpen, name());
+  if (m.conn) return Status::error(FileAlreadyOpen, name());
   std::string fault = def_.validate();
   if (!fault.empty()) return Status::error(InvalidDeclaration, fault);
-  std::string path = m.path;
-  Status s = resolvePath(def_, m.path_set, path);
-  if (!s.ok()) return s;
-  bool exists = false;
-  if (!(s = probeFile(path, exists)).ok()) return s;
-  if (!exists && !def_.create) return Status::error(FileNotFound, def_.fileName());
-
   std::shared_ptr<Session> session = Session::forThisThread();
-  session->setBusyTimeout(busy_);
-  std::string schema;
-  if (!(s = session->attach(path, !exists, schema)).ok())
-    return exists ? s : creationFailure(path, s);
-  s = verifyOrInitialise(*session, schema, def_, def_.create);
-  if (s.ok()) s = configureJournal(*session, schema);
-  if (!s.ok()) {
-    session->release(path);
-    return s;
-  }
-  m.path = path;
+  Connection& conn = session->connection();
+  conn.setBusyTimeout(busy_);
+  TableRef table;
+  Status s = conn.openTable(def_, m.path, def_.create, table);
+  if (!s.ok()) return named(s, name());
   m.session = std::move(session);
-  m.db = m.session->db();
-  m.schema = schema;
-  m.table = quoteIdent(schema) + ".records";
+  m.conn = &conn;
+  m.table = std::move(table);
   m.columns = "id, version, data";
   for (size_t i = 0; i < def_.keys.size(); ++i) m.columns += ", k" + std::to_string(i);
   m.key_stmts.clear();
@@ -222,35 +89,29 @@ Status File::open(int) {
 
 Status File::create() {
   Impl& m = *impl_;
-  if (m.db) return Status::error(FileAlreadyOpen, name());
+  if (m.conn) return Status::error(FileAlreadyOpen, name());
   std::string fault = def_.validate();
   if (!fault.empty()) return Status::error(InvalidDeclaration, fault);
-  std::string path = m.path;
-  Status s = resolvePath(def_, m.path_set, path);
-  if (!s.ok()) return s;
-  bool exists = false;
-  if (!(s = probeFile(path, exists)).ok()) return s;
   std::shared_ptr<Session> session = Session::forThisThread();
-  session->setBusyTimeout(busy_);
-  std::string schema;
-  if (!(s = session->attach(path, !exists, schema)).ok())
-    return exists ? s : creationFailure(path, s);
-  s = verifyOrInitialise(*session, schema, def_, true);
-  session->release(path);
-  return s;
+  Connection& conn = session->connection();
+  conn.setBusyTimeout(busy_);
+  TableRef table;
+  Status s = conn.openTable(def_, m.path, true, table);
+  if (!s.ok()) return named(s, name());
+  conn.closeTable(table);
+  return {};
 }
 
 Status File::close() {
   Impl& m = *impl_;
-  if (!m.db) return Status::error(FileNotOpen, name());
+  if (!m.conn) return Status::error(FileNotOpen, name());
   m.key_stmts.clear();
   m.file_stmts.clear();
-  m.session->release(m.path);
+  m.conn->closeTable(m.table);
+  m.conn = nullptr;
   m.session.reset();
-  m.db = nullptr;
   m.cur.has = false;
   m.seq_key = -1;
-  if (!m.path_set) m.path.clear();
   return {};
 }
 
@@ -266,17 +127,17 @@ static std::string keyQuerySql(const TableDef& def, const std::string& table, in
   const std::string desc = dup ? " ORDER BY " + k + " DESC, seq DESC" : " ORDER BY " + k + " DESC";
   const std::string base = "SELECT " + cols + " FROM " + table + " WHERE " + k + " IS NOT NULL";
   switch (q) {
-    case QFirst: return base + asc + " LIMIT ?3";
-    case QLast: return base + desc + " LIMIT ?3";
+    case QFirst: return base + asc + " LIMIT ?1";
+    case QLast: return base + desc + " LIMIT ?1";
     case QFromGE:
       return base + (dup ? " AND (" + k + ", seq) >= (?1, ?2)" : " AND " + k + " >= ?1") + asc +
-             " LIMIT ?3";
+             (dup ? " LIMIT ?3" : " LIMIT ?2");
     case QFromGT:
       return base + (dup ? " AND (" + k + ", seq) > (?1, ?2)" : " AND " + k + " > ?1") + asc +
-             " LIMIT ?3";
+             (dup ? " LIMIT ?3" : " LIMIT ?2");
     case QBefore:
       return base + (dup ? " AND (" + k + ", seq) < (?1, ?2)" : " AND " + k + " < ?1") + desc +
-             " LIMIT ?3";
+             (dup ? " LIMIT ?3" : " LIMIT ?2");
     case QFetch:
       return base + " AND " + k + " = ?1" + (dup ? " ORDER BY " + k + ", seq" : std::string()) +
              " LIMIT 1";
@@ -286,53 +147,58 @@ static std::string keyQuerySql(const TableDef& def, const std::string& table, in
   return {};
 }
 
-static std::string fileQuerySql(const TableDef& def, const std::string& table,
+static std::string fileQuerySql(const TableDef& def, const Connection& conn, const TableRef& t,
                                 const std::string& cols, int q) {
   const size_t n = def.keys.size();
   switch (q) {
-    case QById: return "SELECT " + cols + " FROM " + table + " WHERE id = ?1";
-    case QInsert: {
-      // The new record's id and seq: one above every id ever given (the AUTOINCREMENT counter),
-      // chosen inside the statement, so the add stays one atomic statement.
-      const std::string schema = table.substr(0, table.size() - std::string(".records").size());
-      std::string sql = "INSERT INTO " + table + "(id, seq, version, data";
-      for (size_t i = 0; i < n; ++i) sql += ", k" + std::to_string(i);
-      sql += ") SELECT n, n, 1, ?1";
-      for (size_t i = 0; i < n; ++i) sql += ", ?" + std::to_string(i + 2);
-      sql += " FROM (SELECT max(coalesce((SELECT seq FROM " + schema +
-             ".sqlite_sequence WHERE name = 'records'), 0), coalesce((SELECT max(id) FROM " +
-             table + "), 0)) + 1 AS n)";
-      return sql;
-    }
+    case QById: return "SELECT " + cols + " FROM " + t.sql + " WHERE id = ?1";
+    case QInsert: return conn.insertSql(t, n);
     case QUpdate: {
-      std::string sql = "UPDATE " + table + " SET version = version + 1, data = ?1";
+      std::string sql = "UPDATE " + t.sql + " SET version = version + 1, data = ?1";
       for (size_t i = 0; i < n; ++i)
         sql += ", k" + std::to_string(i) + " = ?" + std::to_string(i + 2);
       return sql + " WHERE id = ?" + std::to_string(n + 2) + " AND version = ?" +
              std::to_string(n + 3);
     }
-    case QDelete: return "DELETE FROM " + table + " WHERE id = ?1 AND version = ?2";
-    case QCount: return "SELECT count(*) FROM " + table;
+    case QDelete: return "DELETE FROM " + t.sql + " WHERE id = ?1 AND version = ?2";
+    case QCount: return "SELECT count(*) FROM " + t.sql;
   }
   return {};
 }
 
 namespace {
 
-Status getKeyStmt(const TableDef& def, File::Impl& m, int q, int key, sqlite3_stmt*& out) {
-  Stmt& slot = m.key_stmts[static_cast<size_t>(q) * def.keys.size() + key];
+// The statement `q` of `key`, prepared on first use and reset when the operation ends, so that
+// no read keeps a table locked.
+class QueryUse {
+ public:
+  explicit QueryUse(Query* q) : q_(q) {}
+  ~QueryUse() {
+    if (q_) q_->reset();
+  }
+  QueryUse(const QueryUse&) = delete;
+  QueryUse& operator=(const QueryUse&) = delete;
+  Query* operator->() const { return q_; }
+  Query& operator*() const { return *q_; }
+
+ private:
+  Query* q_;
+};
+
+Status getKeyStmt(const TableDef& def, File::Impl& m, int q, int key, Query*& out) {
+  std::unique_ptr<Query>& slot = m.key_stmts[static_cast<size_t>(q) * def.keys.size() + key];
   if (!slot) {
-    Status s = prepare(m.db, keyQuerySql(def, m.table, q, key), slot);
+    Status s = m.conn->prepare(keyQuerySql(def, m.table.sql, q, key), slot);
     if (!s.ok()) return s;
   }
   out = slot.get();
   return {};
 }
 
-Status getFileStmt(const TableDef& def, File::Impl& m, int q, sqlite3_stmt*& out) {
-  Stmt& slot = m.file_stmts[q];
+Status getFileStmt(const TableDef& def, File::Impl& m, int q, Query*& out) {
+  std::unique_ptr<Query>& slot = m.file_stmts[q];
   if (!slot) {
-    Status s = prepare(m.db, fileQuerySql(def, m.table, m.columns, q), slot);
+    Status s = m.conn->prepare(fileQuerySql(def, *m.conn, m.table, m.columns, q), slot);
     if (!s.ok()) return s;
   }
   out = slot.get();
@@ -340,12 +206,11 @@ Status getFileStmt(const TableDef& def, File::Impl& m, int q, sqlite3_stmt*& out
 }
 
 // Copies the record bytes of a row (as stored) into `dest`, converting OEM text.
-Status rowToRecord(const TableDef& def, sqlite3_stmt* st, unsigned char* dest) {
-  const void* data = sqlite3_column_blob(st, 2);
-  const int size = sqlite3_column_bytes(st, 2);
-  if (size != def.record_size || !data)
+Status rowToRecord(const TableDef& def, const Query& st, unsigned char* dest) {
+  const std::string_view data = st.blob(2);
+  if (static_cast<int>(data.size()) != def.record_size || st.isNull(2))
     return Status::error(InvalidDataFile, "a record of " + def.fileName() + " has the wrong size");
-  std::memcpy(dest, data, size);
+  std::memcpy(dest, data.data(), data.size());
   if (def.oem) {
     for (const FieldDef& f : def.fields) {
       if (f.type != FieldType::String) continue;
@@ -382,12 +247,12 @@ std::string encodePosition(const File::Impl::Current& c) {
 // Decodes a position: the record's id and, for `key`, its encoded value (state 0 = the record is
 // not in that key, 1 = value given, 2 = not kept). False when the text is not a position of a
 // table with `nkeys` keys.
-bool decodePosition(const std::string& p, size_t nkeys, int key, sqlite3_int64& id, int& state,
+bool decodePosition(const std::string& p, size_t nkeys, int key, long long& id, int& state,
                     std::string& value) {
   if (p.size() < 9 || p[0] != kPositionMark) return false;
   unsigned long long v = 0;
   for (int i = 1; i <= 8; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
-  id = static_cast<sqlite3_int64>(v);
+  id = static_cast<long long>(v);
   size_t at = 9;
   for (size_t i = 0; i < nkeys; ++i) {
     if (at >= p.size()) return false;
@@ -412,25 +277,34 @@ bool decodePosition(const std::string& p, size_t nkeys, int key, sqlite3_int64& 
   return at == p.size();
 }
 
-void bindKey(sqlite3_stmt* st, int index, const std::string& k, bool in_key) {
+void bindKey(Query& st, int index, const std::string& k, bool in_key) {
   if (in_key)
-    sqlite3_bind_blob(st, index, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+    st.bindBlob(index, k);
   else
-    sqlite3_bind_null(st, index);
+    st.bindNull(index);
+}
+
+// Runs `st` for its one result row: RecordNotFound when it gives none.
+Status stepOne(Query& st, const std::string& name) {
+  bool row = false;
+  Status s = st.step(row);
+  if (!s.ok()) return named(s, name);
+  if (!row) return Status::error(RecordNotFound, name);
+  return {};
 }
 
 }  // namespace
 
 // Takes the row under `st` as the current record: its bytes into the buffer, its identity and
 // keys. The row holds every key's column (only_key < 0) or only that of `only_key`.
-static Status takeRow(const TableDef& def, File::Impl& m, sqlite3_stmt* st, unsigned char* buffer,
+static Status takeRow(const TableDef& def, File::Impl& m, const Query& st, unsigned char* buffer,
                       int only_key) {
   Status s = rowToRecord(def, st, buffer);
   if (!s.ok()) return s;
   File::Impl::Current& c = m.cur;
   c.has = true;
-  c.id = sqlite3_column_int64(st, 0);
-  c.version = sqlite3_column_int64(st, 1);
+  c.id = st.int64(0);
+  c.version = st.int64(1);
   const size_t n = def.keys.size();
   c.keys.resize(n);
   c.in_key.resize(n);
@@ -439,10 +313,9 @@ static Status takeRow(const TableDef& def, File::Impl& m, sqlite3_stmt* st, unsi
     if (only_key >= 0 && static_cast<int>(i) != only_key) continue;
     const int col = only_key >= 0 ? 3 : static_cast<int>(3 + i);
     c.known[i] = true;
-    c.in_key[i] = sqlite3_column_type(st, col) != SQLITE_NULL;
+    c.in_key[i] = !st.isNull(col);
     if (c.in_key[i])
-      c.keys[i].assign(static_cast<const char*>(sqlite3_column_blob(st, col)),
-                       sqlite3_column_bytes(st, col));
+      c.keys[i] = std::string(st.blob(col));
     else
       c.keys[i].clear();
   }
@@ -452,7 +325,7 @@ static Status takeRow(const TableDef& def, File::Impl& m, sqlite3_stmt* st, unsi
 // ----- reading in key order -----
 
 Status File::set(int key) {
-  if (!impl_->db) return Status::error(FileNotOpen, name());
+  if (!impl_->conn) return Status::error(FileNotOpen, name());
   if (key < 0 || key >= static_cast<int>(def_.keys.size()))
     return Status::error(InvalidKey, name());
   impl_->seq_key = key;
@@ -480,7 +353,7 @@ Status File::set(int key, const void* record) {
 Status File::readPage(int n, bool forward, std::vector<PageRow>& rows) {
   rows.clear();
   Impl& m = *impl_;
-  if (!m.db) return Status::error(FileNotOpen, name());
+  if (!m.conn) return Status::error(FileNotOpen, name());
   if (m.seq_key < 0) return Status::error(RecordNotAvailable, "no key order was set");
   if (n <= 0) return {};
   using At = Impl::At;
@@ -492,31 +365,30 @@ Status File::readPage(int n, bool forward, std::vector<PageRow>& rows) {
     if (m.at == At::BeforeFirst) return {};
     q = m.at == At::AfterLast ? QLast : QBefore;
   }
-  m.session->setBusyTimeout(busy_);
-  sqlite3_stmt* st = nullptr;
-  Status s = getKeyStmt(def_, m, q, m.seq_key, st);
-  if (!s.ok()) return s;
-  // The seek value is copied: the position moves on while the rows are read.
-  const std::string seek = m.at_k;
-  ResetGuard guard(st);
+  m.conn->setBusyTimeout(busy_);
+  Query* raw = nullptr;
+  Status s = getKeyStmt(def_, m, q, m.seq_key, raw);
+  if (!s.ok()) return named(s, name());
+  QueryUse st(raw);
+  int limit_at = 1;
   if (q != QFirst && q != QLast) {
-    sqlite3_bind_blob(st, 1, seek.data(), static_cast<int>(seek.size()), SQLITE_STATIC);
-    if (def_.keys[m.seq_key].dup) sqlite3_bind_int64(st, 2, m.at_id);
+    st->bindBlob(1, m.at_k);
+    limit_at = 2;
+    if (def_.keys[m.seq_key].dup) st->bindInt64(limit_at++, m.at_id);
   }
-  sqlite3_bind_int(st, 3, n);
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    if (!(s = takeRow(def_, m, st, buffer_, m.seq_key)).ok()) return s;
-    PageRow row;
-    row.record.assign(reinterpret_cast<const char*>(buffer_), def_.record_size);
-    row.position = encodePosition(m.cur);
-    rows.push_back(std::move(row));
+  st->bindInt64(limit_at, n);
+  bool row = false;
+  while ((s = st->step(row)).ok() && row) {
+    if (!(s = takeRow(def_, m, *st, buffer_, m.seq_key)).ok()) return s;
+    PageRow page_row;
+    page_row.record.assign(reinterpret_cast<const char*>(buffer_), def_.record_size);
+    page_row.position = encodePosition(m.cur);
+    rows.push_back(std::move(page_row));
     m.at = At::Record;
     m.at_k = m.cur.keys[m.seq_key];
     m.at_id = m.cur.id;
   }
-  if (rc != SQLITE_DONE) return sqliteStatus(m.db, rc, name());
-  return {};
+  return named(s, name());
 }
 
 namespace {
@@ -543,21 +415,19 @@ Status File::previous() {
 
 Status File::fetch(int key) {
   Impl& m = *impl_;
-  if (!m.db) return Status::error(FileNotOpen, name());
+  if (!m.conn) return Status::error(FileNotOpen, name());
   if (key < 0 || key >= static_cast<int>(def_.keys.size()))
     return Status::error(InvalidKey, name());
   std::string k;
   if (!encodeKey(def_, def_.keys[key], buffer_, k)) return Status::error(RecordNotFound, name());
-  m.session->setBusyTimeout(busy_);
-  sqlite3_stmt* st = nullptr;
-  Status s = getKeyStmt(def_, m, QFetch, key, st);
-  if (!s.ok()) return s;
-  ResetGuard guard(st);
-  sqlite3_bind_blob(st, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_DONE) return Status::error(RecordNotFound, name());
-  if (rc != SQLITE_ROW) return sqliteStatus(m.db, rc, name());
-  return takeRow(def_, m, st, buffer_, key);
+  m.conn->setBusyTimeout(busy_);
+  Query* raw = nullptr;
+  Status s = getKeyStmt(def_, m, QFetch, key, raw);
+  if (!s.ok()) return named(s, name());
+  QueryUse st(raw);
+  st->bindBlob(1, k);
+  if (!(s = stepOne(*st, name())).ok()) return s;
+  return takeRow(def_, m, *st, buffer_, key);
 }
 
 std::string File::position() const {
@@ -568,48 +438,43 @@ std::string File::position() const {
 
 Status File::reget(const std::string& position) {
   Impl& m = *impl_;
-  if (!m.db) return Status::error(FileNotOpen, name());
-  sqlite3_int64 id = 0;
+  if (!m.conn) return Status::error(FileNotOpen, name());
+  long long id = 0;
   int state = 0;
   std::string value;
   if (!decodePosition(position, def_.keys.size(), -1, id, state, value))
     return Status::error(InvalidKey, "not a position of " + name());
-  m.session->setBusyTimeout(busy_);
-  sqlite3_stmt* st = nullptr;
-  Status s = getFileStmt(def_, m, QById, st);
-  if (!s.ok()) return s;
-  ResetGuard guard(st);
-  sqlite3_bind_int64(st, 1, id);
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_DONE) return Status::error(RecordNotFound, name());
-  if (rc != SQLITE_ROW) return sqliteStatus(m.db, rc, name());
-  return takeRow(def_, m, st, buffer_, -1);
+  m.conn->setBusyTimeout(busy_);
+  Query* raw = nullptr;
+  Status s = getFileStmt(def_, m, QById, raw);
+  if (!s.ok()) return named(s, name());
+  QueryUse st(raw);
+  st->bindInt64(1, id);
+  if (!(s = stepOne(*st, name())).ok()) return s;
+  return takeRow(def_, m, *st, buffer_, -1);
 }
 
 Status File::resetTo(int key, const std::string& position) {
   Impl& m = *impl_;
-  if (!m.db) return Status::error(FileNotOpen, name());
+  if (!m.conn) return Status::error(FileNotOpen, name());
   if (key < 0 || key >= static_cast<int>(def_.keys.size()))
     return Status::error(InvalidKey, name());
-  sqlite3_int64 id = 0;
+  long long id = 0;
   int state = 0;
   std::string value;
   if (!decodePosition(position, def_.keys.size(), key, id, state, value))
     return Status::error(InvalidKey, "not a position of " + name());
   if (state == 2) {  // the key value was not kept in the position: read it from the record
-    m.session->setBusyTimeout(busy_);
-    sqlite3_stmt* st = nullptr;
-    Status s = getFileStmt(def_, m, QById, st);
-    if (!s.ok()) return s;
-    ResetGuard guard(st);
-    sqlite3_bind_int64(st, 1, id);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return Status::error(RecordNotFound, name());
-    if (rc != SQLITE_ROW) return sqliteStatus(m.db, rc, name());
+    m.conn->setBusyTimeout(busy_);
+    Query* raw = nullptr;
+    Status s = getFileStmt(def_, m, QById, raw);
+    if (!s.ok()) return named(s, name());
+    QueryUse st(raw);
+    st->bindInt64(1, id);
+    if (!(s = stepOne(*st, name())).ok()) return s;
     const int col = 3 + key;
-    if (sqlite3_column_type(st, col) == SQLITE_NULL) return Status::error(RecordNotFound, name());
-    value.assign(static_cast<const char*>(sqlite3_column_blob(st, col)),
-                 sqlite3_column_bytes(st, col));
+    if (st->isNull(col)) return Status::error(RecordNotFound, name());
+    value = std::string(st->blob(col));
   } else if (state == 0) {
     return Status::error(RecordNotFound,
                          "the record is not in the order of " + def_.keys[key].name);
@@ -623,13 +488,13 @@ Status File::resetTo(int key, const std::string& position) {
 
 Status File::highest(int key, int leading, void* out) const {
   Impl& m = *impl_;
-  if (!m.db) return Status::error(FileNotOpen, name());
+  if (!m.conn) return Status::error(FileNotOpen, name());
   if (key < 0 || key >= static_cast<int>(def_.keys.size()))
     return Status::error(InvalidKey, name());
   const KeyDef& kd = def_.keys[key];
   if (leading < 0 || leading > static_cast<int>(kd.fields.size()))
     return Status::error(InvalidKey, name());
-  m.session->setBusyTimeout(busy_);
+  m.conn->setBusyTimeout(busy_);
   std::string low, high;
   int q = QLast;
   if (leading > 0) {
@@ -647,32 +512,30 @@ Status File::highest(int key, int leading, void* out) const {
       q = QHighFrom;
     }
   }
-  sqlite3_stmt* st = nullptr;
-  Status s = getKeyStmt(def_, m, q, key, st);
-  if (!s.ok()) return s;
-  ResetGuard guard(st);
+  Query* raw = nullptr;
+  Status s = getKeyStmt(def_, m, q, key, raw);
+  if (!s.ok()) return named(s, name());
+  QueryUse st(raw);
   if (q == QLast) {
-    sqlite3_bind_int(st, 3, 1);
+    st->bindInt64(1, 1);
   } else {
-    sqlite3_bind_blob(st, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
-    if (q == QHighRange)
-      sqlite3_bind_blob(st, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
+    st->bindBlob(1, low);
+    if (q == QHighRange) st->bindBlob(2, high);
   }
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_DONE) return Status::error(RecordNotFound, name());
-  if (rc != SQLITE_ROW) return sqliteStatus(m.db, rc, name());
-  return rowToRecord(def_, st, static_cast<unsigned char*>(out));
+  if (!(s = stepOne(*st, name())).ok()) return s;
+  return rowToRecord(def_, *st, static_cast<unsigned char*>(out));
 }
 
 long long File::records() const {
   Impl& m = *impl_;
-  if (!m.db) return -1;
-  m.session->setBusyTimeout(busy_);
-  sqlite3_stmt* st = nullptr;
-  if (!getFileStmt(def_, m, QCount, st).ok()) return -1;
-  ResetGuard guard(st);
-  if (sqlite3_step(st) != SQLITE_ROW) return -1;
-  return sqlite3_column_int64(st, 0);
+  if (!m.conn) return -1;
+  m.conn->setBusyTimeout(busy_);
+  Query* raw = nullptr;
+  if (!getFileStmt(def_, m, QCount, raw).ok()) return -1;
+  QueryUse st(raw);
+  bool row = false;
+  if (!st->step(row).ok() || !row) return -1;
+  return st->int64(0);
 }
 
 // ----- writing -----
@@ -728,42 +591,41 @@ Status prepareWrite(const TableDef& def, const unsigned char* buffer, File::Impl
 }
 
 // A failed write: a unique key's refusal names the key.
-Status writeFailure(const TableDef& def, sqlite3* db, int rc, const std::string& name) {
-  if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_UNIQUE) {
-    std::string msg = sqlite3_errmsg(db);
-    size_t at = msg.rfind("records.k");
-    if (at != std::string::npos) {
-      int key = std::atoi(msg.c_str() + at + 9);
-      if (key >= 0 && key < static_cast<int>(def.keys.size())) {
-        Status s = Status::error(DuplicateKey, def.keys[key].name);
-        s.key = key;
-        s.store_code = SQLITE_CONSTRAINT_UNIQUE;
-        s.store_text = msg;
-        return s;
-      }
-    }
+Status writeFailure(const TableDef& def, Status s, const std::string& name) {
+  if (s.code == DuplicateKey && s.key >= 0 && s.key < static_cast<int>(def.keys.size())) {
+    Status d = Status::error(DuplicateKey, def.keys[s.key].name);
+    d.key = s.key;
+    d.store_code = s.store_code;
+    d.store_text = s.store_text;
+    return d;
   }
-  return sqliteStatus(db, rc, name);
+  return named(s, name);
 }
 
 }  // namespace
 
 Status File::add() {
   Impl& m = *impl_;
-  if (!m.db) return Status::error(FileNotOpen, name());
-  m.session->setBusyTimeout(busy_);
-  sqlite3_stmt* st = nullptr;
-  Status s = getFileStmt(def_, m, QInsert, st);
-  if (!s.ok()) return s;
+  if (!m.conn) return Status::error(FileNotOpen, name());
+  m.conn->setBusyTimeout(busy_);
+  Query* raw = nullptr;
+  Status s = getFileStmt(def_, m, QInsert, raw);
+  if (!s.ok()) return named(s, name());
   if (s = prepareWrite(def_, buffer_, m); !s.ok()) return s;
-  ResetGuard guard(st);
-  sqlite3_bind_blob(st, 1, m.stored.data(), static_cast<int>(m.stored.size()), SQLITE_STATIC);
+  QueryUse st(raw);
+  st->bindBlob(1, m.stored);
   for (size_t i = 0; i < def_.keys.size(); ++i)
-    bindKey(st, static_cast<int>(i + 2), m.new_keys[i], m.new_in_key[i]);
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_DONE) return writeFailure(def_, m.db, rc, name());
+    bindKey(*st, static_cast<int>(i + 2), m.new_keys[i], m.new_in_key[i]);
+  bool row = false;
+  if (!(s = st->step(row)).ok()) return writeFailure(def_, s, name());
+  if (!row) return Status::error(DriverError, "the new record's id was not returned");
+  const long long id = st->int64(0);
+  // The statement ends (and, outside a transaction, commits) only once it has run to its end: a
+  // commit refused there is the add's failure, never taken for success.
+  bool more = false;
+  if (!(s = st->step(more)).ok()) return writeFailure(def_, s, name());
   m.cur.has = true;
-  m.cur.id = sqlite3_last_insert_rowid(m.db);
+  m.cur.id = id;
   m.cur.version = 1;
   m.cur.keys = m.new_keys;
   m.cur.in_key = m.new_in_key;
@@ -773,22 +635,22 @@ Status File::add() {
 
 Status File::put() {
   Impl& m = *impl_;
-  if (!m.db) return Status::error(FileNotOpen, name());
+  if (!m.conn) return Status::error(FileNotOpen, name());
   if (!m.cur.has) return Status::error(RecordNotAvailable, name());
-  m.session->setBusyTimeout(busy_);
-  sqlite3_stmt* st = nullptr;
-  Status s = getFileStmt(def_, m, QUpdate, st);
-  if (!s.ok()) return s;
+  m.conn->setBusyTimeout(busy_);
+  Query* raw = nullptr;
+  Status s = getFileStmt(def_, m, QUpdate, raw);
+  if (!s.ok()) return named(s, name());
   if (s = prepareWrite(def_, buffer_, m); !s.ok()) return s;
-  ResetGuard guard(st);
+  QueryUse st(raw);
   const int n = static_cast<int>(def_.keys.size());
-  sqlite3_bind_blob(st, 1, m.stored.data(), static_cast<int>(m.stored.size()), SQLITE_STATIC);
-  for (int i = 0; i < n; ++i) bindKey(st, i + 2, m.new_keys[i], m.new_in_key[i]);
-  sqlite3_bind_int64(st, n + 2, m.cur.id);
-  sqlite3_bind_int64(st, n + 3, m.cur.version);
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_DONE) return writeFailure(def_, m.db, rc, name());
-  if (sqlite3_changes(m.db) == 0) return Status::error(RecordChanged, name());
+  st->bindBlob(1, m.stored);
+  for (int i = 0; i < n; ++i) bindKey(*st, i + 2, m.new_keys[i], m.new_in_key[i]);
+  st->bindInt64(n + 2, m.cur.id);
+  st->bindInt64(n + 3, m.cur.version);
+  bool row = false;
+  if (!(s = st->step(row)).ok()) return writeFailure(def_, s, name());
+  if (st->changes() == 0) return Status::error(RecordChanged, name());
   ++m.cur.version;
   m.cur.keys = m.new_keys;
   m.cur.in_key = m.new_in_key;
@@ -801,18 +663,18 @@ Status File::put() {
 
 Status File::erase() {
   Impl& m = *impl_;
-  if (!m.db) return Status::error(FileNotOpen, name());
+  if (!m.conn) return Status::error(FileNotOpen, name());
   if (!m.cur.has) return Status::error(RecordNotAvailable, name());
-  m.session->setBusyTimeout(busy_);
-  sqlite3_stmt* st = nullptr;
-  Status s = getFileStmt(def_, m, QDelete, st);
-  if (!s.ok()) return s;
-  ResetGuard guard(st);
-  sqlite3_bind_int64(st, 1, m.cur.id);
-  sqlite3_bind_int64(st, 2, m.cur.version);
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_DONE) return sqliteStatus(m.db, rc, name());
-  if (sqlite3_changes(m.db) == 0) return Status::error(RecordChanged, name());
+  m.conn->setBusyTimeout(busy_);
+  Query* raw = nullptr;
+  Status s = getFileStmt(def_, m, QDelete, raw);
+  if (!s.ok()) return named(s, name());
+  QueryUse st(raw);
+  st->bindInt64(1, m.cur.id);
+  st->bindInt64(2, m.cur.version);
+  bool row = false;
+  if (!(s = st->step(row)).ok()) return named(s, name());
+  if (st->changes() == 0) return Status::error(RecordChanged, name());
   m.cur.has = false;
   return {};
 }

@@ -1,10 +1,10 @@
 // One thread's instance of a table of the keyed record store.
 //
-// A File holds that thread's open state of the table: its own connection (shared with the other
-// Files of the same thread), its position in a key order and the record it read last. It is not
-// thread-safe: only the thread that opened it may use it, and it must be closed (or destroyed)
-// on that thread. Records move between the file and `buffer`, the thread's record buffer of
-// def.record_size bytes; `def` and `buffer` must outlive the File.
+// A File holds that thread's open state of the table: its connection to the data set (shared with
+// the other Files of the same thread), its position in a key order and the record it read last. It
+// is not thread-safe: only the thread that opened it may use it, and it must be closed (or
+// destroyed) on that thread. Records move between the file and `buffer`, the thread's record buffer
+// of def.record_size bytes; `def` and `buffer` must outlive the File.
 //
 // Every operation returns a Status; nothing throws. Reads never return partial or garbage data:
 // a damaged file gives InvalidDataFile. Writes are atomic, each on its own or together inside a
@@ -41,11 +41,13 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Opens the table's file in the working directory (mode: the runtime's open mode, 0x42 = read
-  // and write, deny none; every mode opens shared for reading and writing). A missing file is
-  // created when the table declares CREATE, else FileNotFound. A file whose stored layout differs
-  // from the declaration gives InvalidDeclaration; one that is not this table's file (another
-  // table's, truncated, not a table file at all) gives InvalidDataFile.
+  // Opens the table in the process's data set (data_set.h): its file in the working directory,
+  // or its table on the data set's server (mode: the runtime's open mode, 0x42 = read and write,
+  // deny none; every mode opens shared for reading and writing). A missing table is created when
+  // it declares CREATE, else FileNotFound. A table whose stored layout differs from the
+  // declaration gives InvalidDeclaration; a file that is not this table's file (another table's,
+  // truncated, not a table file at all) gives InvalidDataFile. A server that cannot be reached
+  // gives DriverError with the server's reason in store_text.
   Status open(int mode = 0x42);
   // Creates the table's file when it is missing (an existing file of this table is kept as it
   // is; one with another layout gives InvalidDeclaration). Does not open the File.
@@ -54,7 +56,8 @@ class File {
   bool isOpen() const;
 
   std::string name() const;  // the table's name as the store reports it: its file name
-  // Uses the file at `path` instead of fileName() in the working directory (before open/create).
+  // Uses the file at `path` instead of fileName() in the working directory (before open/create;
+  // table files only: a server's table is always the one named by the label).
   void setPath(std::string path);
   const TableDef& def() const { return def_; }
 

@@ -6,22 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "store/driver.h"
 #include "store/file.h"
 #include "store/session.h"
-#include "store/sqlite_util.h"
 
 namespace store {
 
 struct File::Impl {
-  std::string path;  // absolute path of the file; empty until opened (or set by setPath)
-  bool path_set = false;
+  std::string path;  // the file's path given by setPath (file driver); empty: the default
   std::shared_ptr<Session> session;
-  sqlite3* db = nullptr;
-  std::string schema;
-  std::string table;    // "schema".records
+  Connection* conn = nullptr;  // the session's connection while open
+  TableRef table;
   std::string columns;  // id, version, data, k0, ...
-  std::vector<Stmt> key_stmts;
-  std::vector<Stmt> file_stmts;
+  std::vector<std::unique_ptr<Query>> key_stmts;
+  std::vector<std::unique_ptr<Query>> file_stmts;
 
   // Position in a key order: before the first record, after the last, in the gap before the key
   // value (k, id), or at the record (k, id) that was read last.
@@ -29,14 +27,14 @@ struct File::Impl {
   int seq_key = -1;
   At at = At::BeforeFirst;
   std::string at_k;
-  sqlite3_int64 at_id = 0;
+  long long at_id = 0;
 
   // The record read or added last: what put() and erase() act on. Its key values are known for
   // the keys whose columns were read with it (cur_known); a position leaves the others out.
   struct Current {
     bool has = false;
-    sqlite3_int64 id = 0;
-    sqlite3_int64 version = 0;
+    long long id = 0;
+    long long version = 0;
     std::vector<std::string> keys;
     std::vector<bool> in_key;
     std::vector<bool> known;

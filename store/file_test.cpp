@@ -18,6 +18,8 @@
 using namespace store;
 using namespace store_test;
 
+using StoreTable = DriverTest;  // every table behaviour, on each driver
+
 // The record buffers have exactly the programs' layouts.
 static_assert(sizeof(Articulo) == 36 && offsetof(Articulo, DESCRIPCION) == 2 &&
               offsetof(Articulo, IMPORTE) == 32);
@@ -105,15 +107,17 @@ TEST(StoreTableDef, UnsoundDeclarationsAreRefusedAtOpen) {
   }
 }
 
-TEST(StoreFile, FilesAreCreatedOnFirstOpenOnly) {
-  TempDir dir;
+TEST_P(StoreTable, FilesAreCreatedOnFirstOpenOnly) {
   Productos p{};
   File productos(productosDef(), &p);
   EXPECT_EQ(productos.name(), "PRODUCTO.TPS");
-  EXPECT_FALSE(dir.exists("PRODUCTO.TPS"));
+  EXPECT_FALSE(tableExists(productosDef()));
   ASSERT_OK(productos.open());
-  EXPECT_TRUE(dir.exists("PRODUCTO.TPS"));
-  EXPECT_FALSE(dir.exists("PRODUCTOS.TPS"));
+  EXPECT_TRUE(tableExists(productosDef()));
+  if (!onServer()) {
+    EXPECT_TRUE(dir.exists("PRODUCTO.TPS"));
+    EXPECT_FALSE(dir.exists("PRODUCTOS.TPS"));
+  }
   EXPECT_EQ(productos.records(), 0);
 
   // Without CREATE a missing file is an error and nothing is created.
@@ -124,16 +128,22 @@ TEST(StoreFile, FilesAreCreatedOnFirstOpenOnly) {
   Status s = articulos.open();
   EXPECT_EQ(s.code, FileNotFound);
   EXPECT_EQ(s.text.rfind("File not found", 0), 0u) << s.text;
-  EXPECT_FALSE(dir.exists("ARTICULO.TPS"));
+  EXPECT_FALSE(tableExists(articuloDef()));
   // create() makes it; then the open succeeds and finds it empty.
   ASSERT_OK(articulos.create());
-  EXPECT_TRUE(dir.exists("ARTICULO.TPS"));
+  EXPECT_TRUE(tableExists(articuloDef()));
   ASSERT_OK(articulos.open());
   EXPECT_EQ(articulos.records(), 0);
+
+  // A declaration that differs from the table's is refused, on either driver.
+  TableDef other = articuloDef();
+  other.keys[1].dup = false;
+  Articulo b{};
+  File changed(other, &b);
+  EXPECT_EQ(changed.open().code, InvalidDeclaration);
 }
 
-TEST(StoreFile, OperationsReportTheirErrors) {
-  TempDir dir;
+TEST_P(StoreTable, OperationsReportTheirErrors) {
   Articulo a{};
   File f(articuloDef(), &a);
   struct Case {
@@ -183,8 +193,7 @@ TEST(StoreFile, OperationsReportTheirErrors) {
   }
 }
 
-TEST(StoreFile, AutoNumberingIsHighestPlusOne) {
-  TempDir dir;
+TEST_P(StoreTable, AutoNumberingIsHighestPlusOne) {
   Articulo a{}, high{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
@@ -220,8 +229,7 @@ TEST(StoreFile, AutoNumberingIsHighestPlusOne) {
   EXPECT_EQ(desc(a), "segundo cambiado");
 }
 
-TEST(StoreFile, LineNumbersAreCountedWithinTheirHeader) {
-  TempDir dir;
+TEST_P(StoreTable, LineNumbersAreCountedWithinTheirHeader) {
   Items it{}, high{};
   File items(itemsDef(), &it);
   ASSERT_OK(items.open());
@@ -256,8 +264,7 @@ TEST(StoreFile, LineNumbersAreCountedWithinTheirHeader) {
   EXPECT_EQ(high.IDCABECERA, 65535);
 }
 
-TEST(StoreFile, CompositeKeysOrderByEveryComponent) {
-  TempDir dir;
+TEST_P(StoreTable, CompositeKeysOrderByEveryComponent) {
   Items it{};
   File items(itemsDef(), &it);
   ASSERT_OK(items.open());
@@ -283,8 +290,7 @@ TEST(StoreFile, CompositeKeysOrderByEveryComponent) {
   EXPECT_NE(s.text.find("POR_IDCABECERAYNORDEN"), std::string::npos) << s.text;
 }
 
-TEST(StoreFile, OptLeavesBlankKeysOutAndDupKeepsTheOrderOfAdding) {
-  TempDir dir;
+TEST_P(StoreTable, OptLeavesBlankKeysOutAndDupKeepsTheOrderOfAdding) {
   Articulo a{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
@@ -317,8 +323,7 @@ TEST(StoreFile, OptLeavesBlankKeysOutAndDupKeepsTheOrderOfAdding) {
   EXPECT_EQ(a.IDARTICULO, 5);
 }
 
-TEST(StoreFile, SignedNumbersOrderBelowZeroAndZeroDatesAreLeftOut) {
-  TempDir dir;
+TEST_P(StoreTable, SignedNumbersOrderBelowZeroAndZeroDatesAreLeftOut) {
   Cabecera c{};
   File f(cabeceraDef(), &c);
   ASSERT_OK(f.open());
@@ -334,8 +339,7 @@ TEST(StoreFile, SignedNumbersOrderBelowZeroAndZeroDatesAreLeftOut) {
   EXPECT_EQ(order, (std::vector<std::int32_t>{-2147483647 - 1, -100000, -5, 3, 70000, 2147483647}));
 }
 
-TEST(StoreFile, NocaseUniqueKeyRefusesABrandThatDiffersOnlyInCase) {
-  TempDir dir;
+TEST_P(StoreTable, NocaseUniqueKeyRefusesABrandThatDiffersOnlyInCase) {
   Marcas m{};
   File f(marcasDef(), &m);
   ASSERT_OK(f.open());
@@ -374,8 +378,7 @@ TEST(StoreFile, NocaseUniqueKeyRefusesABrandThatDiffersOnlyInCase) {
   EXPECT_EQ(f.records(), 2);
 }
 
-TEST(StoreFile, OemTablesKeepTheirTextInCodePage850) {
-  TempDir dir;
+TEST_P(StoreTable, OemTablesKeepTheirTextInCodePage850) {
   const std::string brand =
       "Pe\xF1"
       "a Camar\xF3n \xC1lvarez";  // "Peña Camarón Álvarez"
@@ -404,26 +407,19 @@ TEST(StoreFile, OemTablesKeepTheirTextInCodePage850) {
     EXPECT_EQ(rt::clipped(p.MARCA), brand);
   }
   // In the files: code page 850 for the OEM table, the text as given for the other.
-  auto storedBytes = [&](const char* file, int offset, int size) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(dir.file(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT data FROM records", -1, &st, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
-    std::string bytes(static_cast<const char*>(sqlite3_column_blob(st, 0)) + offset, size);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return bytes;
+  auto storedBytes = [&](const TableDef& def, int offset, int size) {
+    const std::string record = storedRecord(def);
+    EXPECT_GE(record.size(), static_cast<size_t>(offset + size));
+    return record.size() >= static_cast<size_t>(offset + size) ? record.substr(offset, size)
+                                                               : std::string();
   };
   std::string padded = brand + std::string(22 - brand.size(), ' ');
-  EXPECT_EQ(storedBytes("MARCAS.TPS", 0, 22), rt::cp1252ToCp850(padded));
-  EXPECT_NE(storedBytes("MARCAS.TPS", 0, 22), padded);
-  EXPECT_EQ(storedBytes("PRODUCTO.TPS", 75, 22), padded);
+  EXPECT_EQ(storedBytes(marcasDef(), 0, 22), rt::cp1252ToCp850(padded));
+  EXPECT_NE(storedBytes(marcasDef(), 0, 22), padded);
+  EXPECT_EQ(storedBytes(productosDef(), 75, 22), padded);
 }
 
-TEST(StoreFile, OemTablesRefuseTextThatCodePage850CannotHold) {
-  TempDir dir;
+TEST_P(StoreTable, OemTablesRefuseTextThatCodePage850CannotHold) {
   Marcas m{};
   File f(marcasDef(), &m);
   ASSERT_TRUE(f.open().ok());
@@ -490,8 +486,7 @@ TEST(StoreFile, OemTablesRefuseTextThatCodePage850CannotHold) {
   }
 }
 
-TEST(StoreFile, ReadingInKeyOrderFromAValueAndBothWays) {
-  TempDir dir;
+TEST_P(StoreTable, ReadingInKeyOrderFromAValueAndBothWays) {
   Articulo a{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
@@ -535,8 +530,7 @@ TEST(StoreFile, ReadingInKeyOrderFromAValueAndBothWays) {
   EXPECT_EQ(f.next().code, RecordNotAvailable);
 }
 
-TEST(StoreFile, PositionsFindTheirRecordAgain) {
-  TempDir dir;
+TEST_P(StoreTable, PositionsFindTheirRecordAgain) {
   Articulo a{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
@@ -578,8 +572,7 @@ TEST(StoreFile, PositionsFindTheirRecordAgain) {
   EXPECT_EQ(f.resetTo(0, items.position()).code, InvalidKey);
 }
 
-TEST(StoreFile, PageReadsMatchRecordByRecordReads) {
-  TempDir dir;
+TEST_P(StoreTable, PageReadsMatchRecordByRecordReads) {
   Articulo a{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
@@ -615,8 +608,7 @@ TEST(StoreFile, PageReadsMatchRecordByRecordReads) {
   }
 }
 
-TEST(StoreFile, PutMovesTheRecordInItsOrderAndKeepsKeysUnique) {
-  TempDir dir;
+TEST_P(StoreTable, PutMovesTheRecordInItsOrderAndKeepsKeysUnique) {
   Articulo a{};
   File f(articuloDef(), &a);
   ASSERT_OK(f.open());
@@ -646,8 +638,7 @@ TEST(StoreFile, PutMovesTheRecordInItsOrderAndKeepsKeysUnique) {
   EXPECT_EQ(a.IMPORTE.value().toString(), "-99999.99");
 }
 
-TEST(StoreFile, RecordChangedByAnotherStationIsRefused) {
-  TempDir dir;
+TEST_P(StoreTable, RecordChangedByAnotherStationIsRefused) {
   Articulo seed{};
   {
     File f(articuloDef(), &seed);
@@ -843,3 +834,5 @@ TEST(StoreFile, AFileSwitchedToAWriteAheadLogIsSwitchedBack) {
   f.close();
   EXPECT_EQ(journalMode(), "delete");
 }
+
+STORE_TEST_EVERY_DRIVER(StoreTable);

@@ -1,11 +1,12 @@
 // Reading every record of a table file in the order the records were added, whatever the keys
 // (OPT keys leave records out of their orders; a tool that dumps a file must see them all).
-// Opens the file through its own connection; may be called from any thread.
+// Opens the table through its own connection; may be called from any thread.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "store/data_set.h"
 #include "store/status.h"
 #include "store/table_def.h"
 
@@ -16,5 +17,9 @@ namespace store {
 // when a record is damaged; the file's open errors otherwise.
 Status scanRecords(const std::string& path, TableDef& def,
                    const std::function<bool(const unsigned char*)>& fn);
+// The same for the table `label` of a server data set (through a connection of its own; the
+// records are read a batch at a time, so a table of any size is read in bounded memory).
+Status scanServerTable(const DataSet& ds, const std::string& label, TableDef& def,
+                       const std::function<bool(const unsigned char*)>& fn);
 
 }  // namespace store

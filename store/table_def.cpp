@@ -1,6 +1,8 @@
 #include "store/table_def.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace store {
 
@@ -105,6 +107,76 @@ std::string TableDef::layoutText() const {
          (k.nocase ? "N" : "-") + ",";
   }
   return s;
+}
+
+namespace {
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  while (from <= s.size()) {
+    size_t at = s.find(sep, from);
+    if (at == std::string::npos) at = s.size();
+    parts.push_back(s.substr(from, at - from));
+    from = at + 1;
+  }
+  return parts;
+}
+
+bool number(const std::string& s, int& out) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  out = std::stoi(s);
+  return true;
+}
+
+}  // namespace
+
+bool TableDef::fromLayoutText(const std::string& text, TableDef& out) {
+  TableDef d;
+  const size_t fields_at = text.find(";fields=");
+  const size_t keys_at = text.find(";keys=");
+  if (fields_at == std::string::npos || keys_at == std::string::npos || keys_at < fields_at)
+    return false;
+  const std::vector<std::string> head = split(text.substr(0, fields_at), ';');
+  if (head.size() != 2 || head[0].rfind("size=", 0) != 0 || head[1].rfind("oem=", 0) != 0)
+    return false;
+  if (!number(head[0].substr(5), d.record_size)) return false;
+  d.oem = head[1] == "oem=1";
+  for (const std::string& f : split(text.substr(fields_at + 8, keys_at - fields_at - 8), ',')) {
+    if (f.empty()) continue;
+    const std::vector<std::string> p = split(f, ':');
+    FieldDef fd;
+    if (p.size() != 5 || !fieldTypeFromName(p[1], fd.type) || !number(p[2], fd.offset) ||
+        !number(p[3], fd.size) || !number(p[4], fd.places))
+      return false;
+    fd.name = p[0];
+    d.fields.push_back(fd);
+  }
+  for (const std::string& k : split(text.substr(keys_at + 6), ',')) {
+    if (k.empty()) continue;
+    const std::vector<std::string> p = split(k, ':');
+    if (p.size() != 3 || p[2].size() != 4) return false;
+    KeyDef kd;
+    kd.name = p[0];
+    for (const std::string& c : split(p[1], '+')) {
+      int f = 0;
+      if (!number(c, f)) return false;
+      kd.fields.push_back(f);
+    }
+    kd.primary = p[2][0] == 'P';
+    kd.dup = p[2][1] == 'D';
+    kd.opt = p[2][2] == 'O';
+    kd.nocase = p[2][3] == 'N';
+    d.keys.push_back(kd);
+  }
+  if (d.layoutText() != text) return false;
+  d.label = "X";  // validate() wants a label; the caller gives the real one
+  if (!d.validate().empty()) return false;
+  d.label.clear();
+  out = d;
+  return true;
 }
 
 }  // namespace store

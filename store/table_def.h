@@ -75,6 +75,9 @@ struct TableDef {
   // A canonical text of the layout (record size, OEM, fields, keys): two declarations describe
   // the same file layout exactly when their layout texts are equal.
   std::string layoutText() const;
+  // The declaration that layoutText() gave `text` (label and prefix left empty). False when the
+  // text is not a sound layout text.
+  static bool fromLayoutText(const std::string& text, TableDef& out);
 };
 
 const char* fieldTypeName(FieldType t);  // "BYTE", "USHORT", ... "DECIMAL"

@@ -1,6 +1,13 @@
 #include "store/test_support.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstddef>
+#include <cstdlib>
+
+#include "store/data_set.h"
 
 namespace store_test {
 
@@ -107,5 +114,78 @@ const TableDef& productosDef() {
 }
 
 rt::Decimal dec(std::string_view text) { return *rt::Decimal::parse(text); }
+
+std::string driverName(const testing::TestParamInfo<Driver>& info) {
+  return info.param == Driver::Files ? "Files" : "Server";
+}
+
+void DriverTest::SetUp() {
+  if (!onServer()) {
+    store::clearDataSet();
+    store::DataSet files;
+    store::useDataSet(files);
+    return;
+  }
+  const char* conninfo = testServer();
+  if (!conninfo)
+    GTEST_SKIP() << "no PostgreSQL server for this test: " << kTestServerVariable
+                 << " is not set (./test starts one)";
+  static std::atomic<int> counter{0};
+  schema = "test_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+  store::DataSet ds;
+  const store::Status s = store::DataSet::parse(std::string(conninfo) + " schema=" + schema, ds);
+  ASSERT_TRUE(s.ok()) << s.text;
+  store::useDataSet(ds);
+}
+
+void DriverTest::TearDown() {
+  store::clearDataSet();
+  if (!schema.empty()) {
+    std::string error;
+    EXPECT_TRUE(serverExec("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE", &error)) << error;
+  }
+}
+
+bool DriverTest::tableExists(const store::TableDef& def) const {
+  if (!onServer()) return dir.exists(def.fileName());
+  std::vector<std::string> rows;
+  std::string error;
+  EXPECT_TRUE(serverExec("SELECT count(*) FROM pg_tables WHERE schemaname = '" + schema +
+                             "' AND tablename = '" + def.label + "'",
+                         &error, &rows))
+      << error;
+  return !rows.empty() && rows[0] == "1";
+}
+
+std::string DriverTest::storedRecord(const store::TableDef& def) const {
+  std::vector<std::string> rows;
+  std::string error;
+  if (!onServer()) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(dir.file(def.fileName()).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT data FROM records ORDER BY id LIMIT 1", -1, &st,
+                             nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW)
+        out.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                   sqlite3_column_bytes(st, 0));
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+  }
+  // The bytes as hex text, so that no conversion of the client touches them.
+  EXPECT_TRUE(serverExec("SELECT encode(data, 'hex') FROM \"" + schema + "\".\"" + def.label +
+                             "\" ORDER BY id LIMIT 1",
+                         &error, &rows))
+      << error;
+  if (rows.empty()) return {};
+  std::string out;
+  for (size_t i = 0; i + 1 < rows[0].size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(rows[0].substr(i, 2), nullptr, 16)));
+  return out;
+}
 
 }  // namespace store_test

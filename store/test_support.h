@@ -6,12 +6,16 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "runtime/decimal.h"
 #include "runtime/fixed_string.h"
 #include "runtime/temp_dir.h"
 #include "store/file.h"
 #include "store/table_def.h"
+#include "store/test_server.h"
 
 namespace store_test {
 
@@ -67,5 +71,35 @@ T blank() {
 }
 
 rt::Decimal dec(std::string_view text);  // parses a decimal literal of a test
+
+// The store's drivers, for tests that run against each: table files, and a PostgreSQL server
+// named by the environment variable TPS_TEST_PG (a connection string; ./test starts a throwaway
+// cluster and sets it).
+enum class Driver { Files, Server };
+std::string driverName(const testing::TestParamInfo<Driver>& info);
+
+// A test run once per driver (TEST_P, instantiated with STORE_TEST_EVERY_DRIVER). Each test gets
+// a fresh working directory and, on the server, a schema of its own made for it and dropped
+// after, so tests running at once never meet. Without TPS_TEST_PG the server's runs are skipped
+// with the reason.
+class DriverTest : public testing::TestWithParam<Driver> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  bool onServer() const { return GetParam() == Driver::Server; }
+  // Whether the table of `def` exists in the test's data set (its file, or its server table).
+  bool tableExists(const store::TableDef& def) const;
+  // The bytes stored for the first record added to the table of `def` ("" when none).
+  std::string storedRecord(const store::TableDef& def) const;
+
+  TempDir dir;
+  std::string schema;  // the server schema of the test
+};
+
+#define STORE_TEST_EVERY_DRIVER(Suite)                                                             \
+  INSTANTIATE_TEST_SUITE_P(Drivers, Suite,                                                         \
+                           testing::Values(store_test::Driver::Files, store_test::Driver::Server), \
+                           store_test::driverName)
 
 }  // namespace store_test

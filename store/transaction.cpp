@@ -29,12 +29,8 @@ Status Transaction::begin(std::vector<File*> files, std::chrono::milliseconds li
       return Status::error(TransactionNotBegun, f->name() + " is open on another thread");
   }
   if (session->inTransaction()) return Status::error(TransactionActive);
-  // BEGIN IMMEDIATE takes the write lock of every file of this thread's connection at once,
-  // waiting at most `limit` for other stations to finish.
-  session->setBusyTimeout(limit);
-  int rc = sqlite3_exec(session->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    Status s = sqliteStatus(session->db(), rc);
+  Status s = session->connection().begin(limit);
+  if (!s.ok()) {
     Status e =
         Status::error(TransactionNotBegun,
                       s.code == RecordHeld ? "the files are in use by another station" : s.text);
@@ -55,9 +51,8 @@ Status Transaction::begin(std::vector<File*> files, std::chrono::milliseconds li
 
 Status Transaction::commit() {
   if (!active_) return Status::error(TransactionActive, "no transaction is active");
-  int rc = sqlite3_exec(session_->db(), "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    Status s = sqliteStatus(session_->db(), rc, "the transaction was rolled back");
+  Status s = session_->connection().commit();
+  if (!s.ok()) {
     rollback();
     return s;
   }
@@ -68,14 +63,10 @@ Status Transaction::commit() {
 Status Transaction::rollback() {
   if (!active_) return Status::error(TransactionActive, "no transaction is active");
   active_ = false;
-  Status s;
-  if (session_->inTransaction()) {
-    int rc = sqlite3_exec(session_->db(), "ROLLBACK", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) s = sqliteStatus(session_->db(), rc);
-  }
+  Status s = session_->connection().rollback();
   for (size_t i = 0; i < files_.size(); ++i) {
     File::Impl& m = *files_[i]->impl_;
-    if (m.db) m.cur = saved_[i].current;
+    if (m.conn) m.cur = saved_[i].current;
   }
   return s;
 }

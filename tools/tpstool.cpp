@@ -1,30 +1,44 @@
-// tpstool: looks into a table file of the keyed record store, without the program that owns it.
+// tpstool: looks into a table of the keyed record store, without the program that owns it.
 //
-//   tpstool info FILE.TPS     the table's layout, keys and number of records
-//   tpstool dump FILE.TPS     the records as CSV (UTF-8) on standard output, a header of field
+//   tpstool info TABLE        the table's layout, keys and number of records
+//   tpstool dump TABLE        the records as CSV (UTF-8) on standard output, a header of field
 //                             names first
-//   tpstool import FILE.TPS   adds the records of a CSV with the same columns read from standard
+//   tpstool import TABLE [--like SOURCE]
+//                             adds the records of a CSV with the same columns read from standard
 //                             input: all of them or, when any is refused, none. The input is read
-//                             and checked whole before the file is locked, for one short
-//                             transaction, so a slow input never holds up the other stations.
-//   tpstool check FILE.TPS    the file's integrity, and every key against the records
+//                             and checked whole before the table is locked, for one short
+//                             transaction, so a slow input never holds up the other stations. A
+//                             missing TABLE is made with the layout of the table SOURCE.
+//   tpstool check TABLE       the table's integrity, and every key against the records
+//
+// A TABLE is a table file (PRODUCTO.TPS), or server:LABEL for the table LABEL of the server data
+// set named by `--server CONNECTION` before the command, or else by TPS_STORE. Moving a table to
+// a server and back:
+//   tpstool dump PRODUCTO.TPS > p.csv
+//   tpstool --server "host=... dbname=tienda" import server:PRODUCTOS --like PRODUCTO.TPS < p.csv
+//   tpstool --server "host=... dbname=tienda" dump server:PRODUCTOS > p.csv
+//   tpstool --server "host=... dbname=tienda" import NUEVO/PRODUCTO.TPS --like server:PRODUCTOS
 //
 // A file without any table in it yet (zero length, say) is what a program sets its table up in
 // when it opens it: info and check say so, dump writes nothing, import refuses it.
 //
-// Exit codes: 0 done (check: the file is sound); 1 the file is unsound (check) or the data was
-// refused (import); 2 bad arguments; 3 the file cannot be used as a table file; 4 the file is in
-// use: another station kept it locked past the wait (trying again later may succeed).
+// Exit codes: 0 done (check: the table is sound); 1 the table is unsound (check) or the data was
+// refused (import); 2 bad arguments; 3 the table cannot be used; 4 the table is in use: another
+// station kept it locked past the wait (trying again later may succeed).
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/codepage.h"
 #include "store/check.h"
+#include "store/data_set.h"
 #include "store/file.h"
 #include "store/layout.h"
+#include "store/pg_driver.h"
 #include "store/record_scan.h"
 #include "tools/csv.h"
 #include "tools/field_text.h"
@@ -37,13 +51,64 @@ enum Exit { kOk = 0, kRefused = 1, kUsage = 2, kBadFile = 3, kBusy = 4 };
 // How long import waits for the other stations to let it write.
 constexpr std::chrono::seconds kImportWait{10};
 
+constexpr std::string_view kServerPrefix = "server:";
+
 int usage(const std::string& problem) {
   std::cerr << "tpstool: " << problem << "\n"
-            << "usage: tpstool info FILE.TPS\n"
-            << "       tpstool dump FILE.TPS > FILE.csv\n"
-            << "       tpstool import FILE.TPS < FILE.csv\n"
-            << "       tpstool check FILE.TPS\n";
+            << "usage: tpstool [--server CONNECTION] info TABLE\n"
+            << "       tpstool [--server CONNECTION] dump TABLE > FILE.csv\n"
+            << "       tpstool [--server CONNECTION] import TABLE [--like SOURCE] < FILE.csv\n"
+            << "       tpstool [--server CONNECTION] check TABLE\n"
+            << "TABLE, SOURCE: a table file (FILE.TPS), or server:LABEL on the server data set\n"
+            << "named by --server or TPS_STORE\n";
   return kUsage;
+}
+
+// A table the tool works on: a table file, or a table of a server data set.
+struct Table {
+  bool server = false;
+  std::string name;  // the file's path, or the table's label
+  store::DataSet data_set;
+};
+
+// Reads a TABLE argument; `server` is the data set named for the server (kind Files when none).
+bool parseTable(const std::string& arg, const store::DataSet& server, Table& out,
+                std::string& problem) {
+  out = Table();
+  if (arg.rfind(kServerPrefix, 0) != 0) {
+    out.name = arg;
+    return true;
+  }
+  out.server = true;
+  out.name = arg.substr(kServerPrefix.size());
+  out.data_set = server;
+  if (out.name.empty()) {
+    problem = "server: must be followed by a table's label";
+    return false;
+  }
+  if (!server.isServer()) {
+    problem = "no server data set is named for " + arg + " (give --server or set " +
+              store::kDataSetVariable + ")";
+    return false;
+  }
+  return true;
+}
+
+// The layout the table describes.
+store::Status layoutOf(const Table& t, store::TableDef& def) {
+  if (!t.server) return store::readLayout(t.name, def);
+  store::PgConnection c(t.data_set);
+  return c.readLayout(t.name, def);
+}
+
+// Makes `f` use the table: the process's data set is the table's (files, or its server).
+void useTable(const Table& t, store::File& f) {
+  if (t.server) {
+    store::useDataSet(t.data_set);
+  } else {
+    store::useDataSet(store::DataSet());
+    f.setPath(t.name);
+  }
 }
 
 // Whether the status says that other stations kept the file locked past the wait.
@@ -78,13 +143,14 @@ std::string keyText(const store::TableDef& def, const store::KeyDef& k) {
   return s;
 }
 
-int info(const std::string& path) {
+int info(const Table& table) {
+  const std::string& path = table.name;
   store::TableDef def;
-  store::Status s = store::readLayout(path, def);
+  store::Status s = layoutOf(table, def);
   if (!s.ok()) return badFile(path, s);
   std::vector<unsigned char> buffer(def.record_size);
   store::File f(def, buffer.data());
-  f.setPath(path);
+  useTable(table, f);
   if (!(s = f.open()).ok()) return badFile(path, s);
   std::cout << "table: " << def.label << "\n"
             << "prefix: " << def.prefix << "\n"
@@ -104,11 +170,12 @@ int info(const std::string& path) {
   return kOk;
 }
 
-int dump(const std::string& path) {
+int dump(const Table& table) {
+  const std::string& path = table.name;
   store::TableDef def;
   std::vector<std::string> row;
   bool header = false;
-  store::Status s = store::scanRecords(path, def, [&](const unsigned char* record) {
+  const auto each = [&](const unsigned char* record) {
     if (!header) {
       row.clear();
       for (const store::FieldDef& fd : def.fields) row.push_back(fd.name);
@@ -119,7 +186,9 @@ int dump(const std::string& path) {
     for (const store::FieldDef& fd : def.fields) row.push_back(tpstool::fieldToText(fd, record));
     std::cout << tpstool::csvLine(row) << "\n";
     return true;
-  });
+  };
+  store::Status s = table.server ? store::scanServerTable(table.data_set, path, def, each)
+                                 : store::scanRecords(path, def, each);
   if (!s.ok()) return badFile(path, s);
   if (!header) {  // an empty table still gets its header
     for (const store::FieldDef& fd : def.fields) row.push_back(fd.name);
@@ -175,16 +244,37 @@ bool readImport(const store::TableDef& def, tpstool::RecordSpool& spool) {
   return true;
 }
 
-int import(const std::string& path) {
-  bool empty = false;
-  store::Status s = store::isEmptyFile(path, empty);
-  if (!s.ok()) return badFile(path, s);
-  if (empty) {
-    std::cerr << "tpstool: " << path << ": " << kEmptyFile << "; nothing was imported\n";
-    return kBadFile;
+int import(const Table& table, const Table* like) {
+  const std::string& path = table.name;
+  store::Status s;
+  if (!table.server) {
+    bool empty = false;
+    if (!(s = store::isEmptyFile(path, empty)).ok()) return badFile(path, s);
+    if (empty) {
+      std::cerr << "tpstool: " << path << ": " << kEmptyFile << "; nothing was imported\n";
+      return kBadFile;
+    }
   }
   store::TableDef def;
-  if (!(s = store::readLayout(path, def)).ok()) return badFile(path, s);
+  s = layoutOf(table, def);
+  if (like) {
+    // The layout to make the table with, or to find in it when it exists.
+    store::TableDef source;
+    store::Status ls = layoutOf(*like, source);
+    if (!ls.ok()) return badFile(like->name, ls);
+    if (s.code == store::FileNotFound) {
+      def = source;
+      s = {};
+    } else if (s.ok() && def.layoutText() != source.layoutText()) {
+      s = store::Status::error(store::InvalidDeclaration,
+                               "its layout differs from that of " + like->name);
+    }
+    if (s.ok() && table.server && def.label != table.name)
+      s = store::Status::error(store::InvalidDeclaration,
+                               "a server table is named by its label: server:" + def.label);
+  }
+  if (!s.ok()) return badFile(path, s);
+
   tpstool::RecordSpool spool(def.record_size);
   if (!spool.ready()) {
     std::cerr << "tpstool: " << spool.error() << "; nothing was imported\n";
@@ -192,9 +282,10 @@ int import(const std::string& path) {
   }
   if (!readImport(def, spool)) return kRefused;
 
+  def.create = true;  // a table named with --like is made now, once its input is known good
   std::vector<unsigned char> buffer(def.record_size);
   store::File f(def, buffer.data());
-  f.setPath(path);
+  useTable(table, f);
   if (!(s = f.open()).ok()) return badFile(path, s);
   std::unique_ptr<store::Transaction> t;
   if (!(s = store::Transaction::begin({&f}, kImportWait, t)).ok()) return badFile(path, s);
@@ -224,9 +315,11 @@ int import(const std::string& path) {
   return kOk;
 }
 
-int check(const std::string& path) {
+int check(const Table& table) {
+  const std::string& path = table.name;
   store::CheckReport report;
-  store::Status s = store::checkFile(path, report);
+  store::Status s = table.server ? store::checkServerTable(table.data_set, path, report)
+                                 : store::checkFile(path, report);
   if (!s.ok()) return badFile(path, s);
   for (const std::string& p : report.problems) std::cout << path << ": " << p << "\n";
   if (!report.problems.empty()) {
@@ -240,27 +333,49 @@ int check(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage("no command given");
-  const std::string command = argv[1];
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // The server data set: --server before the command, else TPS_STORE.
+  store::DataSet server;
+  if (const char* env = std::getenv(store::kDataSetVariable)) {
+    store::Status s = store::DataSet::parse(env, server);
+    if (!s.ok()) return usage(std::string(store::kDataSetVariable) + ": " + s.text);
+  }
+  if (!args.empty() && args[0] == "--server") {
+    if (args.size() < 2) return usage("--server must be followed by a connection string");
+    store::Status s = store::DataSet::parse(args[1], server);
+    if (!s.ok() || !server.isServer())
+      return usage("--server: " + (s.ok() ? std::string("no server named") : s.text));
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) return usage("no command given");
+  const std::string command = args[0];
   if (command == "-h" || command == "--help" || command == "help") {
-    usage("looks into table files of the keyed record store");
+    usage("looks into tables of the keyed record store");
     return kOk;
   }
   if (command != "info" && command != "dump" && command != "import" && command != "check")
     return usage("unknown command '" + command + "'");
-  if (argc != 3) return usage(command + " takes exactly one table file");
-  const std::string path = argv[2];
-  if (command != "import") {
+  std::string like_arg;
+  if (command == "import" && args.size() == 4 && args[2] == "--like") {
+    like_arg = args[3];
+    args.resize(2);
+  }
+  if (args.size() != 2) return usage(command + " takes exactly one table file");
+  Table table, like;
+  std::string problem;
+  if (!parseTable(args[1], server, table, problem)) return usage(problem);
+  if (!like_arg.empty() && !parseTable(like_arg, server, like, problem)) return usage(problem);
+  if (command != "import" && !table.server) {
     bool empty = false;
-    store::Status s = store::isEmptyFile(path, empty);
-    if (!s.ok()) return badFile(path, s);
+    store::Status s = store::isEmptyFile(table.name, empty);
+    if (!s.ok()) return badFile(table.name, s);
     if (empty) {  // nothing to show, and nothing unsound
-      (command == "dump" ? std::cerr : std::cout) << path << ": " << kEmptyFile << "\n";
+      (command == "dump" ? std::cerr : std::cout) << table.name << ": " << kEmptyFile << "\n";
       return kOk;
     }
   }
-  if (command == "info") return info(path);
-  if (command == "dump") return dump(path);
-  if (command == "import") return import(path);
-  return check(path);
+  if (command == "info") return info(table);
+  if (command == "dump") return dump(table);
+  if (command == "import") return import(table, like_arg.empty() ? nullptr : &like);
+  return check(table);
 }

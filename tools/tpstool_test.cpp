@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "store/file.h"
 #include "store/status_assert.h"
@@ -492,4 +494,134 @@ TEST(StoreTpstool, AFileMadeBeforeDatesWereMarkedGetsItsMarksWhenItsProgramOpens
   ToolRun r = tpstool({"import", "CABECERA.TPS"}, "IDCABECERA,FECHA,TOTAL\n1,-1,0\n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("-1 is not a date"), std::string::npos) << r.err;
+}
+
+// A server data set of the test's own for tpstool (a schema made for it and dropped after);
+// skipped when TPS_TEST_PG names no server.
+class StoreTpstoolServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* server = testServer();
+    if (!server) GTEST_SKIP() << "no PostgreSQL server: " << kTestServerVariable << " is not set";
+    schema_ = "tpstool_" + std::to_string(getpid());
+    data_set_ = std::string(server) + " schema=" + schema_;
+  }
+  void TearDown() override {
+    if (schema_.empty()) return;
+    std::string error;
+    EXPECT_TRUE(serverExec("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", &error)) << error;
+  }
+  ToolRun onServer(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"--server", data_set_});
+    return tpstool(args, input);
+  }
+  std::string table(const std::string& label) const {
+    return "\"" + schema_ + "\".\"" + label + "\"";
+  }
+
+  std::string schema_, data_set_;
+};
+
+TEST_F(StoreTpstoolServer, ATableMovesFromItsFileToTheServerAndBack) {
+  TempDir dir;
+  makeProducts(dir.path());
+  const std::string csv = tpstool({"dump", "PRODUCTO.TPS"}).out;
+  ASSERT_EQ(csv, kProductsCsv);
+
+  // Into the server: the table is made with the file's layout.
+  ToolRun r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, csv);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(onServer({"dump", "server:PRODUCTOS"}).out, kProductsCsv);
+  r = onServer({"info", "server:PRODUCTOS"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("  descripKey (DESCRPCION) DUP OPT NOCASE\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("records: 3\n"), std::string::npos) << r.out;
+  r = onServer({"check", "server:PRODUCTOS"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("sound, 3 records"), std::string::npos) << r.out;
+
+  // A second import is one transaction on the server too: a refused row leaves nothing.
+  r = onServer({"import", "server:PRODUCTOS"},
+               "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n"
+               "7,,nuevo,,0,0,0\n1,,repetido,,0,0,0\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("IdproKey"), std::string::npos) << r.err;
+  EXPECT_EQ(onServer({"dump", "server:PRODUCTOS"}).out, kProductsCsv);
+
+  // And back into a new file, with the server table's layout.
+  std::filesystem::create_directory("back");
+  const std::string back = onServer({"dump", "server:PRODUCTOS"}).out;
+  r = onServer({"import", "back/PRODUCTO.TPS", "--like", "server:PRODUCTOS"}, back);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(tpstool({"dump", "back/PRODUCTO.TPS"}).out, kProductsCsv);
+  EXPECT_EQ(tpstool({"check", "back/PRODUCTO.TPS"}).exit_code, 0);
+  // A table whose layout differs from the source is refused, not mixed.
+  {
+    Marcas m{};
+    File marcas(marcasDef(), &m);
+    ASSERT_OK(marcas.open());
+  }
+  r = onServer({"import", "server:PRODUCTOS", "--like", "MARCAS.TPS"}, "MARCAS\n");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.err.find("differs"), std::string::npos) << r.err;
+}
+
+TEST_F(StoreTpstoolServer, CheckFindsRecordsAndIdsThatDisagreeOnTheServer) {
+  TempDir dir;
+  makeProducts(dir.path());
+  struct Case {
+    const char* what;
+    const char* sql;  // {T}: the table, {S}: its id sequence
+    const char* finding;
+  } cases[] = {
+      {"a key value that is not the record's", "UPDATE {T} SET k1 = '\\x00' WHERE id = 1",
+       "descripKey"},
+      {"a record left out of a key it belongs to", "UPDATE {T} SET k0 = NULL WHERE id = 2",
+       "IdproKey"},
+      {"a record of the wrong size", "UPDATE {T} SET data = '\\x0102' WHERE id = 3",
+       "2 bytes instead of 112"},
+      {"an id sequence behind the records", "SELECT setval('{S}', 1)", "sequence is behind"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(serverExec("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", &error)) << error;
+    ToolRun r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, kProductsCsv);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::string sql = c.sql;
+    for (auto [mark, name] : {std::pair<std::string, std::string>{"{T}", table("PRODUCTOS")},
+                              {"{S}", table("PRODUCTOS_id")}}) {
+      const size_t at = sql.find(mark);
+      if (at != std::string::npos) sql.replace(at, mark.size(), name);
+    }
+    ASSERT_TRUE(serverExec(sql, &error)) << c.what << ": " << error;
+    ToolRun bad = onServer({"check", "server:PRODUCTOS"});
+    EXPECT_EQ(bad.exit_code, 1) << c.what << ": " << bad.out << bad.err;
+    EXPECT_NE(bad.out.find(c.finding), std::string::npos) << c.what << ": " << bad.out;
+  }
+}
+
+TEST(StoreTpstool, ServerTablesNeedAServerThatAnswers) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* message;
+  } cases[] = {
+      {{"info", "server:PRODUCTOS"}, 2, "no server data set"},
+      {{"--server"}, 2, "--server must be followed"},
+      {{"--server", "not a connection", "info", "server:X"}, 2, "key=value"},
+      {{"--server", "host=/nonexistent/socket dbname=x", "dump", "server:PRODUCTOS"},
+       3,
+       "/nonexistent/socket"},
+      {{"--server", "host=/nonexistent/socket dbname=x", "check", "server:PRODUCTOS"},
+       3,
+       "/nonexistent/socket"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    ToolRun r = tpstool(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << joined << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << joined << ": " << r.err;
+  }
 }

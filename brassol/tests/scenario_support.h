@@ -174,6 +174,8 @@ class BrassolScenario : public ::testing::Test {
   }
 
   scripted::Program& p() { return *program_; }
+  // The program's working directory (its INI file and table files).
+  const std::string& dirPath() const { return dir_.path(); }
 
   // The column (1-based) of the cell being edited in `list`, 0 when none is.
   int editColumn(const scripted::Win& w, int list) {

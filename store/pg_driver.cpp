@@ -1,0 +1,515 @@
+#include "store/pg_driver.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "store/layout.h"
+
+namespace store {
+
+namespace {
+
+constexpr const char* kTablesTable = "tps_tables";
+constexpr const char* kWriteSavepoint = "tps_write";
+constexpr const char* kUnitSavepoint = "tps_unit";
+constexpr int kDefaultConnectTimeoutSeconds = 5;
+constexpr int kBinary = 1;
+
+// SQLSTATE codes the store tells apart.
+constexpr const char* kUniqueViolation = "23505";
+constexpr const char* kLockNotAvailable = "55P03";
+constexpr const char* kDeadlock = "40P01";
+constexpr const char* kSerialization = "40001";
+constexpr const char* kQueryCanceled = "57014";
+constexpr const char* kUndefinedTable = "42P01";
+constexpr const char* kUndefinedSchema = "3F000";
+
+struct Result {
+  PGresult* r = nullptr;
+  explicit Result(PGresult* res) : r(res) {}
+  ~Result() { PQclear(r); }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  bool ok() const {
+    const ExecStatusType t = PQresultStatus(r);
+    return r && (t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK);
+  }
+};
+
+std::string trimmed(const char* text) {
+  std::string s = text ? text : "";
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+std::string quoted(const std::string& name) {
+  std::string q = "\"";
+  for (char c : name) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+std::string literal(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) {
+    if (c == '\'') q += '\'';
+    q += c;
+  }
+  return q + "'";
+}
+
+// Our own SQL writes parameters as ?N; the server wants $N.
+std::string serverParameters(const std::string& sql) {
+  std::string out;
+  out.reserve(sql.size());
+  for (size_t i = 0; i < sql.size(); ++i) {
+    if (sql[i] == '?' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1])))
+      out += '$';
+    else
+      out += sql[i];
+  }
+  return out;
+}
+
+bool isWrite(const std::string& sql) {
+  return sql.rfind("INSERT", 0) == 0 || sql.rfind("UPDATE", 0) == 0 || sql.rfind("DELETE", 0) == 0;
+}
+
+long long bigEndian64(const char* p) {
+  unsigned long long v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+  return static_cast<long long>(v);
+}
+
+}  // namespace
+
+Status pgStatus(PGconn* conn, const PGresult* res, const std::string& what) {
+  const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  std::string message = res ? trimmed(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY)) : "";
+  if (message.empty()) message = trimmed(res ? PQresultErrorMessage(res) : nullptr);
+  if (message.empty() && conn) message = trimmed(PQerrorMessage(conn));
+  const std::string code = state ? state : "";
+  Status s;
+  if (code == kUniqueViolation) {
+    s = Status::error(DuplicateKey, what);
+    // The key's index is named TABLE_kN.
+    const std::string index = res ? trimmed(PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME)) : "";
+    const size_t at = index.rfind("_k");
+    if (at != std::string::npos) s.key = std::atoi(index.c_str() + at + 2);
+  } else if (code == kLockNotAvailable || code == kDeadlock || code == kSerialization ||
+             code == kQueryCanceled) {
+    s = Status::error(RecordHeld, what);
+  } else {
+    s = Status::error(DriverError, what);
+  }
+  s.store_text = code.empty() ? message : message + " (SQLSTATE " + code + ")";
+  return s;
+}
+
+// ----- queries -----
+
+class PgQuery : public Query {
+ public:
+  PgQuery(PgConnection& c, std::string sql, bool write)
+      : c_(c), sql_(std::move(sql)), write_(write) {}
+  ~PgQuery() override { PQclear(res_); }
+
+  void bindBlob(int index, std::string_view bytes) override {
+    slot(index).assign(bytes.data(), bytes.size());
+    null_[index - 1] = false;
+  }
+  void bindInt64(int index, long long value) override {
+    std::string& v = slot(index);
+    v.resize(8);
+    for (int i = 0; i < 8; ++i)
+      v[i] = static_cast<char>((static_cast<unsigned long long>(value) >> (8 * (7 - i))) & 0xFF);
+    null_[index - 1] = false;
+  }
+  void bindNull(int index) override {
+    slot(index).clear();
+    null_[index - 1] = true;
+  }
+
+  Status step(bool& row) override {
+    row = false;
+    if (!ran_) {
+      ran_ = true;
+      if (Status s = run(); !s.ok()) return s;
+      at_ = 0;
+    } else {
+      ++at_;
+    }
+    row = at_ < PQntuples(res_);
+    return {};
+  }
+  bool isNull(int column) const override { return PQgetisnull(res_, at_, column) != 0; }
+  std::string_view blob(int column) const override {
+    return std::string_view(PQgetvalue(res_, at_, column), PQgetlength(res_, at_, column));
+  }
+  long long int64(int column) const override {
+    if (PQgetlength(res_, at_, column) != 8) return 0;
+    return bigEndian64(PQgetvalue(res_, at_, column));
+  }
+  long long changes() const override {
+    const char* n = res_ ? PQcmdTuples(res_) : "";
+    return n && *n ? std::atoll(n) : 0;
+  }
+  void reset() override {
+    PQclear(res_);
+    res_ = nullptr;
+    ran_ = false;
+    values_.clear();
+    null_.clear();
+  }
+
+ private:
+  std::string& slot(int index) {
+    if (static_cast<int>(values_.size()) < index) {
+      values_.resize(index);
+      null_.resize(index, true);
+    }
+    return values_[index - 1];
+  }
+
+  Status run() {
+    Status s = c_.connect();
+    if (!s.ok()) return s;
+    // Prepared on this connection (again, after the connection was made anew).
+    std::string name;
+    if (!(s = c_.statement(sql_, name)).ok()) return s;
+    const int n = static_cast<int>(values_.size());
+    std::vector<const char*> values(n);
+    std::vector<int> lengths(n), formats(n, kBinary);
+    for (int i = 0; i < n; ++i) {
+      values[i] = null_[i] ? nullptr : values_[i].data();
+      lengths[i] = static_cast<int>(values_[i].size());
+    }
+    // Inside a transaction a refused write must not end the transaction: it runs under a
+    // savepoint, sent with it in one round trip.
+    if (write_ && c_.inTransaction())
+      return runGuarded(name, n, values.data(), lengths.data(), formats.data());
+    res_ = PQexecPrepared(c_.conn_, name.c_str(), n, values.data(), lengths.data(), formats.data(),
+                          kBinary);
+    const ExecStatusType t = PQresultStatus(res_);
+    if (res_ && (t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK)) return {};
+    s = pgStatus(c_.conn_, res_);
+    PQclear(res_);
+    res_ = nullptr;
+    return s;
+  }
+
+  // SAVEPOINT, the statement and RELEASE in one pipeline; when the statement fails, the
+  // transaction is taken back to the savepoint.
+  Status runGuarded(const std::string& name, int n, const char* const* values, const int* lengths,
+                    const int* formats) {
+    PGconn* conn = c_.conn_;
+    const std::string savepoint = std::string("SAVEPOINT ") + kWriteSavepoint;
+    const std::string release = std::string("RELEASE SAVEPOINT ") + kWriteSavepoint;
+    if (PQenterPipelineMode(conn) != 1) return pgStatus(conn, nullptr);
+    const bool sent =
+        PQsendQueryParams(conn, savepoint.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+        PQsendQueryPrepared(conn, name.c_str(), n, values, lengths, formats, kBinary) == 1 &&
+        PQsendQueryParams(conn, release.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+        PQpipelineSync(conn) == 1;
+    Status s;
+    bool lost = !sent;
+    // Each of the three statements gives its result and then a null; the sync ends the pipeline.
+    for (int step = 0; step < 3 && !lost; ++step) {
+      PGresult* r = PQgetResult(conn);
+      if (!r) {
+        lost = true;
+        break;
+      }
+      const ExecStatusType t = PQresultStatus(r);
+      const bool ok = t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
+      if (step == 1) {
+        if (ok) {
+          res_ = r;
+        } else {
+          s = pgStatus(conn, r);
+          PQclear(r);
+        }
+      } else {
+        if (!ok && t != PGRES_PIPELINE_ABORTED && s.ok()) s = pgStatus(conn, r);
+        PQclear(r);
+      }
+      while (PGresult* extra = PQgetResult(conn)) PQclear(extra);
+    }
+    if (!lost) {
+      PGresult* sync = PQgetResult(conn);
+      lost = !sync || PQresultStatus(sync) != PGRES_PIPELINE_SYNC;
+      PQclear(sync);
+    }
+    PQexitPipelineMode(conn);
+    if (lost) {
+      PQclear(res_);
+      res_ = nullptr;
+      return s.ok() ? pgStatus(conn, nullptr) : s;
+    }
+    if (!s.ok()) {
+      PQclear(res_);
+      res_ = nullptr;
+      (void)c_.exec("ROLLBACK TO SAVEPOINT " + std::string(kWriteSavepoint) + "; " + release);
+    }
+    return s;
+  }
+
+  PgConnection& c_;
+  std::string sql_;
+  bool write_;
+  bool ran_ = false;
+  int at_ = 0;
+  PGresult* res_ = nullptr;
+  std::vector<std::string> values_;
+  std::vector<bool> null_;
+};
+
+// ----- the connection -----
+
+PgConnection::PgConnection(DataSet ds) : ds_(std::move(ds)), pid_(getpid()) {}
+
+PgConnection::~PgConnection() {
+  // A forked child must not end its parent's connection (that would tell the server to close
+  // it): it leaves the inherited one as it is.
+  if (conn_ && getpid() == pid_) PQfinish(conn_);
+}
+
+std::string PgConnection::qualified(const std::string& name) const {
+  return quoted(ds_.schema) + "." + quoted(name);
+}
+
+Status PgConnection::exec(const std::string& sql, std::vector<std::string>* rows) {
+  Result r(PQexec(conn_, sql.c_str()));
+  if (!r.ok()) return pgStatus(conn_, r.r);
+  if (rows) {
+    rows->clear();
+    for (int i = 0; i < PQntuples(r.r); ++i) rows->push_back(PQgetvalue(r.r, i, 0));
+  }
+  return {};
+}
+
+Status PgConnection::inUnit(const std::string& body) {
+  if (inTransaction()) {
+    const std::string sp = kUnitSavepoint;
+    Status s = exec("SAVEPOINT " + sp + "; " + body + "; RELEASE SAVEPOINT " + sp);
+    if (!s.ok()) (void)exec("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp);
+    return s;
+  }
+  Status s = exec("BEGIN; " + body + "; COMMIT");
+  if (!s.ok() && inTransaction()) (void)exec("ROLLBACK");
+  return s;
+}
+
+Status PgConnection::connect() {
+  if (conn_) {
+    if (PQstatus(conn_) == CONNECTION_OK) return {};
+    if (in_tx_) {
+      // The transaction went with the connection: it must fail, never be taken as committed.
+      Status s = Status::error(DriverError, "the connection to the data set's server was lost");
+      s.store_text = trimmed(PQerrorMessage(conn_));
+      return s;
+    }
+    // The server closed the connection (restarted): one new try.
+    PQreset(conn_);
+    prepared_.clear();
+    busy_set_ = -1;
+    if (PQstatus(conn_) == CONNECTION_OK) return {};
+    Status s = Status::error(DriverError, "the data set's server cannot be reached");
+    s.store_text = trimmed(PQerrorMessage(conn_));
+    return s;
+  }
+  if (!ds_.fault.empty()) {
+    Status s = Status::error(DriverError, ds_.fault);
+    s.store_text = ds_.fault;
+    return s;
+  }
+  std::string conninfo = ds_.conninfo;
+  if (conninfo.find("connect_timeout") == std::string::npos)
+    conninfo += " connect_timeout=" + std::to_string(kDefaultConnectTimeoutSeconds);
+  PGconn* c = PQconnectdb(conninfo.c_str());
+  if (!c || PQstatus(c) != CONNECTION_OK) {
+    Status s = Status::error(DriverError, "the data set's server cannot be reached");
+    s.store_text = c ? trimmed(PQerrorMessage(c)) : "out of memory";
+    PQfinish(c);
+    return s;
+  }
+  // Notices (an object that already exists...) are not the user's business.
+  PQsetNoticeProcessor(
+      c, [](void*, const char*) {}, nullptr);
+  conn_ = c;
+  busy_set_ = -1;
+  return {};
+}
+
+Status PgConnection::ensureSchema() {
+  if (schema_made_) return {};
+  Status s = inUnit("SELECT pg_advisory_xact_lock(hashtext(" + literal("tps:" + ds_.schema) +
+                    ")); CREATE SCHEMA IF NOT EXISTS " + quoted(ds_.schema) +
+                    "; CREATE TABLE IF NOT EXISTS " + qualified(kTablesTable) +
+                    "(label text PRIMARY KEY, format text NOT NULL, prefix text NOT NULL,"
+                    " layout text NOT NULL)");
+  schema_made_ = s.ok();
+  return s;
+}
+
+void PgConnection::setBusyTimeout(std::chrono::milliseconds t) {
+  busy_ms_ = t.count();
+  if (!conn_ || busy_set_ == busy_ms_ || PQtransactionStatus(conn_) == PQTRANS_INERROR) return;
+  if (exec("SET lock_timeout = " + std::to_string(busy_ms_)).ok()) busy_set_ = busy_ms_;
+}
+
+bool PgConnection::inTransaction() const {
+  if (!conn_) return false;
+  const PGTransactionStatusType t = PQtransactionStatus(conn_);
+  return t == PQTRANS_INTRANS || t == PQTRANS_INERROR;
+}
+
+Status PgConnection::begin(std::chrono::milliseconds limit) {
+  Status s = connect();
+  if (!s.ok()) return s;
+  setBusyTimeout(limit);
+  if (!(s = exec("BEGIN")).ok()) return s;
+  in_tx_ = true;
+  return {};
+}
+
+Status PgConnection::commit() {
+  if (PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+    in_tx_ = false;
+    Status s = Status::error(DriverError, "the transaction was rolled back");
+    s.store_text = "the connection to the data set's server was lost";
+    return s;
+  }
+  if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+    (void)rollback();
+    Status s = Status::error(DriverError, "the transaction was rolled back");
+    s.store_text = "a statement of the transaction failed";
+    return s;
+  }
+  Status s = exec("COMMIT");
+  in_tx_ = false;
+  if (!s.ok()) {
+    s.text += ": the transaction was rolled back";
+    (void)rollback();
+  }
+  return s;
+}
+
+Status PgConnection::rollback() {
+  // Settings made inside the transaction go with it.
+  busy_set_ = -1;
+  in_tx_ = false;
+  if (!inTransaction()) return {};
+  return exec("ROLLBACK");
+}
+
+Status PgConnection::statement(const std::string& sql, std::string& name) {
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) {
+    const std::string fresh = "tps" + std::to_string(++statements_);
+    Result r(PQprepare(conn_, fresh.c_str(), serverParameters(sql).c_str(), 0, nullptr));
+    if (!r.ok()) return pgStatus(conn_, r.r);
+    it = prepared_.emplace(sql, fresh).first;
+  }
+  name = it->second;
+  return {};
+}
+
+Status PgConnection::prepare(const std::string& sql, std::unique_ptr<Query>& out) {
+  Status s = connect();
+  if (!s.ok()) return s;
+  std::string name;
+  if (!(s = statement(sql, name)).ok()) return s;  // a fault in the SQL shows here
+  out = std::make_unique<PgQuery>(*this, sql, isWrite(sql));
+  return {};
+}
+
+std::string PgConnection::insertSql(const TableRef& t, size_t n) const {
+  // The id comes from the table's sequence: never given twice, whichever station asks.
+  std::string sql = "INSERT INTO " + t.sql + "(id, seq, version, data";
+  for (size_t i = 0; i < n; ++i) sql += ", k" + std::to_string(i);
+  sql += ") SELECT n, n, 1, ?1::bytea";
+  for (size_t i = 0; i < n; ++i) sql += ", ?" + std::to_string(i + 2) + "::bytea";
+  sql +=
+      " FROM (SELECT nextval(" + literal(qualified(t.id + "_id")) + ") AS n) AS fresh RETURNING id";
+  return sql;
+}
+
+Status PgConnection::readLayout(const std::string& label, TableDef& out) {
+  Status s = connect();
+  if (!s.ok()) return s;
+  const std::string sql =
+      "SELECT format, prefix, layout FROM " + qualified(kTablesTable) + " WHERE label = $1";
+  const char* values[] = {label.c_str()};
+  Result r(PQexecParams(conn_, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
+  if (!r.ok()) {
+    // A data set whose schema was never made has no tables yet.
+    const char* state = PQresultErrorField(r.r, PG_DIAG_SQLSTATE);
+    const std::string code = state ? state : "";
+    if (code == kUndefinedTable || code == kUndefinedSchema)
+      return Status::error(FileNotFound, label);
+    return pgStatus(conn_, r.r, label);
+  }
+  if (PQntuples(r.r) == 0) return Status::error(FileNotFound, label);
+  if (std::string(PQgetvalue(r.r, 0, 0)) != kFormatMark)
+    return Status::error(InvalidDataFile, label + " is not a table of this store");
+  TableDef def;
+  if (!TableDef::fromLayoutText(PQgetvalue(r.r, 0, 2), def))
+    return Status::error(InvalidDataFile, "the description of " + label + " is damaged");
+  def.label = label;
+  def.prefix = PQgetvalue(r.r, 0, 1);
+  out = def;
+  return {};
+}
+
+Status PgConnection::openTable(const TableDef& def, const std::string&, bool create,
+                               TableRef& out) {
+  Status s = connect();
+  if (!s.ok()) return s;
+  TableDef stored;
+  s = readLayout(def.label, stored);
+  if (s.code == FileNotFound) {
+    if (!create) return Status::error(FileNotFound, def.fileName());
+    if (!(s = ensureSchema()).ok()) return s;
+    // Made under a lock of its own, so that two stations opening it first make it once.
+    const std::string t = qualified(def.label);
+    std::string body = "SELECT pg_advisory_xact_lock(hashtext(" +
+                       literal("tps:" + ds_.schema + "." + def.label) + "));";
+    body += "CREATE SEQUENCE IF NOT EXISTS " + qualified(def.label + "_id") + ";";
+    body += "CREATE TABLE IF NOT EXISTS " + t +
+            "(id bigint PRIMARY KEY, seq bigint NOT NULL, version bigint NOT NULL,"
+            " data bytea NOT NULL";
+    for (size_t i = 0; i < def.keys.size(); ++i) body += ", k" + std::to_string(i) + " bytea";
+    body += ");";
+    for (size_t i = 0; i < def.keys.size(); ++i) {
+      const std::string k = "k" + std::to_string(i);
+      const std::string index = quoted(def.label + "_" + k);
+      if (def.keys[i].dup)
+        body += "CREATE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ", seq) WHERE " + k +
+                " IS NOT NULL;";
+      else
+        body += "CREATE UNIQUE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ") WHERE " +
+                k + " IS NOT NULL;";
+    }
+    body += "INSERT INTO " + qualified(kTablesTable) + " VALUES (" + literal(def.label) + ", " +
+            literal(kFormatMark) + ", " + literal(def.prefix) + ", " + literal(def.layoutText()) +
+            ") ON CONFLICT (label) DO NOTHING";
+    if (!(s = inUnit(body)).ok()) return s;
+    if (!(s = readLayout(def.label, stored)).ok()) return s;
+  } else if (!s.ok()) {
+    return s;
+  }
+  if (stored.layoutText() != def.layoutText())
+    return Status::error(InvalidDeclaration,
+                         "the layout of " + def.label + " differs from the table's declaration");
+  out.id = def.label;
+  out.sql = qualified(def.label);
+  return {};
+}
+
+}  // namespace store

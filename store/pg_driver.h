@@ -1,0 +1,81 @@
+// The server driver: the data set is a schema on a PostgreSQL server, and every table is one
+// table of it named by its label ("PRODUCTOS"), with a sequence for its record ids
+// ("PRODUCTOS_id") and one index per key ("PRODUCTOS_k0", ...). The schema's table tps_tables
+// describes each table (label, prefix, layout text), so that an open with another declaration is
+// refused and tools can read a table without its program.
+//
+// A thread's connection is one libpq connection, made at its first open: a server that cannot be
+// reached fails that open within the connection timeout (5 s unless the connection string says
+// otherwise) with DriverError and the server's own reason in store_text. Lock waits are bounded
+// by lock_timeout (the busy timeout) and give RecordHeld. Inside a transaction every write runs
+// under a savepoint, so that a refused write (a duplicate key) fails alone as it does with files,
+// not the whole transaction. A forked child makes its own connection and leaves the inherited one
+// alone. Only the thread that made it may use a connection.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/data_set.h"
+#include "store/driver.h"
+
+namespace store {
+
+class PgConnection : public Connection {
+ public:
+  explicit PgConnection(DataSet ds);
+  ~PgConnection() override;
+  PgConnection(const PgConnection&) = delete;
+  PgConnection& operator=(const PgConnection&) = delete;
+
+  Status openTable(const TableDef& def, const std::string& path, bool create,
+                   TableRef& out) override;
+  void closeTable(const TableRef&) override {}
+  Status prepare(const std::string& sql, std::unique_ptr<Query>& out) override;
+  std::string insertSql(const TableRef& t, size_t keys) const override;
+  void setBusyTimeout(std::chrono::milliseconds t) override;
+  Status begin(std::chrono::milliseconds limit) override;
+  Status commit() override;
+  Status rollback() override;
+  bool inTransaction() const override;
+
+  // Connects when not connected yet.
+  Status connect();
+  // Makes the data set's schema and its table of tables when they are missing.
+  Status ensureSchema();
+  // Runs statements without parameters; `rows` (when given) gets the first column of every row.
+  Status exec(const std::string& sql, std::vector<std::string>* rows = nullptr);
+  // The layout stored for the table `label`: FileNotFound when the data set has no such table.
+  Status readLayout(const std::string& label, TableDef& out);
+  // The schema-qualified SQL name of the table `label` (or of another object of the schema).
+  std::string qualified(const std::string& name) const;
+  PGconn* raw() const { return conn_; }
+
+ private:
+  friend class PgQuery;
+  // Runs `body` (statements) as one unit: its own transaction, or a savepoint inside the caller's.
+  Status inUnit(const std::string& body);
+  // The name of `sql` prepared on the current connection, preparing it when it is not yet.
+  Status statement(const std::string& sql, std::string& name);
+
+  DataSet ds_;
+  PGconn* conn_ = nullptr;
+  int pid_ = 0;
+  bool schema_made_ = false;
+  bool in_tx_ = false;  // a transaction was begun and not yet ended
+  long long busy_ms_ = 5000;
+  long long busy_set_ = -1;  // the lock_timeout last set on the server; -1 unknown
+  std::map<std::string, std::string> prepared_;  // SQL text -> prepared statement name
+  long long statements_ = 0;                     // statements prepared, for fresh names
+};
+
+// The store's status for a failed server call (`res` may be null: then the connection's error).
+Status pgStatus(PGconn* conn, const PGresult* res, const std::string& what = {});
+
+}  // namespace store

@@ -1,0 +1,50 @@
+#pragma once
+// For tests (header only): the PostgreSQL server the tests may use, named by the environment
+// variable TPS_TEST_PG (a connection string; ./test starts a throwaway cluster and sets it), and
+// statements run on it through a connection of their own, for a test's own checks and clean-up.
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace store_test {
+
+inline constexpr const char* kTestServerVariable = "TPS_TEST_PG";
+
+// The test server's connection string; null when there is none.
+inline const char* testServer() { return std::getenv(kTestServerVariable); }
+
+// Runs statements on the test server; false with the server's message in `error` when they fail
+// (or there is no server). `rows` gets the first column of every row of the last statement.
+inline bool serverExec(const std::string& sql, std::string* error = nullptr,
+                       std::vector<std::string>* rows = nullptr) {
+  const char* conninfo = testServer();
+  if (!conninfo) {
+    if (error) *error = std::string(kTestServerVariable) + " is not set";
+    return false;
+  }
+  PGconn* c = PQconnectdb(conninfo);
+  bool ok = PQstatus(c) == CONNECTION_OK;
+  if (ok) {
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);
+    PGresult* r = PQexec(c, sql.c_str());
+    const ExecStatusType t = PQresultStatus(r);
+    ok = t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
+    if (ok && rows) {
+      rows->clear();
+      for (int i = 0; i < PQntuples(r); ++i)
+        rows->push_back(std::string(PQgetvalue(r, i, 0), PQgetlength(r, i, 0)));
+    }
+    if (!ok && error) *error = PQresultErrorMessage(r);
+    PQclear(r);
+  } else if (error) {
+    *error = PQerrorMessage(c);
+  }
+  PQfinish(c);
+  return ok;
+}
+
+}  // namespace store_test
