@@ -63,6 +63,32 @@ std::string literal(const std::string& text) {
   return q + "'";
 }
 
+// The date fields of a table as the server's description keeps them: their numbers, "2,5".
+std::string dateList(const TableDef& def) {
+  std::string list;
+  for (size_t i = 0; i < def.fields.size(); ++i)
+    if (def.fields[i].date) list += (list.empty() ? "" : ",") + std::to_string(i);
+  return list;
+}
+
+// Marks the date fields `list` names; false when it names no LONG field of `def`.
+bool markDates(const std::string& list, TableDef& def) {
+  size_t from = 0;
+  while (from < list.size()) {
+    size_t end = list.find(',', from);
+    if (end == std::string::npos) end = list.size();
+    const std::string item = list.substr(from, end - from);
+    if (item.empty() || item.size() > 4 ||
+        item.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    const size_t i = std::stoul(item);
+    if (i >= def.fields.size() || def.fields[i].type != FieldType::Long) return false;
+    def.fields[i].date = true;
+    from = end + 1;
+  }
+  return true;
+}
+
 // Our own SQL writes parameters as ?N; the server wants $N.
 std::string serverParameters(const std::string& sql) {
   std::string out;
@@ -352,7 +378,7 @@ Status PgConnection::ensureSchema() {
                     ")); CREATE SCHEMA IF NOT EXISTS " + quoted(ds_.schema) +
                     "; CREATE TABLE IF NOT EXISTS " + qualified(kTablesTable) +
                     "(label text PRIMARY KEY, format text NOT NULL, prefix text NOT NULL,"
-                    " layout text NOT NULL)");
+                    " layout text NOT NULL, dates text NOT NULL DEFAULT '')");
   schema_made_ = s.ok();
   return s;
 }
@@ -444,7 +470,7 @@ Status PgConnection::readLayout(const std::string& label, TableDef& out) {
   Status s = connect();
   if (!s.ok()) return s;
   const std::string sql =
-      "SELECT format, prefix, layout FROM " + qualified(kTablesTable) + " WHERE label = $1";
+      "SELECT format, prefix, layout, dates FROM " + qualified(kTablesTable) + " WHERE label = $1";
   const char* values[] = {label.c_str()};
   Result r(PQexecParams(conn_, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
   if (!r.ok()) {
@@ -463,6 +489,8 @@ Status PgConnection::readLayout(const std::string& label, TableDef& out) {
     return Status::error(InvalidDataFile, "the description of " + label + " is damaged");
   def.label = label;
   def.prefix = PQgetvalue(r.r, 0, 1);
+  if (!markDates(PQgetvalue(r.r, 0, 3), def))
+    return Status::error(InvalidDataFile, "the description of " + label + " is damaged");
   out = def;
   return {};
 }
@@ -496,13 +524,18 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
         body += "CREATE UNIQUE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ") WHERE " +
                 k + " IS NOT NULL;";
     }
-    body += "INSERT INTO " + qualified(kTablesTable) + " VALUES (" + literal(def.label) + ", " +
-            literal(kFormatMark) + ", " + literal(def.prefix) + ", " + literal(def.layoutText()) +
-            ") ON CONFLICT (label) DO NOTHING";
+    body += "INSERT INTO " + qualified(kTablesTable) + "(label, format, prefix, layout, dates)" +
+            " VALUES (" + literal(def.label) + ", " + literal(kFormatMark) + ", " +
+            literal(def.prefix) + ", " + literal(def.layoutText()) + ", " +
+            literal(dateList(def)) + ") ON CONFLICT (label) DO NOTHING";
     if (!(s = inUnit(body)).ok()) return s;
     if (!(s = readLayout(def.label, stored)).ok()) return s;
   } else if (!s.ok()) {
     return s;
+  } else if (dateList(stored).empty() && !dateList(def).empty() && !inTransaction()) {
+    // A table made before date fields were marked gets its declaration's marks (for tools).
+    exec("UPDATE " + qualified(kTablesTable) + " SET dates = " + literal(dateList(def)) +
+         " WHERE label = " + literal(def.label) + " AND dates = ''");
   }
   if (stored.layoutText() != def.layoutText())
     return Status::error(InvalidDeclaration,

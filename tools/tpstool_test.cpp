@@ -566,6 +566,25 @@ TEST_F(StoreTpstoolServer, ATableMovesFromItsFileToTheServerAndBack) {
   EXPECT_NE(r.err.find("differs"), std::string::npos) << r.err;
 }
 
+TEST_F(StoreTpstoolServer, DateFieldsStayDatesOnTheServer) {
+  TempDir dir;
+  {
+    Cabecera c{};
+    File f(cabeceraDef(), &c);
+    ASSERT_OK(f.open());
+  }
+  const std::string header = "IDCABECERA,FECHA,TOTAL\n";
+  ToolRun r =
+      onServer({"import", "server:CABECERA", "--like", "CABECERA.TPS"}, header + "1,80000,1.00\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  r = onServer({"info", "server:CABECERA"});
+  EXPECT_NE(r.out.find("  FECHA DATE at 2\n"), std::string::npos) << r.out;
+  r = onServer({"import", "server:CABECERA"}, header + "2,-1,0\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("-1 is not a date"), std::string::npos) << r.err;
+  EXPECT_EQ(onServer({"dump", "server:CABECERA"}).out, header + "1,80000,1.00\n");
+}
+
 TEST_F(StoreTpstoolServer, CheckFindsRecordsAndIdsThatDisagreeOnTheServer) {
   TempDir dir;
   makeProducts(dir.path());
