@@ -15,6 +15,20 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// An integer field of a record. Records are packed, so a field may lie at any address: it is
+// read and written by byte copies, never through a pointer to its type.
+template <class T>
+T loadField(const void* field) {
+  T v;
+  std::memcpy(&v, field, sizeof v);
+  return v;
+}
+template <class T>
+void storeField(void* field, long long n) {
+  const T v = static_cast<T>(n);
+  std::memcpy(field, &v, sizeof v);
+}
+
 // Range of an integer kind, as an inclusive pair.
 std::pair<long long, long long> rangeOf(Binding::Kind k) {
   switch (k) {
@@ -32,11 +46,11 @@ std::pair<long long, long long> rangeOf(Binding::Kind k) {
 
 Decimal Binding::number() const {
   switch (kind_) {
-    case Kind::Byte: return Decimal::fromInt(*static_cast<const std::uint8_t*>(ptr_));
-    case Kind::UShort: return Decimal::fromInt(*static_cast<const std::uint16_t*>(ptr_));
-    case Kind::Short: return Decimal::fromInt(*static_cast<const std::int16_t*>(ptr_));
-    case Kind::Long: return Decimal::fromInt(*static_cast<const std::int32_t*>(ptr_));
-    case Kind::ULong: return Decimal::fromInt(*static_cast<const std::uint32_t*>(ptr_));
+    case Kind::Byte: return Decimal::fromInt(loadField<std::uint8_t>(ptr_));
+    case Kind::UShort: return Decimal::fromInt(loadField<std::uint16_t>(ptr_));
+    case Kind::Short: return Decimal::fromInt(loadField<std::int16_t>(ptr_));
+    case Kind::Long: return Decimal::fromInt(loadField<std::int32_t>(ptr_));
+    case Kind::ULong: return Decimal::fromInt(loadField<std::uint32_t>(ptr_));
     case Kind::Decimal:
       return unpackDecimal(static_cast<const std::uint8_t*>(ptr_), static_cast<int>(size_),
                            places_);
@@ -94,13 +108,11 @@ Binding::StoreResult Binding::storeNumber(const Decimal& v) const {
         return {false, "Number out of range"};
       long long n = r.toLongTruncated();
       switch (kind_) {
-        case Kind::Byte: *static_cast<std::uint8_t*>(ptr_) = static_cast<std::uint8_t>(n); break;
-        case Kind::UShort:
-          *static_cast<std::uint16_t*>(ptr_) = static_cast<std::uint16_t>(n);
-          break;
-        case Kind::Short: *static_cast<std::int16_t*>(ptr_) = static_cast<std::int16_t>(n); break;
-        case Kind::Long: *static_cast<std::int32_t*>(ptr_) = static_cast<std::int32_t>(n); break;
-        default: *static_cast<std::uint32_t*>(ptr_) = static_cast<std::uint32_t>(n); break;
+        case Kind::Byte: storeField<std::uint8_t>(ptr_, n); break;
+        case Kind::UShort: storeField<std::uint16_t>(ptr_, n); break;
+        case Kind::Short: storeField<std::int16_t>(ptr_, n); break;
+        case Kind::Long: storeField<std::int32_t>(ptr_, n); break;
+        default: storeField<std::uint32_t>(ptr_, n); break;
       }
       return {};
     }

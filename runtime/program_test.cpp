@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 #include "runtime/message_box.h"
@@ -139,4 +140,42 @@ TEST(RuntimeProgram, CallsFromAThreadTheRuntimeDidNotStartFailSafely) {
   EXPECT_EQ(rt::popup({{"&One"}}), 0);
 }
 
+// Answers every box with its default button at once, as the scripted front end does with a
+// queued answer, and notes whether the program counted as idle meanwhile.
+class IdleNotingFrontEnd : public RecordingFrontEnd {
+ public:
+  void messageBoxOpened(const rt::MessageBoxView& b) override {
+    idle_while_told = rt::programIdle();
+    rt::input::answerMessage(b.id, b.default_button);
+    idle_once_answered = rt::programIdle();
+  }
+  std::atomic<int> idle_while_told{-1}, idle_once_answered{-1};
+};
+
+std::atomic<int> g_answer_seen{-1};
+
+void asksThenWaits() {
+  rt::Window win;
+  if (win.open(rt::WindowDecl("Asking")) != rt::OpenResult::Ok) return;
+  g_answer_seen = rt::message("Sure?", "Question", rt::ICON_Question,
+                              rt::BUTTON_YES + rt::BUTTON_NO, rt::BUTTON_NO);
+  while (win.accept()) {
+  }
+}
+
+TEST(RuntimeProgram, AProgramIsNotIdleWhileItsFrontEndIsToldOfABoxAndAnswersItAtOnce) {
+  // Until the asking thread has its answer and waits for input again, the program is busy: a
+  // test that waits for idle after a queued answer must find what the thread did with it, however
+  // slowly that thread runs.
+  IdleNotingFrontEnd fe;
+  g_answer_seen = -1;
+  ASSERT_EQ(rt::startProgram(rt::ProgramDecl{asksThenWaits, nullptr, nullptr, 0}, fe),
+            rt::StartResult::Ok);
+  ASSERT_TRUE(rt::waitProgramIdle(std::chrono::seconds(20)));
+  EXPECT_EQ(fe.idle_while_told, 0);
+  EXPECT_EQ(fe.idle_once_answered, 0);
+  EXPECT_EQ(g_answer_seen, rt::BUTTON_NO);
+  rt::stopProgram(0);
+  ASSERT_TRUE(rt::waitProgramFor(std::chrono::seconds(20)));
+}
 }  // namespace

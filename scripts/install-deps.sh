@@ -2,9 +2,10 @@
 # Installs, with apt-get, the Debian packages a fresh machine lacks to build and test the project.
 # Does nothing when every package is already present.
 set -euo pipefail
+# clang and its runtime libraries build the fuzz drivers (libFuzzer, scripts/fuzz.sh).
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev qt6-base-dev libgl-dev xvfb xauth xdotool desktop-file-utils
-          fonts-dejavu-core libpq-dev postgresql)
+          fonts-dejavu-core libpq-dev postgresql clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

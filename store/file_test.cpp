@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "runtime/codepage.h"
 #include "store/check.h"
@@ -92,6 +93,8 @@ TEST(StoreTableDef, UnsoundDeclarationsAreRefusedAtOpen) {
     std::function<void(TableDef&)> spoil;
   } cases[] = {
       {"field outside the record", [](TableDef& d) { d.fields[2].offset = 34; }},
+      {"field whose end lies past the largest offset",
+       [](TableDef& d) { d.fields[2].offset = std::numeric_limits<int>::max() - 1; }},
       {"USHORT of three bytes", [](TableDef& d) { d.fields[0].size = 3; }},
       {"key on a missing field", [](TableDef& d) { d.keys[1].fields = {7}; }},
       {"two fields of one name", [](TableDef& d) { d.fields[1].name = "IDARTICULO"; }},

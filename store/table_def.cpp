@@ -64,7 +64,9 @@ std::string TableDef::validate() const {
   for (const FieldDef& f : fields) {
     if (f.name.empty()) return "a field has no name";
     if (!names.insert(f.name).second) return "the field " + f.name + " is declared twice";
-    if (f.offset < 0 || f.size <= 0 || f.offset + f.size > record_size)
+    // Compared without adding offset and size, which could pass the largest int (a damaged
+    // file's description can hold any number).
+    if (f.offset < 0 || f.size <= 0 || f.size > record_size - f.offset)
       return "the field " + f.name + " lies outside the record";
     int isz = integerSize(f.type);
     if (isz != 0 && f.size != isz)

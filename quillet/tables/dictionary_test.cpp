@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <latch>
 #include <set>
 #include <string>
 #include <thread>
@@ -269,7 +270,10 @@ TEST_F(DictionaryTest, EachThreadHasItsOwnBuffersAndManagers) {
     int id_before_write = -1;
   };
   ART.IDARTICULO = 77;
-  auto run = [](Seen& s) {
+  // Both threads keep their objects until each has seen its own: addresses compared only while
+  // both are alive (a thread that has ended may leave its memory to the next one).
+  std::latch both_seen(2);
+  auto run = [&both_seen](Seen& s) {
     DctInit();
     s.access = Access_ARTICULO;
     s.relate = Relate_ARTICULO;
@@ -277,6 +281,7 @@ TEST_F(DictionaryTest, EachThreadHasItsOwnBuffersAndManagers) {
     s.file = &ARTICULO_File();
     s.id_before_write = ART.IDARTICULO;
     ART.IDARTICULO = 5;
+    both_seen.arrive_and_wait();
     DctKill();
     ReleaseThreadTables();
   };
@@ -293,6 +298,8 @@ TEST_F(DictionaryTest, EachThreadHasItsOwnBuffersAndManagers) {
     EXPECT_NE(s->file, &ARTICULO_File());
     EXPECT_EQ(s->id_before_write, 0);
   }
+  EXPECT_NE(a.access, b.access);
+  EXPECT_NE(a.relate, b.relate);
   EXPECT_NE(a.buffer, b.buffer);
   EXPECT_NE(a.file, b.file);
   EXPECT_EQ(ART.IDARTICULO, 77);

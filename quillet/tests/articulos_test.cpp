@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,10 +142,11 @@ void addAll(const std::vector<ARTICULO>& recs) {
   quillet_test::addAll(quillet::ARTICULO_Def(), recs);
 }
 
-const ARTICULO* findArt(const std::vector<ARTICULO>& all, std::uint16_t id) {
+// A copy of the article, so that it outlives the vector it was found in.
+std::optional<ARTICULO> findArt(const std::vector<ARTICULO>& all, std::uint16_t id) {
   for (const auto& a : all)
-    if (a.IDARTICULO == id) return &a;
-  return nullptr;
+    if (a.IDARTICULO == id) return a;
+  return std::nullopt;
 }
 
 std::string desc(const ARTICULO& a) {
@@ -322,7 +324,7 @@ TEST_F(Articulos, InsertTakesTheNextFreeCodeAndCancelGivesItBack) {
   ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   EXPECT_EQ(trim(p.text(kInsertTitle, aa::ART_IDARTICULO)), "10");
-  EXPECT_NE(findArt(readAll(), 10), nullptr);
+  EXPECT_TRUE(findArt(readAll(), 10).has_value());
   // Nothing was typed: the cancel asks nothing and the reserved record goes away.
   ASSERT_TRUE(p.click(kInsertTitle, aa::CANCEL));
   EXPECT_FALSE(p.hasWindow(kInsertTitle));
@@ -371,8 +373,8 @@ TEST_F(Articulos, RequiredDescriptionAndPriceStopAceptar) {
     ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
     EXPECT_TRUE(p.hasWindow(kInsertTitle));
     EXPECT_EQ(p.focus(kInsertTitle), c.focus);
-    const ARTICULO* reserved = findArt(readAll(), 2);
-    ASSERT_NE(reserved, nullptr);
+    const std::optional<ARTICULO> reserved = findArt(readAll(), 2);
+    ASSERT_TRUE(reserved.has_value());
     EXPECT_EQ(desc(*reserved), "");
     EXPECT_EQ(price(*reserved), "0.00");
     ASSERT_TRUE(p.click(kInsertTitle, aa::CANCEL));
@@ -383,7 +385,7 @@ TEST_F(Articulos, RequiredDescriptionAndPriceStopAceptar) {
       ASSERT_TRUE(p.answer(rt::BUTTON_YES));
     }
     EXPECT_FALSE(p.hasWindow(kInsertTitle));
-    EXPECT_EQ(findArt(readAll(), 2), nullptr);
+    EXPECT_FALSE(findArt(readAll(), 2).has_value());
 
     // An existing article.
     ASSERT_TRUE(p.click(kBrowse, ba::CHANGE_3));
@@ -445,7 +447,9 @@ TEST_F(Articulos, DoubleClickChangesOutsideSelectModeAndSelectsInside) {
   ASSERT_TRUE(p.typeText(kChangeTitle, aa::ART_DESCRIPCION, "Tuerca grande"));
   ASSERT_TRUE(p.click(kChangeTitle, aa::OK));
   ASSERT_FALSE(p.hasWindow(kChangeTitle)) << p.dump();
-  EXPECT_EQ(desc(*findArt(readAll(), 2)), "Tuerca grande");
+  const std::optional<ARTICULO> changed = findArt(readAll(), 2);
+  ASSERT_TRUE(changed.has_value());
+  EXPECT_EQ(desc(*changed), "Tuerca grande");
   EXPECT_EQ(highlighted(1), "Tuerca grande");
   ASSERT_TRUE(p.click(kBrowse, ba::CLOSE));
   ASSERT_TRUE(result().done);
@@ -603,7 +607,7 @@ TEST_F(Articulos, DeleteAsksConfirmarBorradoAndTheListClosesTheGap) {
   ASSERT_TRUE(p.pressKey(kBrowse, ba::BROWSE_1, rt::DeleteKey));
   ASSERT_EQ(p.messages().size(), 2u);
   EXPECT_EQ(p.messages()[1].caption, "Confirmar Borrado");
-  EXPECT_EQ(findArt(readAll(), 2), nullptr);
+  EXPECT_FALSE(findArt(readAll(), 2).has_value());
   std::vector<std::string> expected = before;
   expected.erase(expected.begin() + 1);
   expected.push_back(std::to_string(before.size() + 1));

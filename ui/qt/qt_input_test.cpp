@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
@@ -170,7 +172,9 @@ TEST_F(QtInput, KeysInAnEntryAreReportedOrTypedAsTheRuntimeNeeds) {
       {Qt::Key_X, Qt::NoModifier, {"edit 5 11 [abcx]"}, "abcx", 4},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(QTest::toString(QKeySequence(c.key | c.mods)));
+    // QTest::toString gives a string of its own, which the caller frees.
+    const std::unique_ptr<char[]> key_name(QTest::toString(QKeySequence(c.key | c.mods)));
+    SCOPED_TRACE(key_name.get());
     line(11)->setText("abc");
     line(11)->setCursorPosition(3);
     input.calls.clear();

@@ -382,6 +382,11 @@ void WindowHost::closeEvent(QCloseEvent* event) {
 }
 
 bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
+  // The filter watches this window and an MDI child's sub-window. A sub-window being destroyed
+  // gets events after its own destructor has run, when it is no QMdiSubWindow any more: sub_ is
+  // then not read (reading it takes the object for one).
+  if (watched != this && !qobject_cast<QMdiSubWindow*>(watched))
+    return QMainWindow::eventFilter(watched, event);
   if (watched != screenWidget()) return QMainWindow::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Move:
