@@ -80,6 +80,11 @@ bool textToField(const FieldDef& f, std::string_view text, unsigned char* record
                  std::string& error) {
   unsigned char* p = record + f.offset;
   if (f.type == FieldType::String) {
+    // A NUL is no character of a text: a field's end is padded with them, so it would be lost.
+    if (text.find('\0') != std::string_view::npos) {
+      error = "text with a NUL byte";
+      return false;
+    }
     bool lossy = false;
     std::string cp = rt::utf8ToCp1252(text, &lossy);
     if (lossy) {

@@ -152,6 +152,8 @@ TEST(StoreTpstool, ImportAddsAllRowsOrNone) {
       {"wrong header", "ID,ENAVASES\n" + good_row, "first line must name the fields"},
       {"text outside Windows-1252", header + good_row + "201,,\xE2\x82\xAC\xE2\x9C\x93,,0,0,0\n",
        "Windows-1252"},
+      {"a NUL byte in a text", header + good_row + std::string("201,,ab\0,,0,0,0\n", 16),
+       "NUL byte"},
   };
   for (const Case& c : cases) {
     ToolRun bad = tpstool({"import", "PRODUCTO.TPS"}, c.csv);
