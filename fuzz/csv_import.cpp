@@ -33,13 +33,14 @@ const store::TableDef& tableDef() {
     d.prefix = "FUZ";
     d.record_size = 30;
     d.oem = true;
-    d.fields = {{"NBYTE", FieldType::Byte, 0, 1, 0},     {"NUSHORT", FieldType::UShort, 1, 2, 0},
-                {"NSHORT", FieldType::Short, 3, 2, 0},   {"NLONG", FieldType::Long, 5, 4, 0},
-                {"NULONG", FieldType::ULong, 9, 4, 0},   {"TEXTO", FieldType::String, 13, 12, 0},
+    d.fields = {{"NBYTE", FieldType::Byte, 0, 1, 0},      {"NUSHORT", FieldType::UShort, 1, 2, 0},
+                {"NSHORT", FieldType::Short, 3, 2, 0},    {"NLONG", FieldType::Long, 5, 4, 0},
+                {"NULONG", FieldType::ULong, 9, 4, 0},    {"TEXTO", FieldType::String, 13, 12, 0},
                 {"IMPORTE", FieldType::Decimal, 25, 5, 2}};
-    d.keys = {store::KeyDef{.name = "POR_NLONG", .fields = {3}, .primary = true},
-              store::KeyDef{.name = "POR_TEXTO", .fields = {5}, .dup = true, .nocase = true},
-              store::KeyDef{.name = "POR_BYTE_IMPORTE", .fields = {0, 6}, .dup = true, .opt = true}};
+    d.keys = {
+        store::KeyDef{.name = "POR_NLONG", .fields = {3}, .primary = true},
+        store::KeyDef{.name = "POR_TEXTO", .fields = {5}, .dup = true, .nocase = true},
+        store::KeyDef{.name = "POR_BYTE_IMPORTE", .fields = {0, 6}, .dup = true, .opt = true}};
     return d;
   }();
   return def;

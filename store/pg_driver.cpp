@@ -526,8 +526,8 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
     }
     body += "INSERT INTO " + qualified(kTablesTable) + "(label, format, prefix, layout, dates)" +
             " VALUES (" + literal(def.label) + ", " + literal(kFormatMark) + ", " +
-            literal(def.prefix) + ", " + literal(def.layoutText()) + ", " +
-            literal(dateList(def)) + ") ON CONFLICT (label) DO NOTHING";
+            literal(def.prefix) + ", " + literal(def.layoutText()) + ", " + literal(dateList(def)) +
+            ") ON CONFLICT (label) DO NOTHING";
     if (!(s = inUnit(body)).ok()) return s;
     if (!(s = readLayout(def.label, stored)).ok()) return s;
   } else if (!s.ok()) {

@@ -47,4 +47,10 @@ inline bool serverExec(const std::string& sql, std::string* error = nullptr,
   return ok;
 }
 
+// Drops a test's schema on the test server with everything in it (nothing when it is not there);
+// false with the server's message in `error` when that fails.
+inline bool dropTestSchema(const std::string& schema, std::string* error = nullptr) {
+  return serverExec("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE", error);
+}
+
 }  // namespace store_test

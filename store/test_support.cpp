@@ -66,8 +66,7 @@ const TableDef& cabeceraDef() {
     d.prefix = "CAB";
     d.record_size = sizeof(Cabecera);
     d.fields = {FIELD(Cabecera, IDCABECERA, FieldType::UShort, 0),
-                STORE_DATE_FIELD(Cabecera, FECHA),
-                FIELD(Cabecera, TOTAL, FieldType::Decimal, 2)};
+                STORE_DATE_FIELD(Cabecera, FECHA), FIELD(Cabecera, TOTAL, FieldType::Decimal, 2)};
     d.keys = {
         KeyDef{
             .name = "POR_IDCABECERA", .fields = {0}, .primary = true, .opt = true, .nocase = true},
@@ -142,7 +141,7 @@ void DriverTest::TearDown() {
   store::clearDataSet();
   if (!schema.empty()) {
     std::string error;
-    EXPECT_TRUE(serverExec("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE", &error)) << error;
+    EXPECT_TRUE(dropTestSchema(schema, &error)) << error;
   }
 }
 

@@ -511,7 +511,7 @@ class StoreTpstoolServer : public testing::Test {
   void TearDown() override {
     if (schema_.empty()) return;
     std::string error;
-    EXPECT_TRUE(serverExec("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", &error)) << error;
+    EXPECT_TRUE(dropTestSchema(schema_, &error)) << error;
   }
   ToolRun onServer(std::vector<std::string> args, const std::string& input = "") {
     args.insert(args.begin(), {"--server", data_set_});
@@ -605,7 +605,7 @@ TEST_F(StoreTpstoolServer, CheckFindsRecordsAndIdsThatDisagreeOnTheServer) {
   };
   for (const Case& c : cases) {
     std::string error;
-    ASSERT_TRUE(serverExec("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", &error)) << error;
+    ASSERT_TRUE(dropTestSchema(schema_, &error)) << error;
     ToolRun r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, kProductsCsv);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::string sql = c.sql;

@@ -40,8 +40,7 @@ class BrassolOnServer : public BrassolScenario {
     (void)store::configureDataSet("", fault);
     if (schema_.empty()) return;
     std::string error;
-    EXPECT_TRUE(store_test::serverExec("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", &error))
-        << error;
+    EXPECT_TRUE(store_test::dropTestSchema(schema_, &error)) << error;
   }
   std::string schema_;
 };

@@ -69,8 +69,7 @@ class QuilletOnServer : public ::testing::Test {
     (void)store::configureDataSet("", fault);
     if (schema_.empty()) return;
     std::string error;
-    EXPECT_TRUE(store_test::serverExec("DROP SCHEMA IF EXISTS \"" + schema_ + "\" CASCADE", &error))
-        << error;
+    EXPECT_TRUE(store_test::dropTestSchema(schema_, &error)) << error;
   }
 
   scripted::TempDir dir_;
