@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "brassol/app/startup.h"
 #include "brassol/tables/productos.h"
 #include "brassol/windows/browse_productos.h"
@@ -47,15 +48,6 @@ namespace bp = brassol::browse_productos;
 const std::string kFrame = "Crear Quillet desde el dicionario a partit de cero";
 const std::string kList = "Mantenimiento Poducto";
 constexpr int kBatch = 50000;  // products added per transaction while a table is made
-
-long rssKb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // Products 1..n in `dir`: descriptions begin with every letter in turn, so each letter has its
 // rows spread over the table. A table already there with n products is kept.
@@ -124,33 +116,22 @@ class Env {
 
 std::unique_ptr<Env> g_env;
 
-Env* env(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  if (!g_env || g_env->n() != n) {
-    g_env.reset();  // one program at a time
-    g_env = std::make_unique<Env>(n);
-  }
-  if (!g_env->ok()) {
-    state.SkipWithError("the program or its table could not be set up");
-    return nullptr;
-  }
-  return g_env.get();
-}
+Env* env(benchmark::State& state) { return bench::envFor(state, g_env); }
 
 // Opens the list for a benchmark and records what an open list holds.
 bool openFor(benchmark::State& state, Env& e) {
-  const long before = rssKb();
+  const long before = bench::rssKb();
   if (!e.open()) {
     state.SkipWithError("the list did not open");
     return false;
   }
   state.counters["list_rows"] = static_cast<double>(e.p().shownRows(kList, bp::BROWSE_1).size());
-  state.counters["rss_open_kb"] = static_cast<double>(rssKb() - before);
+  state.counters["rss_open_kb"] = static_cast<double>(bench::rssKb() - before);
   return true;
 }
 
 void closeAfter(benchmark::State& state, Env& e) {
-  state.counters["rss_kb"] = static_cast<double>(rssKb());
+  state.counters["rss_kb"] = static_cast<double>(bench::rssKb());
   if (!e.close()) state.SkipWithError("the list did not close");
 }
 

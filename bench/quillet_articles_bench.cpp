@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
@@ -112,15 +113,6 @@ rt::ProgramDecl benchProgram() {
   return decl;
 }
 
-long rssKb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // ----- The program with its table, one at a time in the process -----
 
 class Env {
@@ -185,28 +177,17 @@ class Env {
 
 std::unique_ptr<Env> g_env;
 
-Env* env(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  if (!g_env || g_env->n() != n) {
-    g_env.reset();  // one program at a time
-    g_env = std::make_unique<Env>(n);
-  }
-  if (!g_env->ok()) {
-    state.SkipWithError("the program or its table could not be set up");
-    return nullptr;
-  }
-  return g_env.get();
-}
+Env* env(benchmark::State& state) { return bench::envFor(state, g_env); }
 
 // Opens the browse for a benchmark and records what an open browse holds.
 bool openFor(benchmark::State& state, Env& e) {
-  const long before = rssKb();
+  const long before = bench::rssKb();
   if (!e.open(0, 0)) {
     state.SkipWithError("the browse did not open");
     return false;
   }
   state.counters["list_rows"] = static_cast<double>(e.p().listRows(kBrowse, ba::BROWSE_1).size());
-  state.counters["rss_growth_kb"] = static_cast<double>(rssKb() - before);
+  state.counters["rss_growth_kb"] = static_cast<double>(bench::rssKb() - before);
   return true;
 }
 
