@@ -5,6 +5,7 @@
 
 #include "framework/browse_popup_texts.h"
 #include "framework/error_class.h"
+#include "framework/file_manager.h"
 #include "framework/record_field.h"
 #include "framework/request_codes.h"
 #include "framework/window_manager.h"
@@ -330,10 +331,10 @@ void BrowseClass::updateThumb() {
   w.setThumb(list_, f);
 }
 
-void BrowseClass::report(const store::Status& s) {
+void BrowseClass::report(const store::Status& s, int message) {
   if (!window_ || !window_->Errors || s.ok()) return;
   window_->Errors->SetErrors(s.code, s.text, s.store_code, s.store_text);
-  window_->Errors->ThrowFile(1, view_ ? view_->FileOf(0).name() : std::string());
+  window_->Errors->ThrowFile(message, view_ ? view_->FileOf(0).name() : std::string());
 }
 
 // ----- Rows, queue and window ----------------------------------------------------------------
@@ -568,6 +569,14 @@ int BrowseClass::Ask(int request) {
     window_->Update();
     if (request != InsertRecord && !UpdateViewRecord()) {
       // The row is gone (or the list is empty): show what is there now.
+      reloadPage(true);
+      return RequestCancelled;
+    }
+    if (request == DeleteRecord && view_->FileOf(0).version() != queue_->Row(choice_).version) {
+      // Another window or station changed the record since it was listed: it is not deleted
+      // unseen; the list shows it as it is now, and the user may delete it again.
+      report(store::Status::error(store::RecordChanged, view_->FileOf(0).name()),
+             Msg_RecordChangedByOther);
       reloadPage(true);
       return RequestCancelled;
     }

@@ -234,7 +234,8 @@ class BrowseClass : public WindowComponent {
   std::string rangeValues() const;
   void setThumbLimits();
   void updateThumb();
-  void report(const store::Status& s);
+  // Reports a failed read (message 1), or `message` for another failure, naming the table.
+  void report(const store::Status& s, int message = 1);
   // Moves the list as a pending VCRRequest asks; false when there is none or the list cannot
   // move (the request then ends).
   bool followVCR(int& request);

@@ -166,6 +166,7 @@ int BrowseEIPManager::AskRecord(int request) {
     row_ = at;
     new_row_ = true;
     position_ = reserved ? primed.position : std::string();
+    version_ = reserved ? primed.version : 0;
     q.SetRow(row_, reserved ? primed : ViewRow{});
   } else {
     row_ = browse_->CurrentChoice();
@@ -178,6 +179,7 @@ int BrowseEIPManager::AskRecord(int request) {
     new_row_ = false;
     primed_filled_ = false;
     position_ = current.position;
+    version_ = current.version;
   }
   BrowseAccess::setChoice(*browse_, row_);
   browse_->UpdateWindow();
@@ -199,8 +201,13 @@ int BrowseEIPManager::deleteRow() {
   if (action == RowDelete_Never) return RequestCancelled;
   if (browse_->CurrentChoice() < 1) return RequestCancelled;
   const bool ask = action != RowDelete_AtOnce;
-  if (RelationManager* rm = browse_->PrimaryRelation())
+  if (RelationManager* rm = browse_->PrimaryRelation(); rm && rm->Me()) {
+    // The record is deleted only as it was listed: a change saved meanwhile (even while the
+    // question is open) is not deleted unseen.
+    const ViewRow& listed = browse_->ListQueue()->Row(browse_->CurrentChoice());
+    SeenRecordScope seen(*rm->Me(), {listed.position, listed.version});
     return rm->Delete(ask) == Level_Benign ? RequestCompleted : RequestCancelled;
+  }
   // A browse without relation manager deletes through its view's table.
   if (ask) {
     ErrorClass* errors = browse_->Window()->Errors;
@@ -502,6 +509,8 @@ bool BrowseEIPManager::save() {
     ok = rm && rm->Me() ? rm->Me()->Insert() == Level_Benign : view.FileOf(0).add().ok();
   } else if (rm && rm->Me()) {
     FileManager& fm = *rm->Me();
+    // The write is checked against the record as the row was primed, whatever reads it again.
+    SeenRecordScope seen(fm, {position_, version_});
     if (!position_.empty() && fm.Position() != position_) {
       // Something else was read from the table meanwhile: make the row's record current again
       // without losing the values to be written.
@@ -520,15 +529,16 @@ bool BrowseEIPManager::save() {
                                static_cast<std::size_t>(view.DefOf(0).record_size));
       const bool found = file.reget(position_).ok();
       std::memcpy(view.BufferOf(0), values.data(), values.size());
-      ok = found && file.put().ok();
+      ok = found && file.version() == version_ && file.put().ok();
     } else {
-      ok = file.put().ok();
+      ok = file.version() == version_ && file.put().ok();
     }
   }
   if (!ok) return false;
   const ViewRow saved = view.Current();
   q.SetRow(row_, saved);
   position_ = saved.position;
+  version_ = saved.version;
   new_row_ = false;
   response_ = RequestCompleted;
   return true;

@@ -876,6 +876,124 @@ TEST_F(EipTest, ADuplicateKeyOnSaveLeavesTheRowOpenWithTheUsersValues) {
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "2:n2:20", "7:dup:30"}));
 }
 
+// Another station (its own connection to the table) changes or deletes line `num` of header 1.
+void otherStation(int num, const char* name) {
+  Line l{};
+  store::File f(linesDef(), &l);
+  ASSERT_TRUE(f.open().ok());
+  l.HDR = 1;
+  l.NUM = static_cast<std::uint16_t>(num);
+  ASSERT_TRUE(f.fetch(K_HDRNUM).ok());
+  if (name) {
+    setText(l.NAME, sizeof l.NAME, name);
+    ASSERT_TRUE(f.put().ok());
+  } else {
+    ASSERT_TRUE(f.erase().ok());
+  }
+  f.close();
+}
+
+// A row is saved only over the record as it was when its editing began: a change that another
+// station saved meanwhile is refused and kept, whatever the editor read from the table since
+// (the first change in a freshly listed page, a row after another one was saved, the row saved
+// last). The row stays open with the user's values; Esc shows the row as stored now, and the
+// change made again is saved.
+TEST_F(EipTest, ASaveOverAChangeAnotherStationMadeMeanwhileIsRefusedAndTheChangeKept) {
+  struct Case {
+    const char* what;
+    int save_first;  // a row saved before (0: none)
+    int row;
+  };
+  const std::vector<Case> cases = {
+      {"the first change of a fresh list", 0, 1},
+      {"a row after another row was saved", 3, 1},
+      {"the row saved last", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    g_presenter->clear();
+    seed(numbered(3));
+    start();
+    if (c.save_first) {
+      selectRow(c.save_first);
+      press(kChange);
+      key(rt::TabKey);
+      type("mine");
+      key(rt::EnterKey);
+      ASSERT_EQ(cell(), (std::pair{0, 0}));
+    }
+    selectRow(c.row);
+    press(kChange);
+    key(rt::TabKey);
+    otherStation(c.row, "theirs");
+    type("late");
+    key(rt::EnterKey);
+    EXPECT_EQ(captions(), std::vector<std::string>{"Record Not Updated"});
+    EXPECT_EQ(cell().first, c.row) << "the row stays open";
+    EXPECT_EQ(rows()[c.row - 1], std::to_string(c.row) + ":late:" + std::to_string(c.row * 10));
+    EXPECT_EQ(stored()[c.row - 1], std::to_string(c.row) + ":theirs:" + std::to_string(c.row * 10));
+    // Enter again is refused again: nothing is written over the other change.
+    key(rt::EnterKey);
+    EXPECT_EQ(captions().size(), 2u);
+    key(rt::EscKey);
+    EXPECT_EQ(cell(), (std::pair{0, 0}));
+    EXPECT_EQ(rows()[c.row - 1], std::to_string(c.row) + ":theirs:" + std::to_string(c.row * 10))
+        << "Esc shows the row as stored now";
+    press(kChange);
+    key(rt::TabKey);
+    type("again");
+    key(rt::EnterKey);
+    EXPECT_EQ(cell(), (std::pair{0, 0}));
+    EXPECT_EQ(stored()[c.row - 1], std::to_string(c.row) + ":again:" + std::to_string(c.row * 10));
+    EXPECT_EQ(captions().size(), 2u);
+    rt::stopProgram(0);
+    rt::waitProgram();
+  }
+}
+
+// A row whose record another station deleted while it was edited is not written back: the
+// failure is reported and the row stays open; nothing comes back into the table.
+TEST_F(EipTest, ASaveOfARowAnotherStationDeletedMeanwhileWritesNothing) {
+  seed(numbered(3));
+  start();
+  selectRow(2);
+  press(kChange);
+  key(rt::TabKey);
+  otherStation(2, nullptr);
+  type("late");
+  key(rt::EnterKey);
+  EXPECT_EQ(captions().size(), 1u);
+  EXPECT_EQ(cell().first, 2);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "3:n3:30"}));
+  key(rt::EscKey);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "3:n3:30"}));
+}
+
+// A delete is carried out only on the record as it was listed: one that another station changed
+// since is refused (message 7) and shown as it is now, so the user decides on what is stored; a
+// second delete then deletes it. One already deleted elsewhere just leaves the list.
+TEST_F(EipTest, ADeleteOfARowAnotherStationChangedOrDeletedSinceItWasListed) {
+  seed(numbered(3));
+  start();
+  selectRow(2);
+  otherStation(2, "theirs");
+  press(kDelete);
+  EXPECT_EQ(captions(), std::vector<std::string>{"Record Not Updated"});
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "2:theirs:20", "3:n3:30"}));
+  EXPECT_EQ(rows(), stored());
+  press(kDelete);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10", "3:n3:30"}));
+  EXPECT_EQ(captions().size(), 1u);
+
+  selectRow(2);
+  otherStation(3, nullptr);
+  press(kDelete);
+  EXPECT_EQ(captions().size(), 1u) << "a row already gone leaves the list without a word";
+  EXPECT_EQ(rows(), (std::vector<std::string>{"1:n1:10"}));
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:n1:10"}));
+}
+
 TEST_F(EipTest, ClosingTheProgramWaitsForARowThatCannotBeSavedAndEndsOnceItIsFixedOrDropped) {
   for (const bool fix : {true, false}) {
     SCOPED_TRACE(fix ? "fixed" : "dropped");

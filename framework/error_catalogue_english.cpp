@@ -10,8 +10,9 @@ constexpr std::uint8_t P = Severity_ProgramError;
 constexpr std::uint8_t F = Severity_Fatal;
 constexpr std::uint8_t N = Severity_Notice;
 
-// Identifier, severity, title, text. There is no message 32.
-constexpr std::array<ErrorText, 52> kEnglish{{
+// Identifier, severity, title, text. There is no message 32. Message 54: a record written while
+// the record it belongs to is gone (an invoice line whose header another station deleted).
+constexpr std::array<ErrorText, 53> kEnglish{{
     {1, N, "Record Retrieval Error",
      "Error: (%ErrorText) attempting to access a record from the %File file.  Returning to "
      "previous window."},
@@ -86,6 +87,9 @@ constexpr std::array<ErrorText, 52> kEnglish{{
     {51, F, "WMF Error", "The field %Field was not found in the file %File."},
     {52, N, "Report Writer Error", "Poorly Formed Comment String \"%Message\" at Position %Field."},
     {53, N, "Report Writer Error", "Unknown property %Message."},
+    {54, N, "Record Not Saved",
+     "The record this one belongs to is no longer in the %File file: another station may have "
+     "deleted it. Nothing was saved."},
 }};
 
 }  // namespace

@@ -104,10 +104,10 @@ TEST(ErrorCatalogue, EnglishDefaultsHoldTheTextsProgramsRelyOn) {
   for (const ErrorEntry& e : dec.entries) {
     EXPECT_TRUE(ids.insert(e.id).second) << "identifier " << e.id << " appears twice";
   }
-  // 1 to 53 without 32.
-  EXPECT_EQ(ids.size(), 52u);
+  // 1 to 54 without 32.
+  EXPECT_EQ(ids.size(), 53u);
   EXPECT_EQ(*ids.begin(), 1);
-  EXPECT_EQ(*ids.rbegin(), 53);
+  EXPECT_EQ(*ids.rbegin(), 54);
   EXPECT_EQ(ids.count(32), 0u);
 
   struct Want {

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include "framework/error_class.h"
+#include "store/transaction.h"
 
 namespace fw {
 
@@ -83,6 +85,7 @@ void FileManager::Kill() {
   HasAutoInc = false;
   PrimaryKey = -1;
   reserved_.clear();
+  owners_.clear();
   Initialized = false;
 }
 
@@ -301,13 +304,74 @@ long long FileManager::Records() {
 
 // ----- writing -----
 
+void FileManager::AddOwner(FileManager& owner, std::vector<OwnerLink> links) {
+  for (const Owner& o : owners_)
+    if (o.owner == &owner) return;
+  owners_.push_back(Owner{&owner, std::move(links)});
+}
+
+int FileManager::holdOwners() {
+  for (const Owner& o : owners_) {
+    FileManager& owner = *o.owner;
+    if (owner.PrimaryKey < 0 || !owner.File) continue;
+    std::string key(static_cast<std::size_t>(owner.File->def().record_size), '\0');
+    bool linked = false;
+    for (const OwnerLink& l : o.links) {
+      std::memcpy(key.data() + l.owner_offset, Buffer + l.my_offset,
+                  static_cast<std::size_t>(l.size));
+      for (int i = 0; i < l.size; ++i)
+        if (Buffer[l.my_offset + i] != 0 && Buffer[l.my_offset + i] != ' ') linked = true;
+    }
+    if (!linked) continue;
+    if (int r = owner.UseFile(UseType_Use); r != Level_Benign) return result(owner.LastStatus());
+    bool found = false;
+    if (int r = result(owner.File->holdByKey(owner.PrimaryKey, key.data(), found));
+        r != Level_Benign)
+      return r;
+    if (!found) {
+      owner_missing_ = true;
+      missing_owner_ = owner.FileNameValue;
+      return result(store::Status::error(store::RecordNotFound,
+                                         "the record it belongs to in " + owner.FileNameValue +
+                                             " no longer exists"));
+    }
+  }
+  return Level_Benign;
+}
+
+template <class Write>
+int FileManager::writeOwned(Write write) {
+  owner_missing_ = false;
+  if (owners_.empty() || owner_checks_paused_ > 0) return write();
+  std::vector<store::File*> files{File};
+  for (const Owner& o : owners_) {
+    if (o.owner->UseFile(UseType_Use) != Level_Benign) return result(o.owner->LastStatus());
+    files.push_back(o.owner->File);
+  }
+  std::unique_ptr<store::Transaction> t;
+  store::Status s = store::Transaction::begin(files, File->busyTimeout(), t);
+  // Inside the caller's transaction the check and the write belong to it.
+  if (!s.ok() && s.code != store::TransactionActive) return result(s);
+  if (int r = holdOwners(); r != Level_Benign) return r;  // t rolls back
+  const int r = write();
+  if (r != Level_Benign || !t) return r;
+  return result(t->commit());
+}
+
 int FileManager::TryInsert() {
   if (int r = UseFile(UseType_Use); r != Level_Benign) return r;
+  return writeOwned([this] { return insertRecord(); });
+}
+
+int FileManager::insertRecord() {
   if (!reserved_.empty()) {
     // The new record was added when it was numbered: rewrite that record with the buffer.
     const std::string wanted = SaveBuffer();
     store::Status s = File->reget(reserved_);
     RestoreBuffer(wanted);
+    // Another station may have rewritten the reserved record (it is listed like any other).
+    if (s.ok() && File->version() != reserved_version_)
+      s = store::Status::error(store::RecordChanged, File->name());
     if (s.ok()) {
       s = File->put();
       if (s.ok()) {
@@ -331,6 +395,13 @@ int FileManager::Insert() {
 }
 
 int FileManager::ReportWriteFailure(const store::Status& status, bool adding) {
+  if (owner_missing_ && status.code == store::RecordNotFound) {
+    if (!Errors) return Level_Notify;
+    Errors->SetFile(missing_owner_);
+    Errors->SetErrors(status.code, store::errorText(status.code), status.store_code,
+                      status.store_text);
+    return Errors->Throw(Msg_OwnerMissing) == Severity_Fatal ? Level_Fatal : Level_Notify;
+  }
   if (status.code == store::DuplicateKey) {
     const std::string desc = GetKeyDescription(status.key);
     if (Errors) {
@@ -339,17 +410,31 @@ int FileManager::ReportWriteFailure(const store::Status& status, bool adding) {
     }
     return Report(Msg_DuplicateKey, status);
   }
-  if (!adding && status.code == store::RecordChanged)
-    return Report(Msg_RecordChangedByOther, status);
+  if (status.code == store::RecordChanged) return Report(Msg_RecordChangedByOther, status);
   return Report(adding ? Msg_AddError : Msg_PutError, status);
+}
+
+int FileManager::refuseChangedSinceSeen() {
+  if (seen_.position.empty() || !store::File::sameRecord(File->position(), seen_.position) ||
+      File->version() == seen_.version)
+    return Level_Benign;
+  return result(store::Status::error(store::RecordChanged, File->name()));
 }
 
 int FileManager::TryUpdate() {
   if (int r = UseFile(UseType_Use); r != Level_Benign) return r;
+  if (int r = refuseChangedSinceSeen(); r != Level_Benign) return r;
+  return writeOwned([this] { return updateRecord(); });
+}
+
+int FileManager::updateRecord() {
   const bool was_reserved = !reserved_.empty() && File->position() == reserved_;
+  const bool was_seen =
+      !seen_.position.empty() && store::File::sameRecord(File->position(), seen_.position);
   int r = result(File->put());
   if (r == Level_Benign) {
     if (was_reserved) reserved_.clear();
+    if (was_seen) seen_ = {File->position(), File->version()};
     remember();
   }
   return r;
@@ -363,6 +448,7 @@ int FileManager::Update() {
 
 int FileManager::TryDelete() {
   if (int r = UseFile(UseType_Use); r != Level_Benign) return r;
+  if (int r = refuseChangedSinceSeen(); r != Level_Benign) return r;
   const std::string pos = File->position();
   int r = result(File->erase());
   if (r == Level_Benign) {
@@ -424,6 +510,7 @@ int FileManager::autoIncAttempt(const KeyInfo& k, store::Status& s) {
   s = status_;
   if (added != Level_Benign) return static_cast<int>(Attempt::AddFailed);
   reserved_ = File->position();
+  reserved_version_ = File->version();
   return static_cast<int>(Attempt::Reserved);
 }
 
@@ -440,6 +527,8 @@ int FileManager::primeAutoInc(bool report) {
       if (a == static_cast<int>(Attempt::Reserved)) return Level_Benign;
       if (a == static_cast<int>(Attempt::HighestFailed))
         return report ? Report(Msg_RetrievalError, s) : Level_Notify;
+      // Another number cannot help a record whose owner is gone.
+      if (owner_missing_) return report ? ReportWriteFailure(s, true) : Level_Notify;
     }
     if (!report || !Errors) return Level_Notify;
     Errors->SetFile(FileNameValue);

@@ -59,6 +59,7 @@ enum TableMessage : int {
   Msg_RestrictUpdate = 34,
   Msg_AutoIncError = 35,
   Msg_RetryDelete = 36,
+  Msg_OwnerMissing = 54,  // a record written while the record it belongs to is gone
 };
 
 // A key as registered with AddKey.
@@ -156,6 +157,42 @@ class FileManager {
   bool HasReservation() const { return !reserved_.empty(); }
   const std::string& ReservedPosition() const { return reserved_; }
 
+  // ----- Owners -----
+  // A field of this table's record that gives the value of a field of the owner's primary key.
+  struct OwnerLink {
+    int my_offset = 0, owner_offset = 0, size = 0;
+  };
+  // Records of this table belong to records of `owner` (an invoice line to its header): the
+  // links give the owner's primary key. Such a record is added or rewritten (TryInsert,
+  // TryUpdate, the numbering's reservation) only while its owner exists: checked in the same
+  // transaction as the write (begun for it when none is active), which holds the owner until it
+  // ends, so that the owner's cascade delete and the write never interleave. A write whose
+  // owner is gone writes nothing and fails with RecordNotFound, which the reporting forms raise
+  // as message 54 naming the owner's table. Links all blank or zero belong to no owner.
+  // Registered by the owner's relation manager for its cascade-delete relations; once per owner.
+  void AddOwner(FileManager& owner, std::vector<OwnerLink> links);
+  // Whether the last write failed because its owner is gone.
+  bool OwnerMissing() const { return owner_missing_; }
+  // While paused (OwnerCheckPause, below), writes do not look for their owners: a cascade that
+  // carries an owner's new key to its records writes them before the owner itself.
+  void PauseOwnerChecks(bool paused) { owner_checks_paused_ += paused ? 1 : -1; }
+
+  // ----- The record as the user saw it -----
+  // The record a row or form showed the user, with its version as read then (store::File::
+  // version). While one is set, a rewrite or delete of that record (TryUpdate, TryDelete, and so
+  // the relation manager's writes) is refused with RecordChanged, writing nothing, when the
+  // stored record is another version: another window or station saved it since the user saw it,
+  // and that change is never written over. Re-reading the record before the write does not lift
+  // the check. A successful rewrite of the record moves the seen version on to the one written.
+  // SeenRecordScope (below) sets it for one write.
+  struct SeenRecord {
+    std::string position;  // empty: no record is checked
+    long long version = 0;
+  };
+  void SetSeen(SeenRecord seen) { seen_ = std::move(seen); }
+  void ClearSeen() { seen_ = {}; }
+  const SeenRecord& Seen() const { return seen_; }
+
   // ----- Buffer helpers -----
   void ClearBuffer();  // text fields to spaces, numbers to zero
   std::string SaveBuffer() const;
@@ -171,7 +208,8 @@ class FileManager {
   // Reports a failed status with a message (sets %File, %ErrorText ...); returns the Level.
   int Report(int message, const store::Status& status);
   // Reports a failed add (adding) or rewrite as Insert and Update do: 15 for a duplicate key,
-  // 7 for a record changed by another station (rewrite), else 4 (add) or 28 (rewrite).
+  // 7 for a record changed by another station (a rewrite, or the add of a reserved record that
+  // another station rewrote), else 4 (add) or 28 (rewrite).
   int ReportWriteFailure(const store::Status& status, bool adding);
 
   // ----- Fields -----
@@ -194,6 +232,15 @@ class FileManager {
  private:
   int openFile();
   int primeAutoInc(bool report);
+  // Level_Notify (status RecordChanged) when the current record is the seen record and is no
+  // longer the version the user saw.
+  int refuseChangedSinceSeen();
+  // Runs a write of the buffer (insertRecord, updateRecord) with its owners checked and held.
+  template <class Write>
+  int writeOwned(Write write);
+  int holdOwners();  // Level_Notify with owner_missing_ set when an owner is gone
+  int insertRecord();
+  int updateRecord();
   int autoIncAttempt(const KeyInfo& k, store::Status& s);
   const KeyInfo* autoIncKey() const;
 
@@ -202,7 +249,44 @@ class FileManager {
   int open_count_ = 0;
   bool opened_by_use_ = false;
   std::string reserved_;
+  long long reserved_version_ = 0;  // the reserved record's version as it was added
   std::string last_record_, last_position_;
+  SeenRecord seen_;
+  struct Owner {
+    FileManager* owner = nullptr;
+    std::vector<OwnerLink> links;
+  };
+  std::vector<Owner> owners_;
+  bool owner_missing_ = false;
+  int owner_checks_paused_ = 0;
+  std::string missing_owner_;  // the table named by message 54
+};
+
+// Pauses a file manager's owner checks for its lifetime.
+class OwnerCheckPause {
+ public:
+  explicit OwnerCheckPause(FileManager& file) : file_(file) { file_.PauseOwnerChecks(true); }
+  ~OwnerCheckPause() { file_.PauseOwnerChecks(false); }
+  OwnerCheckPause(const OwnerCheckPause&) = delete;
+  OwnerCheckPause& operator=(const OwnerCheckPause&) = delete;
+
+ private:
+  FileManager& file_;
+};
+
+// Sets a file manager's seen record for the span of one write (a row's or a form's save, a
+// delete) and clears it when the write is done, however it ends.
+class SeenRecordScope {
+ public:
+  SeenRecordScope(FileManager& file, FileManager::SeenRecord seen) : file_(file) {
+    file_.SetSeen(std::move(seen));
+  }
+  ~SeenRecordScope() { file_.ClearSeen(); }
+  SeenRecordScope(const SeenRecordScope&) = delete;
+  SeenRecordScope& operator=(const SeenRecordScope&) = delete;
+
+ private:
+  FileManager& file_;
 };
 
 }  // namespace fw

@@ -47,6 +47,15 @@ void RelationManager::ensureRelations() {
   if (relations_added_) return;
   relations_added_ = true;
   DeferedAddRelations();
+  for (const Relation& r : relations_) {
+    // The related table may own this one (its relations name this table with a cascade
+    // delete): registering its relations tells this table's file manager so.
+    r.related->ensureRelations();
+    if (r.lookup || r.DeleteMode != RI_Cascade || r.links.empty() || !r.related->file_) continue;
+    std::vector<FileManager::OwnerLink> links;
+    for (const RelationLink& l : r.links) links.push_back({l.his_offset, l.my_offset, l.size});
+    r.related->file_->AddOwner(*file_, std::move(links));
+  }
 }
 
 const std::vector<Relation>& RelationManager::Relations() {
@@ -233,6 +242,14 @@ int RelationManager::deleteRecord(int depth) {
                      store::Status::error(store::RecordNotAvailable, me.FileNameValue));
   ensureRelations();
   if (int rc = checkRestrict(mine, false, nullptr); rc != Level_Benign) return rc;
+  if (me.PrimaryKey >= 0 && me.File) {
+    // The record is held before its children go: a child written meanwhile (its write holds
+    // this record too) is either in before the delete begins, and goes with the others, or
+    // waits and then finds its owner gone.
+    bool found = false;
+    if (store::Status s = me.File->holdByKey(me.PrimaryKey, mine.data(), found); !s.ok())
+      return me.Report(Msg_DeleteError, s);
+  }
   for (const Relation& r : relations_) {
     if (r.lookup || (r.DeleteMode != RI_Cascade && r.DeleteMode != RI_Clear) || linksBlank(r, mine))
       continue;
@@ -306,6 +323,8 @@ int RelationManager::Delete(bool ask) {
     if (t) t->rollback();
     me.RestoreBuffer(mine);
     if (rc != Level_Notify || !own_failed || !me.Errors) return rc;
+    // Changed by another station since the user saw it: trying again cannot help.
+    if (own.code == store::RecordChanged) return me.Report(Msg_RecordChangedByOther, own);
     me.Errors->SetFile(me.FileNameValue);
     me.Errors->SetErrors(own.code, store::errorText(own.code), own.store_code, own.store_text);
     const int answer = me.Errors->Throw(Msg_RetryDelete);
@@ -357,6 +376,9 @@ int RelationManager::updateRecord(const std::string& before, int depth) {
           std::memset(child.file_->Buffer + l.his_offset, l.his_text ? ' ' : 0,
                       static_cast<std::size_t>(l.size));
       }
+      // The child follows its owner's new key in this transaction: the owner is not written
+      // yet, so the child's write does not look for it.
+      OwnerCheckPause pause(*child.file_);
       rc = child.updateRecord(child_before, depth + 1);
       if (rc != Level_Benign) return rc;
     }

@@ -146,6 +146,7 @@ Status ViewManager::lookupJoin(int t) {
 
 bool ViewManager::completeRow(ViewRow& row, const PageRow& pr) {
   row.position = pr.position;
+  row.version = pr.version;
   row.records.assign(tables_.size(), std::string());
   row.records[0] = pr.record;
   std::memcpy(tables_[0].buffer, pr.record.data(), pr.record.size());
@@ -325,6 +326,7 @@ Status ViewManager::Reget(const std::string& position) {
   pr.record.assign(reinterpret_cast<const char*>(tables_[0].buffer),
                    static_cast<size_t>(d.record_size));
   pr.position = tables_[0].file->position();
+  pr.version = tables_[0].file->version();
   if (order_ >= 0 && !InRange(tables_[0].buffer)) return Status::error(store::RecordNotFound);
   ViewRow row;
   if (!completeRow(row, pr)) return Status::error(store::RecordNotFound);
@@ -341,6 +343,7 @@ ViewRow ViewManager::Current() const {
   ViewRow row;
   if (tables_.empty()) return row;
   row.position = tables_[0].file->position();
+  row.version = tables_[0].file->version();
   for (int t = 0; t < Tables(); ++t)
     row.records.emplace_back(reinterpret_cast<const char*>(tables_[t].buffer),
                              static_cast<size_t>(DefOf(t).record_size));

@@ -33,11 +33,13 @@
 
 namespace fw {
 
-// One row of a view: its position (the primary record's) and the bytes of every table's record,
-// table 0 first. A joined record that is missing (outer join) is a cleared record.
+// One row of a view: its position (the primary record's), the primary record's version as read
+// (store::File::version) and the bytes of every table's record, table 0 first. A joined record
+// that is missing (outer join) is a cleared record.
 struct ViewRow {
   std::string position;
   std::vector<std::string> records;
+  long long version = 0;
 };
 
 class ViewManager {

@@ -289,6 +289,9 @@ class WindowManager {
   int writeRecord();  // by OriginalRequest: Level_Benign written, Level_User nothing to write
   int makeCurrent();  // the stored record of the saved copy becomes the current one
   std::string saved_primary_;
+  // The primary record as the form was primed with it: its position and version.
+  std::string seen_position_;
+  long long seen_version_ = 0;
   std::vector<FileManager*> update_files_;
   std::vector<std::string> saved_updates_;
   unsigned char* history_record_ = nullptr;

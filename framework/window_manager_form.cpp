@@ -66,12 +66,21 @@ int WindowManager::PrimeUpdate() {
   // not a change of the user's.
   FileManager* me = Primary ? Primary->Me() : nullptr;
   saved_primary_ = me ? me->SaveBuffer() : std::string();
+  // The record as the form shows it (the caller has read it): a change or delete is checked
+  // against this version, however often the record is read again before the write.
+  seen_position_.clear();
+  seen_version_ = 0;
+  if (me && me->File && Request != InsertRecord) {
+    seen_position_ = me->Position();
+    seen_version_ = me->File->version();
+  }
   saved_updates_.clear();
   for (FileManager* f : update_files_) saved_updates_.push_back(f->SaveBuffer());
   if (Request != DeleteRecord) return Level_Benign;
 
   int r = Level_User;
   if (me && (DeleteAction == Action_Close || DeleteAction == Action_Ask)) {
+    SeenRecordScope seen(*me, {seen_position_, seen_version_});
     r = makeCurrent();
     if (r == Level_Benign) r = Primary->Delete(/*ask=*/DeleteAction == Action_Close);
   }
@@ -107,6 +116,7 @@ int WindowManager::writeRecord() {
     me->RestoreBuffer(wanted);
     return me->ReportWriteFailure(s, /*adding=*/false);
   }
+  SeenRecordScope seen(*me, {seen_position_, seen_version_});
   return Primary->Update();
 }
 

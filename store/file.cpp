@@ -22,6 +22,7 @@ enum KeyQuery {
   QFetch,
   QHighRange,
   QHighFrom,
+  QHoldKey,
   kKeyQueries
 };
 enum FileQuery { QById, QInsert, QUpdate, QDelete, QCount, kFileQueries };
@@ -143,6 +144,9 @@ static std::string keyQuerySql(const TableDef& def, const std::string& table, in
              " LIMIT 1";
     case QHighRange: return base + " AND " + k + " >= ?1 AND " + k + " < ?2" + desc + " LIMIT 1";
     case QHighFrom: return base + " AND " + k + " >= ?1" + desc + " LIMIT 1";
+    // A rewrite that changes nothing takes the records' write locks (row locks on a server)
+    // for the rest of the transaction, and waits for a station that holds them.
+    case QHoldKey: return "UPDATE " + table + " SET version = version WHERE " + k + " = ?1";
   }
   return {};
 }
@@ -383,6 +387,7 @@ Status File::readPage(int n, bool forward, std::vector<PageRow>& rows) {
     PageRow page_row;
     page_row.record.assign(reinterpret_cast<const char*>(buffer_), def_.record_size);
     page_row.position = encodePosition(m.cur);
+    page_row.version = m.cur.version;
     rows.push_back(std::move(page_row));
     m.at = At::Record;
     m.at_k = m.cur.keys[m.seq_key];
@@ -436,6 +441,19 @@ std::string File::position() const {
   return encodePosition(m.cur);
 }
 
+long long File::version() const {
+  const Impl& m = *impl_;
+  return m.cur.has ? m.cur.version : 0;
+}
+
+bool File::sameRecord(const std::string& a, const std::string& b) {
+  // The record's id leads every position; the key values after it may differ.
+  constexpr std::size_t kIdEnd = 1 + 8;  // the mark, then the id in 8 bytes
+  if (a.size() < kIdEnd || b.size() < kIdEnd || a[0] != kPositionMark || b[0] != kPositionMark)
+    return false;
+  return a.compare(0, kIdEnd, b, 0, kIdEnd) == 0;
+}
+
 Status File::reget(const std::string& position) {
   Impl& m = *impl_;
   if (!m.conn) return Status::error(FileNotOpen, name());
@@ -452,6 +470,26 @@ Status File::reget(const std::string& position) {
   st->bindInt64(1, id);
   if (!(s = stepOne(*st, name())).ok()) return s;
   return takeRow(def_, m, *st, buffer_, -1);
+}
+
+Status File::holdByKey(int key, const void* record, bool& found) {
+  Impl& m = *impl_;
+  found = false;
+  if (!m.conn) return Status::error(FileNotOpen, name());
+  if (key < 0 || key >= static_cast<int>(def_.keys.size()))
+    return Status::error(InvalidKey, name());
+  std::string k;
+  if (!encodeKey(def_, def_.keys[key], static_cast<const unsigned char*>(record), k)) return {};
+  m.conn->setBusyTimeout(busy_);
+  Query* raw = nullptr;
+  Status s = getKeyStmt(def_, m, QHoldKey, key, raw);
+  if (!s.ok()) return named(s, name());
+  QueryUse st(raw);
+  st->bindBlob(1, k);
+  bool row = false;
+  if (!(s = st->step(row)).ok()) return named(s, name());
+  found = st->changes() > 0;
+  return {};
 }
 
 Status File::resetTo(int key, const std::string& position) {

@@ -28,10 +28,11 @@ namespace store {
 class Session;
 class Transaction;
 
-// One record of a page read: the record's bytes (record_size) and its position.
+// One record of a page read: the record's bytes (record_size), its position and its version.
 struct PageRow {
   std::string record;
   std::string position;
+  long long version = 0;
 };
 
 class File {
@@ -81,6 +82,13 @@ class File {
   Status fetch(
       int key);  // reads the record whose key equals the buffer's key fields (first added, for DUP)
   std::string position() const;  // of the record last read or added; "" when there is none
+  // The version of that record as it was read or written: every rewrite of a record stores it
+  // with the next version. A later put or erase of the record succeeds only while the stored
+  // version is still this one. 0 when there is no current record.
+  long long version() const;
+  // Whether two positions are of the same record (a record keeps its identity when its key
+  // values change, so positions taken before and after such a change differ as texts).
+  static bool sameRecord(const std::string& a, const std::string& b);
   Status reget(const std::string& position);  // reads the record at a position
   Status resetTo(
       int key, const std::string& position);  // next() reads that record, previous() the one before
@@ -88,6 +96,14 @@ class File {
   // (0: the whole key), copied into `out` (record_size bytes). RecordNotFound when there is none.
   Status highest(int key, int leading, void* out) const;
   long long records() const;  // number of records, -1 when not open or unreadable
+
+  // ----- Holding a record inside a transaction -----
+  // Whether a record's `key` value equals that of `record` (a record of this table; found tells),
+  // and, inside a Transaction, holds those records until it ends: no other station changes or
+  // deletes them meanwhile, and a station that holds them already is waited for (busyTimeout,
+  // then RecordHeld). This is how a record that belongs to another (a line to its header) is
+  // written only while its owner exists. Leaves the buffer and the current record as they are.
+  Status holdByKey(int key, const void* record, bool& found);
 
   // ----- Writing -----
   Status add();    // adds the buffer as a new record; it becomes the current record

@@ -12,7 +12,7 @@ constexpr std::uint8_t N = fw::Severity_Notice;
 
 // Identifier, severity, title, text, exactly as the users of Quillet know them (spelling slips
 // included). There is no message 32.
-constexpr std::array<fw::ErrorText, 52> kSpanish{{
+constexpr std::array<fw::ErrorText, 53> kSpanish{{
     {1, N, "Error de Retribución",
      "Error: (%ErrorText) al intentar acceder al registro de tabla %File .  Regresando a ventana "
      "previa."},
@@ -93,6 +93,9 @@ constexpr std::array<fw::ErrorText, 52> kSpanish{{
     {51, F, "WMF Error", "No se ha encontrado el campo %Field en el Archivo %File."},
     {52, N, "Report Writer Error", "Poorly Formed Comment String \"%Message\" at Position %Field."},
     {53, N, "Report Writer Error", "Propiedad desconocida %Message."},
+    {54, N, "Registro no Grabado",
+     "El registro al que pertenece ya no está en la tabla %File: otra estación puede haberlo "
+     "borrado. No se ha grabado nada."},
 }};
 
 }  // namespace

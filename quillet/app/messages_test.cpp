@@ -40,7 +40,7 @@ std::map<std::uint16_t, fw::ErrorEntry> decodeById(const fw::ErrorBlock& block) 
 TEST(QuilletMessages, BlockLayoutIsCountThenLatin1Entries) {
   const fw::ErrorBlock& block = quillet::DefaultErrors();
   ASSERT_GE(block.size(), 2u);
-  EXPECT_EQ(block[0] | (block[1] << 8), 52);
+  EXPECT_EQ(block[0] | (block[1] << 8), 53);
 
   // Walk the raw bytes to message 1 and check its title is stored in Latin-1, one byte per
   // character ("Retribución": ó is 0xF3), with the lengths in front.
@@ -76,7 +76,7 @@ TEST(QuilletMessages, EnglishDefaultsCoverEveryIdentifierWithTheSameSeverity) {
     EXPECT_EQ(placeholdersOf(it->second.text), placeholdersOf(es.text));
   }
   EXPECT_EQ(english.size(), spanish.size());
-  EXPECT_EQ(spanish.size(), 52u);
+  EXPECT_EQ(spanish.size(), 53u);
   EXPECT_EQ(spanish.count(32), 0u);  // there is no message 32
 }
 

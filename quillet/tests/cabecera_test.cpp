@@ -411,6 +411,50 @@ TEST_F(Cabecera, TwoBrowsesOnTwoThreadsSeeEachOthersHeadersOnReload) {
   EXPECT_EQ(column(p.listRows(browses[1].id, bc::BROWSE_1), 0), (std::vector<std::string>{"1"}));
 }
 
+// Two desks on one invoice: desk A has invoice 1 open for change while desk B deletes it with
+// its lines. A line A adds then is refused (message 54: nothing is written, the number is not
+// taken), A's cancel leaves nothing behind, and B's next new invoice, number 1 again, comes
+// without lines.
+TEST_F(Cabecera, ALineForAnInvoiceAnotherDeskDeletedIsRefusedAndNothingOutlivesTheInvoice) {
+  ASSERT_TRUE(p.waitIdle());
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "1.00")});
+  addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(1, 1, "1.00")});
+  ASSERT_TRUE(openBrowse());
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
+  std::vector<rt::WindowId> browses;
+  for (const auto& v : p.windows())
+    if (v.title == kBrowse) browses.push_back(v.id);
+  ASSERT_EQ(browses.size(), 2u);
+  const rt::WindowId desk_a = browses[0], desk_b = browses[1];
+  ASSERT_TRUE(p.click(desk_a, bc::CHANGE_3));
+  ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
+
+  p.queueAnswer(rt::BUTTON_YES);
+  ASSERT_TRUE(p.click(desk_b, bc::DELETE_3));
+  ASSERT_FALSE(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1).has_value());
+  ASSERT_EQ(linesOf(1), 0);
+
+  const std::size_t before = p.messages().size();
+  p.queueAnswer(rt::BUTTON_OK);
+  ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
+  ASSERT_EQ(p.messages().size(), before + 1) << p.dump();
+  EXPECT_EQ(p.messages().back().caption, "Registro no Grabado");
+  EXPECT_EQ(p.cellEditor(kChangeTitle, ac::LIST), 0) << "no row opens for a line that cannot be";
+  EXPECT_EQ(linesOf(1), 0);
+
+  p.queueAnswer(rt::BUTTON_YES);
+  ASSERT_TRUE(p.click(kChangeTitle, ac::CANCEL));
+  EXPECT_FALSE(p.hasWindow(kChangeTitle)) << p.dump();
+  EXPECT_TRUE(readAll<quillet::CABECERA>(quillet::CABECERA_Def()).empty());
+  EXPECT_TRUE(readAll<quillet::ITEMS>(quillet::ITEMS_Def()).empty());
+
+  ASSERT_TRUE(p.click(desk_b, bc::INSERT_3));
+  ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
+  EXPECT_EQ(shown(p, kInsertTitle, ac::CAB_IDCABECERA), "1");
+  EXPECT_TRUE(p.listRows(kInsertTitle, ac::LIST).empty());
+  EXPECT_EQ(shown(p, kInsertTitle, ac::CAB_TOTAL), "") << "no line's total";
+}
+
 // FillLine: the article's description and price, the total rounded half away from zero; a total
 // that does not fit is refused and the row's old total kept.
 TEST(FillLine, TotalsAndOverflow) {
