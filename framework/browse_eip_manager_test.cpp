@@ -5,6 +5,8 @@
 #include "framework/browse_eip_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -950,6 +952,67 @@ TEST_F(EipTest, ASaveOverAChangeAnotherStationMadeMeanwhileIsRefusedAndTheChange
     rt::stopProgram(0);
     rt::waitProgram();
   }
+}
+
+// Several processes (desks) each add one to line 1's amount through its in-list row, as a person
+// would: change the row, read the amount it shows, type the next number, Enter; a save refused
+// because another desk saved first is dropped with Esc and made again. However the saves
+// interleave, the amount ends equal to the number of saves reported done: none is lost.
+TEST_F(EipTest, DesksCountingThroughTheirRowsLoseNoSave) {
+  constexpr int kDesks = 3, kSavesEach = 15, kAttemptsEach = 400;
+  seed(numbered(3));
+  std::vector<std::pair<pid_t, int>> desks;  // process, pipe for its count of saves done
+  for (int d = 0; d < kDesks; ++d) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      int done = 0, refused = 0;
+      if (rt::startProgram(rt::ProgramDecl{browseProcedure, nullptr, nullptr, 0}, fe_) ==
+          rt::StartResult::Ok) {
+        idle();
+        for (int attempt = 0; attempt < kAttemptsEach && done < kSavesEach; ++attempt) {
+          selectRow(1);
+          press(kChange);
+          const std::string shown = rows().at(0);  // the row as stored when the change began
+          const int amount = std::stoi(shown.substr(shown.rfind(':') + 1));
+          key(rt::TabKey);
+          key(rt::TabKey);
+          type(std::to_string(amount + 1));
+          key(rt::EnterKey);
+          if (cell() == std::pair{0, 0}) {
+            ++done;
+          } else {
+            ++refused;
+            key(rt::EscKey);
+          }
+        }
+        rt::stopProgram(0);
+        rt::waitProgram();
+      }
+      const int counts[2] = {done, refused};
+      (void)!write(fds[1], counts, sizeof counts);
+      close(fds[1]);
+      _exit(done == kSavesEach ? 0 : 1);
+    }
+    close(fds[1]);
+    desks.emplace_back(pid, fds[0]);
+  }
+  int done = 0, refused = 0;
+  for (auto [pid, fd] : desks) {
+    int counts[2] = {0, 0};
+    EXPECT_EQ(read(fd, counts, sizeof counts), static_cast<ssize_t>(sizeof counts));
+    close(fd);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a desk did not finish its saves";
+    done += counts[0];
+    refused += counts[1];
+  }
+  EXPECT_EQ(done, kDesks * kSavesEach);
+  EXPECT_EQ(stored().at(0), "1:n1:" + std::to_string(10 + done)) << refused << " saves refused";
 }
 
 // A row whose record another station deleted while it was edited is not written back: the
