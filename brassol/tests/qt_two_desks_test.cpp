@@ -1,0 +1,158 @@
+// Two desks through the Qt front end: Brassol runs twice on one folder, or on one server data set
+// (when TPS_TEST_PG names a server), each desk a process of its own. Desk A (this process) begins
+// to change a product or a brand with real keys; desk B, another process, changes the same record
+// in its own list and saves; then desk A's save is refused with "Record Not Updated", its cell
+// keeps the typed text, the table keeps desk B's change, and Esc shows the row as stored now.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QLineEdit>
+#include <Qt>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "brassol/tests/scenario_support.h"
+#include "brassol/windows/browse_marcas.h"
+#include "brassol/windows/browse_productos.h"
+#include "framework/ini_class.h"
+#include "runtime/ini_file.h"
+#include "store/data_set.h"
+#include "store/test_server.h"
+#include "ui/qt/qt_program_driver.h"
+#include "ui/scripted/another_desk.h"
+
+namespace {
+
+using namespace brassol_test;
+namespace bp = brassol::browse_productos;
+namespace bm = brassol::browse_marcas;
+using uiqt::test::QtProgram;
+
+constexpr const char* kAnotherDesk = "AnotherDesk.ChangesARowAndSaves";
+
+// What a desk changes: the list, its title, and the cell of the first row it types into.
+struct Target {
+  rt::Procedure list;
+  std::string title;
+  int column;
+};
+Target target(const std::string& table) {
+  if (table == "brand") return {brassol::BrowseMarcas, kMarcas, 1};
+  return {brassol::BrowseProductos, kProductos, bp::COL_DESCRPCION};
+}
+
+// A double click on the cell of the first row opens it with its text selected: typing replaces.
+testing::AssertionResult openCell(QtProgram& p, const Target& t) {
+  if (auto r = p.clickCell(t.title, 1, 1, t.column, /*double_click=*/true); !r) return r;
+  if (!p.cellEditor(t.title, 1))
+    return testing::AssertionFailure() << "no cell is being edited\n" << p.dump();
+  return testing::AssertionSuccess();
+}
+
+// Desk B: task "TABLE TEXT": opens the list of TABLE, types TEXT over the first row's cell and
+// saves it with Enter.
+TEST(AnotherDesk, ChangesARowAndSaves) {
+  const char* task = scripted::anotherDeskTask();
+  if (!task) GTEST_SKIP() << "run by another desk's test only";
+  std::istringstream in(task);
+  std::string table, text;
+  in >> table;
+  std::getline(in >> std::ws, text);
+  const Target t = target(table);
+  QtProgram p(ProgramRunning(t.list),
+              QtProgram::Options{std::filesystem::current_path().string()});
+  ASSERT_TRUE(p.started());
+  ASSERT_TRUE(p.waitWindow(t.title));
+  ASSERT_TRUE(openCell(p, t));
+  ASSERT_TRUE(p.type(text));
+  ASSERT_TRUE(p.key(Qt::Key_Return));
+  EXPECT_FALSE(p.openMessage().has_value()) << p.dump();
+  EXPECT_EQ(p.cellEditor(t.title, 1), nullptr) << "the row is saved";
+}
+
+enum class Driver { Files, Server };
+
+class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Driver::Files) return;
+    const char* server = store_test::testServer();
+    if (!server) GTEST_SKIP() << "no PostgreSQL server: TPS_TEST_PG is not set (./test starts one)";
+    unsetenv(store::kDataSetVariable);  // Brassol.INI decides, for both desks
+    schema_ = "brassol_qt_desks_" + std::to_string(getpid());
+    const std::string data_set = std::string(server) + " schema=" + schema_;
+    ASSERT_TRUE(rt::IniFile(dir_.path() + "/Brassol.INI")
+                    .set(fw::INIClass::kStoreSection, fw::INIClass::kStoreServerEntry, data_set));
+    std::string fault;
+    ASSERT_TRUE(store::configureDataSet(data_set, fault)) << fault;
+  }
+  void TearDown() override {
+    p_.reset();
+    if (GetParam() == Driver::Files) return;
+    std::string fault;
+    (void)store::configureDataSet("", fault);
+    if (schema_.empty()) return;
+    std::string error;
+    EXPECT_TRUE(store_test::dropTestSchema(schema_, &error)) << error;
+  }
+  template <class F>
+  void inDir(F&& f) {
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    f();
+    std::filesystem::current_path(before);
+  }
+
+  // Desk A types `mine` into the first row of `table`'s list, desk B saves `theirs` there, then
+  // desk A presses Enter.
+  void raceOnTheFirstRow(const std::string& table, const std::string& mine,
+                         const std::string& theirs) {
+    const Target t = target(table);
+    p_ = std::make_unique<QtProgram>(ProgramRunning(t.list), QtProgram::Options{dir_.path()});
+    ASSERT_TRUE(p_->started());
+    ASSERT_TRUE(p_->waitWindow(t.title));
+    ASSERT_TRUE(openCell(*p_, t));
+    ASSERT_TRUE(p_->type(mine));
+    ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, table + " " + theirs), 0);
+    ASSERT_TRUE(p_->key(Qt::Key_Return));
+    auto box = p_->openMessage();
+    ASSERT_TRUE(box) << p_->dump();
+    EXPECT_EQ(box->caption, "Record Not Updated");
+    ASSERT_TRUE(p_->answer("OK"));
+    QLineEdit* cell = p_->cellEditor(t.title, 1);
+    ASSERT_NE(cell, nullptr) << "the row stays open\n" << p_->dump();
+    EXPECT_EQ(trim(cell->text().toStdString()), mine);
+    ASSERT_TRUE(p_->key(Qt::Key_Escape));
+    EXPECT_EQ(p_->cellEditor(t.title, 1), nullptr);
+    EXPECT_EQ(p_->shownRows(t.title, 1).at(0).at(static_cast<std::size_t>(t.column - 1)), theirs)
+        << "Esc shows the row as stored now";
+  }
+
+  scripted::TempDir dir_;
+  std::string schema_;
+  std::unique_ptr<QtProgram> p_;
+};
+
+TEST_P(TwoDesksThroughQt, TheLaterSaveOfOneProductIsRefusedAndTheEarlierOneKept) {
+  inDir([] { addAll(brassol::PRODUCTOS_Def(), std::vector<brassol::PRODUCTOS>{product(
+                                                  1, "Caja", "Radio", "Sony", "25.50")}); });
+  raceOnTheFirstRow("product", "Desde A", "Desde B");
+  EXPECT_EQ(text(products().at(0).DESCRPCION), "Desde B");
+}
+
+TEST_P(TwoDesksThroughQt, TheLaterRenameOfOneBrandIsRefusedAndTheEarlierOneKept) {
+  inDir([] { addAll(brassol::MARCAS_Def(), std::vector<brassol::MARCAS>{brand("Acme")}); });
+  raceOnTheFirstRow("brand", "Akme", "Acme Corp");
+  EXPECT_EQ(brands(), std::vector<std::string>{"Acme Corp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TwoDesksThroughQt,
+                         ::testing::Values(Driver::Files, Driver::Server),
+                         [](const auto& info) {
+                           return info.param == Driver::Files ? "Files" : "Server";
+                         });
+
+}  // namespace

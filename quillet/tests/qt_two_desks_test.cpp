@@ -1,0 +1,198 @@
+// Two desks through the Qt front end: Quillet runs twice on one folder, or on one server data set
+// (when TPS_TEST_PG names a server), each desk a process of its own. Desk A (this process) begins
+// to change an article in its form, an invoice's date in its form, or an invoice line in its row,
+// with real keys; desk B, another process, changes the same record and saves; then desk A's save
+// is refused with "Registro no fue Actualizado", its form or row stays open with what was typed,
+// and the table keeps desk B's change.
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "framework/ini_class.h"
+#include "quillet/tests/qt_task_support.h"
+#include "runtime/date.h"
+#include "runtime/ini_file.h"
+#include "store/data_set.h"
+#include "store/test_server.h"
+#include "ui/scripted/another_desk.h"
+#include "ui/scripted/program_driver.h"
+
+namespace quillet_qt {
+namespace {
+
+using uiqt::test::QtProgram;
+
+constexpr const char* kAnotherDesk = "AnotherDesk.ChangesAndSaves";
+constexpr const char* kChangedCaption = "Registro no fue Actualizado";
+
+// Types into the widget with the focus and leaves it with `key`.
+testing::AssertionResult enter(QtProgram& p, const std::string& text, int key = Qt::Key_Tab) {
+  if (auto r = p.type(text); !r) return r;
+  return p.key(key);
+}
+// Opens a browse from the "&Tablas" menu.
+testing::AssertionResult open(QtProgram& p, const std::string& entry, const std::string& title) {
+  if (auto r = p.chooseMenu({"&Tablas", entry}); !r) return r;
+  return p.waitWindow(title);
+}
+
+// The first steps of each change, the same on both desks, up to the save.
+testing::AssertionResult beginArticle(QtProgram& p, const std::string& description) {
+  if (auto r = open(p, "Articulos", kArticles); !r) return r;
+  if (auto r = p.clickCell(kArticles, ba::BROWSE_1, 1, 2, /*double_click=*/true); !r) return r;
+  if (auto r = p.waitWindow(kChangeTitle); !r) return r;
+  if (auto r = p.key(Qt::Key_Tab); !r) return r;
+  return enter(p, description);
+}
+testing::AssertionResult beginHeader(QtProgram& p, const std::string& date) {
+  if (auto r = open(p, "Cabecera", kHeaders); !r) return r;
+  if (auto r = p.click(kHeaders, bc::CHANGE_3); !r) return r;
+  if (auto r = p.waitWindow(kChangeTitle); !r) return r;
+  if (auto r = p.key(Qt::Key_Tab); !r) return r;
+  return p.type(date);
+}
+testing::AssertionResult beginLine(QtProgram& p, const std::string& quantity) {
+  if (auto r = open(p, "Cabecera", kHeaders); !r) return r;
+  if (auto r = p.click(kHeaders, bc::CHANGE_3); !r) return r;
+  if (auto r = p.waitWindow(kChangeTitle); !r) return r;
+  if (auto r = p.click(kChangeTitle, ac::CHANGE); !r) return r;
+  if (auto r = p.waitFor([&] { return p.cellEditor(kChangeTitle, ac::LIST) != nullptr; },
+                         "the line's quantity cell");
+      !r)
+    return r;
+  return p.type(quantity);
+}
+
+// Desk B: task "article TEXT", "header DATE" or "line QUANTITY": the change, saved.
+TEST(AnotherDesk, ChangesAndSaves) {
+  const char* task = scripted::anotherDeskTask();
+  if (!task) GTEST_SKIP() << "run by another desk's test only";
+  std::istringstream in(task);
+  std::string what, value;
+  in >> what >> value;
+  QtProgram p(quillet::QuilletProgram(),
+              QtProgram::Options{std::filesystem::current_path().string()});
+  ASSERT_TRUE(p.started());
+  ASSERT_TRUE(p.waitWindow(kFrame));
+  if (what == "article") {
+    ASSERT_TRUE(beginArticle(p, value));
+  } else if (what == "header") {
+    ASSERT_TRUE(beginHeader(p, value));
+  } else {
+    ASSERT_TRUE(beginLine(p, value));
+    ASSERT_TRUE(p.key(Qt::Key_Down));  // saves the last line and ends its editing
+    ASSERT_TRUE(p.waitFor([&] { return p.cellEditor(kChangeTitle, ac::LIST) == nullptr; },
+                          "the end of the row"));
+  }
+  ASSERT_TRUE(p.click(kChangeTitle, what == "article" ? aa::OK : ac::OK));
+  ASSERT_TRUE(p.waitWindowGone(kChangeTitle));
+  EXPECT_TRUE(p.messages().empty()) << p.dump();
+}
+
+enum class Driver { Files, Server };
+
+class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Driver::Server) {
+      const char* server = store_test::testServer();
+      if (!server)
+        GTEST_SKIP() << "no PostgreSQL server: TPS_TEST_PG is not set (./test starts one)";
+      unsetenv(store::kDataSetVariable);  // Quillet.INI decides, for both desks
+      schema_ = "quillet_qt_desks_" + std::to_string(getpid());
+      const std::string data_set = std::string(server) + " schema=" + schema_;
+      ASSERT_TRUE(rt::IniFile(dir_.path() + "/Quillet.INI")
+                      .set(fw::INIClass::kStoreSection, fw::INIClass::kStoreServerEntry, data_set));
+      std::string fault;
+      ASSERT_TRUE(store::configureDataSet(data_set, fault)) << fault;
+    }
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    addAll<quillet::ARTICULO>(quillet::ARTICULO_Def(), {article(1, "Tornillo", "10.50")});
+    quillet::CABECERA h{};
+    h.IDCABECERA = 1;
+    h.FECHA = rt::dateFromYmd(2024, 3, 1);
+    EXPECT_EQ(h.TOTAL.assign(dec("21.00")), rt::DecimalStatus::Ok);
+    addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {h});
+    quillet::ITEMS l{};
+    l.IDCABECERA = 1;
+    l.NORDEN = 1;
+    l.IDARTICULO = 1;
+    std::memset(l.DESCRIPCION, ' ', sizeof l.DESCRIPCION);
+    std::memcpy(l.DESCRIPCION, "Tornillo", 8);
+    EXPECT_EQ(l.CANTIDAD.assign(dec("2")), rt::DecimalStatus::Ok);
+    EXPECT_EQ(l.UNITARIO.assign(dec("10.50")), rt::DecimalStatus::Ok);
+    EXPECT_EQ(l.TOTAL.assign(dec("21.00")), rt::DecimalStatus::Ok);
+    addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {l});
+    std::filesystem::current_path(before);
+    p_ = std::make_unique<QtProgram>(quillet::QuilletProgram(), QtProgram::Options{dir_.path()});
+    ASSERT_TRUE(p_->started());
+    ASSERT_TRUE(p_->waitWindow(kFrame));
+  }
+  void TearDown() override {
+    p_.reset();
+    if (schema_.empty()) return;
+    std::string fault;
+    (void)store::configureDataSet("", fault);
+    std::string error;
+    EXPECT_TRUE(store_test::dropTestSchema(schema_, &error)) << error;
+  }
+  QtProgram& p() { return *p_; }
+  // Desk B changes the same record and saves; then desk A saves with `key` on `feq` (a click on
+  // the form's button when feq is not 0) and is refused.
+  void theOtherDeskSavesFirst(const std::string& task, int feq, int key = 0) {
+    ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, task), 0);
+    if (feq)
+      ASSERT_TRUE(p().click(kChangeTitle, feq));
+    else
+      ASSERT_TRUE(p().key(key));
+    auto box = p().openMessage();
+    ASSERT_TRUE(box) << p().dump();
+    EXPECT_EQ(box->caption, kChangedCaption);
+    ASSERT_TRUE(p().answer("OK"));
+    EXPECT_TRUE(p().hasWindow(kChangeTitle)) << "the form stays open";
+  }
+
+  scripted::TempDir dir_;
+  std::string schema_;
+  std::unique_ptr<QtProgram> p_;
+};
+
+TEST_P(TwoDesksThroughQt, TheLaterSaveOfAnArticleFormIsRefused) {
+  ASSERT_TRUE(beginArticle(p(), "Desde_A"));
+  theOtherDeskSavesFirst("article Desde_B", aa::OK);
+  EXPECT_EQ(trim(p().entry(kChangeTitle, aa::ART_DESCRIPCION)->text().toStdString()), "Desde_A");
+  EXPECT_EQ(storedArticles(), std::vector<std::string>{"1:Desde_B:10.50"});
+}
+
+TEST_P(TwoDesksThroughQt, TheLaterSaveOfAnInvoiceFormIsRefused) {
+  ASSERT_TRUE(beginHeader(p(), "05/05/2025"));
+  theOtherDeskSavesFirst("header 07/07/2027", ac::OK);
+  ASSERT_EQ(storedHeaders().size(), 1u);
+  EXPECT_EQ(storedHeaders()[0].FECHA, rt::dateFromYmd(2027, 7, 7));
+}
+
+TEST_P(TwoDesksThroughQt, TheLaterSaveOfAnInvoiceLineIsRefused) {
+  ASSERT_TRUE(beginLine(p(), "5"));
+  theOtherDeskSavesFirst("line 7", 0, Qt::Key_Down);
+  QLineEdit* cell = p().cellEditor(kChangeTitle, ac::LIST);
+  ASSERT_NE(cell, nullptr) << "the row stays open\n" << p().dump();
+  EXPECT_EQ(trim(cell->text().toStdString()), "5.00");
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "7.00", "1", "Tornillo", "10.50", "73.50"}}));
+  // Esc shows the line as stored now.
+  ASSERT_TRUE(p().key(Qt::Key_Escape));
+  ASSERT_TRUE(p().waitFor([&] { return p().cellEditor(kChangeTitle, ac::LIST) == nullptr; },
+                          "the end of the row"));
+  EXPECT_EQ(p().shownRows(kChangeTitle, ac::LIST).at(0).at(1), "7.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TwoDesksThroughQt,
+                         ::testing::Values(Driver::Files, Driver::Server),
+                         [](const auto& info) {
+                           return info.param == Driver::Files ? "Files" : "Server";
+                         });
+
+}  // namespace
+}  // namespace quillet_qt
