@@ -124,6 +124,30 @@ TEST_F(FileManagerTest, InsertAfterPrimingRewritesTheReservedRecord) {
   EXPECT_EQ(text(p.rec.NAME, 10), "changed");
 }
 
+// A reserved record is listed like any other: when another station rewrote it meanwhile, the
+// insert does not write over that change (message 7) and the station's record stays.
+TEST_F(FileManagerTest, InsertDoesNotWriteOverAReservedRecordAnotherStationRewrote) {
+  ParentTable p(te.errors);
+  ASSERT_EQ(p.prime("mine"), fw::Level_Benign);
+  {
+    Parent other{};
+    store::File f(parentDef(), &other);
+    ASSERT_TRUE(f.open().ok());
+    other.ID = p.rec.ID;
+    ASSERT_TRUE(f.fetch(PAR_BY_ID).ok());
+    rt::setFixed(other.NAME, "theirs");
+    ASSERT_TRUE(f.put().ok());
+  }
+  rt::setFixed(p.rec.NAME, "late");
+  EXPECT_EQ(p.fm->Insert(), fw::Level_Notify);
+  EXPECT_EQ(shown().captions(), std::vector<std::string>{"Record Not Updated"});
+  p.rec = {};
+  p.rec.ID = 1;
+  ASSERT_EQ(p.fm->Fetch(PAR_BY_ID), fw::Level_Benign);
+  EXPECT_EQ(text(p.rec.NAME, 10), "theirs");
+  EXPECT_EQ(p.fm->Records(), 1);
+}
+
 TEST_F(FileManagerTest, CancelAutoIncRemovesTheReservedRecordOnly) {
   ParentTable p(te.errors);
   ASSERT_EQ(p.prime("kept"), fw::Level_Benign);

@@ -1,12 +1,17 @@
 #include "framework/relation_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "framework/manager_test_tables.h"
+#include "store/data_set.h"
+#include "store/test_server.h"
 
 namespace {
 
@@ -364,6 +369,96 @@ TEST_F(RelationManagerTest, CancelAutoIncDeletesTheNewRecordByTheRulesWithoutAsk
   EXPECT_FALSE(fetchParent(id));
   EXPECT_TRUE(fetchParent(1));
   EXPECT_EQ(childrenByParent(), (std::map<int, int>{{1, 3}, {2, 2}}));
+}
+
+// One process deletes every parent with its children while another keeps adding children to
+// them: a child's write either goes in before its parent's delete begins (and goes with the
+// others) or finds its parent gone and writes nothing. Afterwards no child is left.
+class OwnerRace : public RelationManagerTest {
+ protected:
+  static constexpr int kParents = 30, kRounds = 4;
+
+  // Runs `role` in a process of its own; its exit status is what it returns.
+  template <class Role>
+  pid_t fork_(Role role) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(role() ? 0 : 1);
+    return pid;
+  }
+  void race() {
+    {
+      // Seeded through Files of their own, closed again before the desks fork.
+      Parent pr{};
+      Child ch{};
+      store::File pf(parentDef(), &pr), cf(childDef(), &ch);
+      ASSERT_TRUE(pf.open().ok() && cf.open().ok());
+      for (int id = 1; id <= kParents; ++id) {
+        pr = {};
+        pr.ID = static_cast<std::uint16_t>(id);
+        rt::setFixed(pr.NAME, "p" + std::to_string(id));
+        ASSERT_TRUE(pf.add().ok());
+        ch = {};
+        ch.PARENTID = pr.ID;
+        ch.LINE = 1;
+        ASSERT_TRUE(cf.add().ok());
+      }
+    }
+    const pid_t deleter = fork_([&] {
+      int deleted = 0;
+      for (int id = 1; id <= kParents; ++id)
+        for (int attempt = 0; attempt < 20; ++attempt)
+          if (fetchParent(id) && prm.Delete(false) == fw::Level_Benign) {
+            ++deleted;
+            break;
+          }
+      return deleted == kParents;
+    });
+    const pid_t writer = fork_([&] {
+      // As a window opens its tables: through the children's relation manager.
+      if (crm.Open() != fw::Level_Benign) return false;
+      int added = 0;
+      for (int round = 0; round < kRounds; ++round)
+        for (int id = 1; id <= kParents; ++id) {
+          c.fm->ClearBuffer();
+          c.rec.PARENTID = static_cast<std::uint16_t>(id);
+          if (c.fm->PrimeRecord(true) == fw::Level_Benign && c.fm->Insert() == fw::Level_Benign)
+            ++added;
+        }
+      return true;
+    });
+    for (pid_t pid : {deleter, writer}) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "desk " << pid;
+    }
+    Parent pr{};
+    Child ch{};
+    store::File pf(parentDef(), &pr), cf(childDef(), &ch);
+    ASSERT_TRUE(pf.open().ok() && cf.open().ok());
+    EXPECT_EQ(pf.records(), 0);
+    std::set<int> orphans;
+    ASSERT_TRUE(cf.set(0).ok());
+    while (cf.next().ok()) orphans.insert(ch.PARENTID);
+    EXPECT_TRUE(orphans.empty()) << orphans.size() << " parents have children left";
+  }
+};
+
+TEST_F(OwnerRace, ChildrenWrittenWhileTheirParentsGoNeverOutliveThemInTableFiles) {
+  setModes(fw::RI_None, fw::RI_Cascade);
+  race();
+}
+
+TEST_F(OwnerRace, ChildrenWrittenWhileTheirParentsGoNeverOutliveThemOnAServer) {
+  const char* server = store_test::testServer();
+  if (!server) GTEST_SKIP() << "no PostgreSQL server: TPS_TEST_PG is not set (./test starts one)";
+  const std::string schema = "fw_owner_race_" + std::to_string(getpid());
+  std::string fault;
+  ASSERT_TRUE(store::configureDataSet(std::string(server) + " schema=" + schema, fault)) << fault;
+  setModes(fw::RI_None, fw::RI_Cascade);
+  race();
+  (void)store::configureDataSet("", fault);
+  std::string error;
+  EXPECT_TRUE(store_test::dropTestSchema(schema, &error)) << error;
 }
 
 }  // namespace

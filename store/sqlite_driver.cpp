@@ -297,11 +297,23 @@ std::string SqliteConnection::insertSql(const TableRef& t, size_t n) const {
 }
 
 Status SqliteConnection::begin(std::chrono::milliseconds limit) {
-  // BEGIN IMMEDIATE takes the write lock of every file of this connection at once, waiting at
-  // most `limit` for other stations to finish.
+  // Takes the write lock of every file of this connection, one file after the other in the
+  // order of their paths, waiting at most `limit` for each. Every station takes them in that one
+  // order, so two transactions over the same files never each hold one and wait for the other
+  // until both give up (BEGIN IMMEDIATE takes them in the order the files were opened, which
+  // differs between threads and desks). A rewrite that changes nothing takes a file's lock.
   setBusyTimeout(limit);
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return sqliteStatus(db_, rc);
+  for (const auto& [path, use] : uses_) {  // a std::map: in path order
+    const std::string lock = "UPDATE " + quoteIdent(use.schema) + ".meta SET value = value WHERE 0";
+    rc = sqlite3_exec(db_, lock.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      Status s = sqliteStatus(db_, rc);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return s;
+    }
+  }
   return {};
 }
 
