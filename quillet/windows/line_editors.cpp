@@ -8,6 +8,7 @@
 #include "framework/request_codes.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/dictionary.h"
+#include "quillet/tables/items.h"
 #include "quillet/windows/browse_articulos.h"
 #include "runtime/event.h"
 #include "runtime/message_box.h"
@@ -23,6 +24,15 @@ void warn(const char* text) {
 
 bool totalFits(const LinesQueueRecord& row) {
   return FitsTotal(row.ITE_UNITARIO.value() * row.ITE_CANTIDAD.value());
+}
+
+// The row still holds its stored article code (the ITEMS buffer keeps the line as it was read
+// while the row is edited) and no article has that code any more: the ARTICULO buffer, re-read
+// with the line or just fetched, does not hold it. Such a row keeps its code, description and
+// price; nothing is looked up for it until the user types a code.
+bool storedArticleGone(const LinesQueueRecord& row) {
+  return row.ITE_IDARTICULO != 0 && row.ITE_IDARTICULO == ITE.IDARTICULO &&
+         ART.IDARTICULO != row.ITE_IDARTICULO;
 }
 
 }  // namespace
@@ -42,7 +52,11 @@ int ForwardEntryClass::TakeEvent(int event) {
 }
 
 bool ForwardEntryClass::fillLine(bool tell) {
-  if (FillLine(row_, ART) == FillResult::Ok) return true;
+  // The row's article is in the buffer (or the row has none yet): its description and price, as
+  // they are now. Otherwise the row keeps its own and only the total follows the quantity.
+  const FillResult r =
+      ART.IDARTICULO == row_.ITE_IDARTICULO ? FillLine(row_, ART) : RecomputeTotal(row_);
+  if (r == FillResult::Ok) return true;
   if (tell) warn(kLineTotalTooLargeText);
   return false;
 }
@@ -83,12 +97,14 @@ bool ArticleEditClass::pick() {
 }
 
 int ArticleEditClass::TakeEvent(int event) {
+  const bool typed = window_ != nullptr && Feq != 0 && window_->edited(Feq);
   const int result = ForwardEntryClass::TakeEvent(event);
   // A total that does not fit is told here when the user moves within the row; when the row is
   // being completed (Down, Up) the quantity's completion check tells it and keeps the row open.
   const bool tell = result != fw::EditAction_Down && result != fw::EditAction_Up;
   if (result == fw::EditAction_Refused) return result;
-  if (result != fw::EditAction_None && result != fw::EditAction_Cancel) {
+  if (result != fw::EditAction_None && result != fw::EditAction_Cancel &&
+      (typed || !storedArticleGone(row_))) {
     ART.IDARTICULO = row_.ITE_IDARTICULO;
     if (Access_ARTICULO->TryFetch(ART_POR_IDARTICULO) == fw::Level_Benign) {
       (void)fillLine(tell);
@@ -113,7 +129,7 @@ int ArticleEditClass::TakeEvent(int event) {
       row_.ITE_IDARTICULO = ART.IDARTICULO;
       (void)fillLine(false);
       if (window_ != nullptr) window_->pressKey(rt::EnterKey);
-    } else {
+    } else if (!storedArticleGone(row_)) {
       row_.ITE_IDARTICULO = 0;
     }
     ResetControl();

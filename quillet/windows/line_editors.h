@@ -5,13 +5,17 @@
 //                       completing the row), as Tab does. Used for the description and the price.
 //   QuantityEditClass   the quantity: leaving the cell by a key refuses a zero quantity with
 //                       "ATENCION : Debe informar una cantidad" (caption "VALIDACION") and keeps
-//                       the cell open; otherwise refills the row from its article (FillLine). The
+//                       the cell open; otherwise refills the row from its article (FillLine), or,
+//                       when the ARTICULO buffer does not hold the row's article (it was deleted),
+//                       works out the total from the row's own price (RecomputeTotal). The
 //                       same check runs when the row is completed in any other way (TakeAccepted
 //                       returns Level_Notify), so a line is never saved with a zero quantity.
 //   ArticleEditClass    the article code: an entry with a look-up button showing "..." beside it.
 //                       Leaving the cell looks the typed code up in ARTICULO; a missing code opens
 //                       the article picker (Browse_Articulos, request 4); the button opens the
-//                       picker directly.
+//                       picker directly. A line whose stored article was deleted keeps its code,
+//                       description and price: leaving the cell without typing a code looks
+//                       nothing up, and closing the picker opened by the button keeps the code.
 //
 // A line total that would not fit its DECIMAL(4,2) field is refused with a message naming the
 // limit: the quantity cell stays open, and the row cannot be completed (the quantity's completion
