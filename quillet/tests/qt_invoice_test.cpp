@@ -72,6 +72,29 @@ class InvoiceThroughQt : public QuilletThroughQt {
   }
 };
 
+TEST_F(InvoiceThroughQt, AfterAWarningTheNextNumberTypedReplacesTheCell) {
+  ASSERT_TRUE(newInvoice());
+  ASSERT_TRUE(addLine(kInsertTitle));
+  // Twice over: each warning hands the cell back with its text selected.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("warning " + std::to_string(round + 1));
+    ASSERT_TRUE(enter("0"));
+    ASSERT_TRUE(p.openMessage()) << p.dump();
+    ASSERT_TRUE(p.answer("OK"));
+    ASSERT_TRUE(p.waitFor([&] { return keysInEditor(kInsertTitle); }, "the quantity cell"));
+    EXPECT_EQ(editorColumn(kInsertTitle), 2);
+    EXPECT_FALSE(editor(kInsertTitle)->text().isEmpty());
+    EXPECT_EQ(editor(kInsertTitle)->selectedText(), editor(kInsertTitle)->text());
+  }
+  ASSERT_TRUE(enter("4"));
+  EXPECT_EQ(p.messages().size(), 2u) << "only the two warnings";
+  ASSERT_EQ(editorColumn(kInsertTitle), 3) << p.dump();
+  ASSERT_TRUE(enter("1", Qt::Key_Down));
+  ASSERT_TRUE(p.key(Qt::Key_Escape));
+  ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row"));
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "4.00", "1", "Tornillo", "10.50", "42.00"}}));
+}
+
 TEST_F(InvoiceThroughQt, ALineWhoseArticleWasDeletedKeepsItsArticleDescriptionAndPrice) {
   // Article 4 was on sale when the line was stored; it has been deleted since.
   storeInvoiceWithLine(4, "Clavo", "2.00", "0.20", "0.40");
