@@ -72,6 +72,35 @@ class InvoiceThroughQt : public QuilletThroughQt {
   }
 };
 
+TEST_F(InvoiceThroughQt, ShiftTabBackFromTheCodeCellLooksNothingUp) {
+  ASSERT_TRUE(newInvoice());
+  ASSERT_TRUE(addLine(kInsertTitle));
+  // 10000 x 10.50 does not fit a line total: told once, on leaving the code cell.
+  ASSERT_TRUE(enter("10000"));
+  ASSERT_TRUE(enter("1"));
+  ASSERT_EQ(p.messages().size(), 1u) << p.dump();
+  ASSERT_TRUE(p.answer("OK"));
+  // Back to the quantity from the description, through the code cell, without a word.
+  ASSERT_EQ(editorColumn(kInsertTitle), 4) << p.dump();
+  ASSERT_TRUE(p.key(Qt::Key_Tab, Qt::ShiftModifier));
+  ASSERT_EQ(editorColumn(kInsertTitle), 3);
+  ASSERT_TRUE(p.key(Qt::Key_Tab, Qt::ShiftModifier));
+  EXPECT_EQ(editorColumn(kInsertTitle), 2) << p.dump();
+  EXPECT_EQ(p.messages().size(), 1u) << "the refusal came back";
+  ASSERT_TRUE(enter("2"));
+  EXPECT_EQ(rows(kInsertTitle), (Rows{{"1", "2.00", "1", "Tornillo", "10.50", "21.00"}}));
+
+  // A code typed and left backwards is looked up when the row is stored.
+  ASSERT_TRUE(p.type("2"));
+  ASSERT_TRUE(p.key(Qt::Key_Tab, Qt::ShiftModifier));
+  EXPECT_EQ(editorColumn(kInsertTitle), 2);
+  ASSERT_TRUE(p.key(Qt::Key_Down));
+  ASSERT_TRUE(p.key(Qt::Key_Escape));
+  ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row"));
+  EXPECT_EQ(p.messages().size(), 1u) << p.dump();
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "2.00", "2", "Tuerca", "0.10", "0.20"}}));
+}
+
 TEST_F(InvoiceThroughQt, AfterAWarningTheNextNumberTypedReplacesTheCell) {
   ASSERT_TRUE(newInvoice());
   ASSERT_TRUE(addLine(kInsertTitle));

@@ -89,11 +89,46 @@ int QuantityEditClass::TakeAccepted(int action) {
   return r;
 }
 
+int ArticleEditClass::TakeAccepted(int action) {
+  const int r = ForwardEntryClass::TakeAccepted(action);
+  if (r == fw::EditAction_None || r == fw::Level_Notify || action == fw::EditAction_Previous ||
+      lookedUp())
+    return r;
+  // A code left by a move back: the row is not stored or carried on with another article's
+  // description and price.
+  return lookUp(true) ? r : fw::Level_Notify;
+}
+
 int ArticleEditClass::CreateControl() { return MakeLookupCellControl(rt::ICON_Ellipsis); }
 
 bool ArticleEditClass::pick() {
   (void)fw::CallProcedure(Browse_Articulos, fw::SelectRecord);
   return ART.IDARTICULO != 0;
+}
+
+bool ArticleEditClass::lookUp(bool tell) {
+  ART.IDARTICULO = row_.ITE_IDARTICULO;
+  bool fits = true;
+  if (Access_ARTICULO->TryFetch(ART_POR_IDARTICULO) == fw::Level_Benign) {
+    fits = fillLine(tell);
+  } else {
+    // No article with that code: the user picks one (the list opens at the first article).
+    Access_ARTICULO->ClearBuffer();
+    ART.IDARTICULO = 0;
+    if (pick()) {
+      row_.ITE_IDARTICULO = ART.IDARTICULO;
+      fits = fillLine(tell);
+    } else {
+      row_.ITE_IDARTICULO = 0;
+    }
+    ResetControl();
+  }
+  if (window_ != nullptr) window_->display();
+  return fits;
+}
+
+bool ArticleEditClass::lookedUp() const {
+  return row_.ITE_IDARTICULO == ART.IDARTICULO || storedArticleGone(row_);
 }
 
 int ArticleEditClass::TakeEvent(int event) {
@@ -103,25 +138,11 @@ int ArticleEditClass::TakeEvent(int event) {
   // being completed (Down, Up) the quantity's completion check tells it and keeps the row open.
   const bool tell = result != fw::EditAction_Down && result != fw::EditAction_Up;
   if (result == fw::EditAction_Refused) return result;
+  // Moving back to an earlier cell looks nothing up: the user goes there to mend something (a
+  // quantity whose total was refused), and the code is looked up when the row goes on or ends.
   if (result != fw::EditAction_None && result != fw::EditAction_Cancel &&
-      (typed || !storedArticleGone(row_))) {
-    ART.IDARTICULO = row_.ITE_IDARTICULO;
-    if (Access_ARTICULO->TryFetch(ART_POR_IDARTICULO) == fw::Level_Benign) {
-      (void)fillLine(tell);
-    } else {
-      // No article with that code: the user picks one (the list opens at the first article).
-      Access_ARTICULO->ClearBuffer();
-      ART.IDARTICULO = 0;
-      if (pick()) {
-        row_.ITE_IDARTICULO = ART.IDARTICULO;
-        (void)fillLine(tell);
-      } else {
-        row_.ITE_IDARTICULO = 0;
-      }
-      ResetControl();
-    }
-    if (window_ != nullptr) window_->display();
-  }
+      result != fw::EditAction_Previous && (typed || !storedArticleGone(row_)))
+    (void)lookUp(tell);
   if (event == rt::EVENT_DroppingDown) {
     // "...": the picker opens at the article in the buffer. The Enter pressed for the user looks
     // the chosen article up again and tells then what does not fit.

@@ -11,7 +11,9 @@
 //                       same check runs when the row is completed in any other way (TakeAccepted
 //                       returns Level_Notify), so a line is never saved with a zero quantity.
 //   ArticleEditClass    the article code: an entry with a look-up button showing "..." beside it.
-//                       Leaving the cell looks the typed code up in ARTICULO; a missing code opens
+//                       Leaving the cell forward looks the typed code up in ARTICULO (Shift+Tab
+//                       moves back without a look-up; the row's completion then looks the code
+//                       up when it was not); a missing code opens
 //                       the article picker (Browse_Articulos, request 4); the button opens the
 //                       picker directly. A line whose stored article was deleted keeps its code,
 //                       description and price: leaving the cell without typing a code looks
@@ -67,9 +69,19 @@ class ArticleEditClass : public ForwardEntryClass {
  public:
   using ForwardEntryClass::ForwardEntryClass;
   int CreateControl() override;
+  // Leaving the cell forward (Tab, Enter, Down, Up) looks the code up; Shift+Tab does not.
   int TakeEvent(int event) override;
+  // Completion check: a code not yet looked up (left by Shift+Tab) is looked up now, as Tab
+  // would; Level_Notify when the line's total then does not fit.
+  int TakeAccepted(int action) override;
 
  private:
+  // Looks the row's code up and fills the row, or opens the picker when no article has it;
+  // false when the total does not fit (told when `tell`).
+  bool lookUp(bool tell);
+  // The row's description and price belong to its code: looked up (or re-read with the line), or
+  // kept from a line whose article is gone.
+  bool lookedUp() const;
   // Runs the article picker on this thread; true when an article was chosen (in ART).
   bool pick();
 };
