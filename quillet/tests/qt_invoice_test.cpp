@@ -39,8 +39,8 @@ class InvoiceThroughQt : public QuilletThroughQt {
   }
   bool keysInEditor(const std::string& form) { return editor(form) && editor(form)->hasFocus(); }
   // Invoice 1 stored with one line of article `art` (the article table as SetUp made it).
-  void storeInvoiceWithLine(std::uint16_t art, const char* desc, const char* qty,
-                            const char* price, const char* total) {
+  void storeInvoiceWithLine(std::uint16_t art, const char* desc, const char* qty, const char* price,
+                            const char* total) {
     quillet::CABECERA h{};
     h.IDCABECERA = 1;
     h.FECHA = rt::today();
@@ -60,9 +60,8 @@ class InvoiceThroughQt : public QuilletThroughQt {
   // "&Cambia" on the highlighted line of the open change form: the quantity cell has the keys.
   testing::AssertionResult changeLine() {
     if (auto r = p.click(kChangeTitle, ac::CHANGE); !r) return r;
-    return p.waitFor(
-        [&] { return keysInEditor(kChangeTitle) && editorColumn(kChangeTitle) == 2; },
-        "the quantity cell of the line");
+    return p.waitFor([&] { return keysInEditor(kChangeTitle) && editorColumn(kChangeTitle) == 2; },
+                     "the quantity cell of the line");
   }
   // The invoice list, "&Cambiar" on invoice 1: its form is open.
   testing::AssertionResult openInvoiceForChange() {
@@ -79,6 +78,8 @@ TEST_F(InvoiceThroughQt, ShiftTabBackFromTheCodeCellLooksNothingUp) {
   ASSERT_TRUE(enter("10000"));
   ASSERT_TRUE(enter("1"));
   ASSERT_EQ(p.messages().size(), 1u) << p.dump();
+  EXPECT_NE(p.messages()[0].text.find("99,999.99"), std::string::npos)
+      << "the limit as lists show it";
   ASSERT_TRUE(p.answer("OK"));
   // Back to the quantity from the description, through the code cell, without a word.
   ASSERT_EQ(editorColumn(kInsertTitle), 4) << p.dump();

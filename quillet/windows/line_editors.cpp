@@ -1,6 +1,7 @@
 #include "quillet/windows/line_editors.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "framework/eip_actions.h"
@@ -17,6 +18,16 @@
 
 namespace quillet {
 namespace {
+
+// The line list's column of the article code, and the header of each column, as the user sees
+// them (Windows-1252).
+constexpr int kCodeColumn = 3;
+std::string columnName(int column) {
+  static const char* const kHeaders[] = {"NOrden",         "Cantidad", "IDArticulo",
+                                         "Descripci\xF3n", "Unitario", "Total"};
+  const int count = static_cast<int>(std::size(kHeaders));
+  return column >= 1 && column <= count ? kHeaders[column - 1] : "";
+}
 
 void warn(const char* text) {
   rt::message(text, kValidationCaption, rt::ICON_Exclamation, rt::BUTTON_OK);
@@ -45,7 +56,9 @@ int ForwardEntryClass::TakeEvent(int event) {
   const rt::UpdateResult taken = window_->update(Feq);
   // Esc leaves whatever was typed; any other key is refused with the reason, and the cell stays.
   if (!taken.ok && action != fw::EditAction_None && action != fw::EditAction_Cancel) {
-    warn((std::string(kValueRefusedText) + "|" + taken.error).c_str());
+    warn(RefusalText(columnName(FieldNo), window_->text(Feq),
+                     FieldNo == kCodeColumn ? kCodeLimitText : kAmountLimitText)
+             .c_str());
     return fw::EditAction_Refused;
   }
   return action;

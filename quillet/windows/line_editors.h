@@ -28,23 +28,20 @@
 
 #include "framework/edit_entry_class.h"
 #include "quillet/windows/fill_line.h"
+#include "quillet/windows/refusal_text.h"
 
 namespace quillet {
 
-inline constexpr const char* kValidationCaption = "VALIDACION";
 inline constexpr const char* kQuantityMissingText = "ATENCION : Debe informar una cantidad";
-// A typed value the cell cannot hold (too large for its field, not a number ...); the reason
-// follows on the next line.
-inline constexpr const char* kValueRefusedText = "ATENCION : Valor no aceptado";
 inline constexpr const char* kLineTotalTooLargeText =
-    "ATENCION : El total de la linea supera 99.999,99|Corrija la cantidad o el precio";
+    "ATENCION : El total de la linea supera 99,999.99|Corrija la cantidad o el precio";
 
 class ForwardEntryClass : public fw::EditEntryClass {
  public:
   explicit ForwardEntryClass(LinesQueueRecord& row) : row_(row) {}
   // Alert keys only: Enter gives EditAction_Next (next column), every other key EditClass's
   // action; the control's text is then copied into UseVar. A text the cell cannot take is
-  // refused with kValueRefusedText and the reason (caption "VALIDACION"): EditAction_Refused,
+  // refused with RefusalText naming the column (caption "VALIDACION"): EditAction_Refused,
   // the cell stays open (Esc is never refused). Anything else: EditAction_None.
   int TakeEvent(int event) override;
 
