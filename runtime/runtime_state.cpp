@@ -29,7 +29,13 @@ int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t
   R.popups.erase(id);
   t.box = 0;
   t.wait = ThreadRecord::Wait::None;
-  if (WindowModel* w = findWindow(owner)) changed(*w);
+  // The window takes input again with the focus where it was. A warning or refusal usually hands
+  // an entry back to be typed over: its text is selected, so the next key replaces it rather than
+  // appending to what was refused.
+  if (WindowModel* w = findWindow(owner)) {
+    selectFocusedText(*w);
+    changed(*w);
+  }
   if (!t.box_answered) {
     flushNotes(lk);
     lk.unlock();
@@ -179,6 +185,14 @@ void setFocus(WindowModel& w, int feq, bool selected_event, int key, bool select
   }
   if (selected_event && feq != 0) push(w, EVENT_Selected, feq, key);
   refreshStatus(w);
+}
+
+void selectFocusedText(WindowModel& w) {
+  ControlModel* c = findControl(w, w.v.focus);
+  if (!c || !isEditType(c->v.type)) return;
+  c->v.select_text = ++w.select_serial;
+  c->text_selected = true;
+  changed(w);
 }
 
 void activate(WindowModel& w) {

@@ -171,6 +171,9 @@ int nextTabStop(const WindowModel& w, int from, int dir);
 // the focus other than by a mouse `key` has its whole text selected, unless `select_text` is
 // false (the user clicked into it, or is typing into it).
 void setFocus(WindowModel& w, int feq, bool selected_event, int key = 0, bool select_text = true);
+// Selects the whole text of the entry that has the focus in `w` (nothing for other controls), as
+// when the focus comes by Tab: the next character typed replaces it.
+void selectFocusedText(WindowModel& w);
 // Makes `w` the window the user works in, as the runtime's own doing (WindowView::activated).
 void activate(WindowModel& w);
 void refreshStatus(WindowModel& w);

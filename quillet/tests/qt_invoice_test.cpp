@@ -38,7 +38,135 @@ class InvoiceThroughQt : public QuilletThroughQt {
         "a new row's quantity cell with the keys");
   }
   bool keysInEditor(const std::string& form) { return editor(form) && editor(form)->hasFocus(); }
+  // Invoice 1 stored with one line of article `art` (the article table as SetUp made it).
+  void storeInvoiceWithLine(std::uint16_t art, const char* desc, const char* qty, const char* price,
+                            const char* total) {
+    quillet::CABECERA h{};
+    h.IDCABECERA = 1;
+    h.FECHA = rt::today();
+    EXPECT_EQ(h.TOTAL.assign(dec(total)), rt::DecimalStatus::Ok);
+    addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {h});
+    quillet::ITEMS l{};
+    l.IDCABECERA = 1;
+    l.NORDEN = 1;
+    l.IDARTICULO = art;
+    std::memset(l.DESCRIPCION, ' ', sizeof l.DESCRIPCION);
+    std::memcpy(l.DESCRIPCION, desc, std::strlen(desc));
+    EXPECT_EQ(l.CANTIDAD.assign(dec(qty)), rt::DecimalStatus::Ok);
+    EXPECT_EQ(l.UNITARIO.assign(dec(price)), rt::DecimalStatus::Ok);
+    EXPECT_EQ(l.TOTAL.assign(dec(total)), rt::DecimalStatus::Ok);
+    addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {l});
+  }
+  // "&Cambia" on the highlighted line of the open change form: the quantity cell has the keys.
+  testing::AssertionResult changeLine() {
+    if (auto r = p.click(kChangeTitle, ac::CHANGE); !r) return r;
+    return p.waitFor([&] { return keysInEditor(kChangeTitle) && editorColumn(kChangeTitle) == 2; },
+                     "the quantity cell of the line");
+  }
+  // The invoice list, "&Cambiar" on invoice 1: its form is open.
+  testing::AssertionResult openInvoiceForChange() {
+    if (auto r = open("Cabecera", kHeaders); !r) return r;
+    if (auto r = p.click(kHeaders, bc::CHANGE_3); !r) return r;
+    return p.waitWindow(kChangeTitle);
+  }
 };
+
+TEST_F(InvoiceThroughQt, ShiftTabBackFromTheCodeCellLooksNothingUp) {
+  ASSERT_TRUE(newInvoice());
+  ASSERT_TRUE(addLine(kInsertTitle));
+  // 10000 x 10.50 does not fit a line total: told once, on leaving the code cell.
+  ASSERT_TRUE(enter("10000"));
+  ASSERT_TRUE(enter("1"));
+  ASSERT_EQ(p.messages().size(), 1u) << p.dump();
+  EXPECT_NE(p.messages()[0].text.find("99,999.99"), std::string::npos)
+      << "the limit as lists show it";
+  ASSERT_TRUE(p.answer("OK"));
+  // Back to the quantity from the description, through the code cell, without a word.
+  ASSERT_EQ(editorColumn(kInsertTitle), 4) << p.dump();
+  ASSERT_TRUE(p.key(Qt::Key_Tab, Qt::ShiftModifier));
+  ASSERT_EQ(editorColumn(kInsertTitle), 3);
+  ASSERT_TRUE(p.key(Qt::Key_Tab, Qt::ShiftModifier));
+  EXPECT_EQ(editorColumn(kInsertTitle), 2) << p.dump();
+  EXPECT_EQ(p.messages().size(), 1u) << "the refusal came back";
+  ASSERT_TRUE(enter("2"));
+  EXPECT_EQ(rows(kInsertTitle), (Rows{{"1", "2.00", "1", "Tornillo", "10.50", "21.00"}}));
+
+  // A code typed and left backwards is looked up when the row is stored.
+  ASSERT_TRUE(p.type("2"));
+  ASSERT_TRUE(p.key(Qt::Key_Tab, Qt::ShiftModifier));
+  EXPECT_EQ(editorColumn(kInsertTitle), 2);
+  ASSERT_TRUE(p.key(Qt::Key_Down));
+  ASSERT_TRUE(p.key(Qt::Key_Escape));
+  ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row"));
+  EXPECT_EQ(p.messages().size(), 1u) << p.dump();
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "2.00", "2", "Tuerca", "0.10", "0.20"}}));
+}
+
+TEST_F(InvoiceThroughQt, AfterAWarningTheNextNumberTypedReplacesTheCell) {
+  ASSERT_TRUE(newInvoice());
+  ASSERT_TRUE(addLine(kInsertTitle));
+  // Twice over: each warning hands the cell back with its text selected.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("warning " + std::to_string(round + 1));
+    ASSERT_TRUE(enter("0"));
+    ASSERT_TRUE(p.openMessage()) << p.dump();
+    ASSERT_TRUE(p.answer("OK"));
+    ASSERT_TRUE(p.waitFor([&] { return keysInEditor(kInsertTitle); }, "the quantity cell"));
+    EXPECT_EQ(editorColumn(kInsertTitle), 2);
+    EXPECT_FALSE(editor(kInsertTitle)->text().isEmpty());
+    EXPECT_EQ(editor(kInsertTitle)->selectedText(), editor(kInsertTitle)->text());
+  }
+  ASSERT_TRUE(enter("4"));
+  EXPECT_EQ(p.messages().size(), 2u) << "only the two warnings";
+  ASSERT_EQ(editorColumn(kInsertTitle), 3) << p.dump();
+  ASSERT_TRUE(enter("1", Qt::Key_Down));
+  ASSERT_TRUE(p.key(Qt::Key_Escape));
+  ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row"));
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "4.00", "1", "Tornillo", "10.50", "42.00"}}));
+}
+
+TEST_F(InvoiceThroughQt, ALineWhoseArticleWasDeletedKeepsItsArticleDescriptionAndPrice) {
+  // Article 4 was on sale when the line was stored; it has been deleted since.
+  storeInvoiceWithLine(4, "Clavo", "2.00", "0.20", "0.40");
+  ASSERT_TRUE(openInvoiceForChange());
+  const Rows stored{{"1", "2.00", "4", "Clavo", "0.20", "0.40"}};
+  ASSERT_EQ(rows(kChangeTitle), stored);
+
+  // A new quantity: the total follows from the line's own price; leaving the code cell without
+  // typing looks nothing up; Down stores the line with its article, description and price.
+  ASSERT_TRUE(changeLine());
+  ASSERT_TRUE(enter("5"));
+  EXPECT_EQ(rows(kChangeTitle), (Rows{{"1", "5.00", "4", "Clavo", "0.20", "1.00"}}));
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  EXPECT_FALSE(p.hasWindow(kArticles)) << p.dump();
+  EXPECT_EQ(editorColumn(kChangeTitle), 4);
+  ASSERT_TRUE(p.key(Qt::Key_Down));
+  ASSERT_TRUE(p.waitFor([&] { return editorColumn(kChangeTitle) == 0; }, "the end of the row"));
+  EXPECT_TRUE(p.messages().empty()) << p.dump();
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "5.00", "4", "Clavo", "0.20", "1.00"}}));
+  EXPECT_EQ(shownText(kChangeTitle, ac::CAB_TOTAL), "1.00");
+
+  // "..." and "&Cerrar" in the picker: the line keeps its code.
+  ASSERT_TRUE(changeLine());
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  ASSERT_EQ(editorColumn(kChangeTitle), 3);
+  ASSERT_TRUE(p.clickDropButton(kChangeTitle, ac::LIST));
+  ASSERT_TRUE(p.waitWindow(kArticles));
+  ASSERT_TRUE(p.click(kArticles, ba::CLOSE));
+  ASSERT_TRUE(p.waitWindowGone(kArticles));
+  EXPECT_EQ(rows(kChangeTitle), (Rows{{"1", "5.00", "4", "Clavo", "0.20", "1.00"}}));
+
+  // A code typed is looked up: the same code again finds no article and opens the picker.
+  ASSERT_TRUE(p.waitFor([&] { return keysInEditor(kChangeTitle); }, "the code cell"));
+  ASSERT_TRUE(enter("4"));
+  ASSERT_TRUE(p.waitWindow(kArticles));
+  ASSERT_TRUE(p.click(kArticles, ba::CLOSE));
+  ASSERT_TRUE(p.waitWindowGone(kArticles));
+  EXPECT_EQ(rows(kChangeTitle), (Rows{{"1", "5.00", "0", "Clavo", "0.20", "1.00"}}));
+  ASSERT_TRUE(p.key(Qt::Key_Escape));
+  ASSERT_TRUE(p.waitFor([&] { return editorColumn(kChangeTitle) == 0; }, "the end of the row"));
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "5.00", "4", "Clavo", "0.20", "1.00"}}));
+}
 
 TEST_F(InvoiceThroughQt, AZeroQuantityAWrongCodeAndEscOnARow) {
   ASSERT_TRUE(newInvoice());

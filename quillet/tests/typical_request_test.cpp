@@ -289,10 +289,10 @@ TEST_F(InvoiceLines, AQuantityWithoutArticleFillsNothingAndANegativeQuantityIsAc
   // No article looked up yet: blank description, price and total 0 (shown blank).
   ASSERT_TRUE(enter(kChangeTitle, "2"));
   EXPECT_EQ(rows(kChangeTitle)[0], (std::vector<std::string>{"1", "2.00", "0", "", "", ""}));
+  // Shift+Tab back from the code looks nothing up yet; leaving the code cell by Down does.
   ASSERT_TRUE(enter(kChangeTitle, "1", rt::ShiftTab));
   ASSERT_TRUE(enter(kChangeTitle, "-1"));
-  EXPECT_EQ(rows(kChangeTitle)[0],
-            (std::vector<std::string>{"1", "-1.00", "1", "Tornillo", "10.50", "-10.50"}));
+  EXPECT_EQ(rows(kChangeTitle)[0], (std::vector<std::string>{"1", "-1.00", "1", "", "", ""}));
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::DownKey));
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::EscKey));
   EXPECT_EQ(trim(p.text(kChangeTitle, ac::CAB_TOTAL)), "-10.50");

@@ -7,6 +7,10 @@ namespace quillet {
 FillResult FillLine(LinesQueueRecord& row, const ARTICULO& article) {
   std::memcpy(row.ITE_DESCRIPCION, article.DESCRIPCION, sizeof row.ITE_DESCRIPCION);
   row.ITE_UNITARIO = article.IMPORTE;
+  return RecomputeTotal(row);
+}
+
+FillResult RecomputeTotal(LinesQueueRecord& row) {
   const rt::Decimal total = row.ITE_UNITARIO.value() * row.ITE_CANTIDAD.value();
   rt::PackedDecimal<4, 2> packed = row.ITE_TOTAL;
   if (packed.assign(total) != rt::DecimalStatus::Ok) return FillResult::TotalTooLarge;

@@ -1,6 +1,7 @@
 #pragma once
 // The invoice line row of the invoice form's line list (LinesQueue) and the arithmetic of a line
-// and of an invoice: FillLine fills a row from the article in the ARTICULO buffer, SumLineTotals
+// and of an invoice: FillLine fills a row from the article in the ARTICULO buffer, RecomputeTotal works out a
+// row's total from its own price, SumLineTotals
 // adds up line totals for the header total.
 //
 // Totals are DECIMAL(4,2) fields: at most 99,999.99 either way. A result that does not fit is
@@ -40,6 +41,9 @@ enum class FillResult {
 // Description := the article's, unit price := the article's price, total := price x quantity
 // rounded half away from zero to 2 places.
 FillResult FillLine(LinesQueueRecord& row, const ARTICULO& article);
+// Total := the row's own unit price x quantity, as FillLine computes it; description and price
+// stay. For a line whose article is gone, which keeps the description and price it was stored with.
+FillResult RecomputeTotal(LinesQueueRecord& row);
 
 // The sum of line totals as a header total (2 places); nullopt when it does not fit DECIMAL(4,2).
 std::optional<rt::Decimal> SumLineTotals(std::span<const rt::Decimal> totals);

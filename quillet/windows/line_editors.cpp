@@ -1,6 +1,7 @@
 #include "quillet/windows/line_editors.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "framework/eip_actions.h"
@@ -8,6 +9,7 @@
 #include "framework/request_codes.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/dictionary.h"
+#include "quillet/tables/items.h"
 #include "quillet/windows/browse_articulos.h"
 #include "runtime/event.h"
 #include "runtime/message_box.h"
@@ -17,12 +19,31 @@
 namespace quillet {
 namespace {
 
+// The line list's column of the article code, and the header of each column, as the user sees
+// them (Windows-1252).
+constexpr int kCodeColumn = 3;
+std::string columnName(int column) {
+  static const char* const kHeaders[] = {"NOrden",         "Cantidad", "IDArticulo",
+                                         "Descripci\xF3n", "Unitario", "Total"};
+  const int count = static_cast<int>(std::size(kHeaders));
+  return column >= 1 && column <= count ? kHeaders[column - 1] : "";
+}
+
 void warn(const char* text) {
   rt::message(text, kValidationCaption, rt::ICON_Exclamation, rt::BUTTON_OK);
 }
 
 bool totalFits(const LinesQueueRecord& row) {
   return FitsTotal(row.ITE_UNITARIO.value() * row.ITE_CANTIDAD.value());
+}
+
+// The row still holds its stored article code (the ITEMS buffer keeps the line as it was read
+// while the row is edited) and no article has that code any more: the ARTICULO buffer, re-read
+// with the line or just fetched, does not hold it. Such a row keeps its code, description and
+// price; nothing is looked up for it until the user types a code.
+bool storedArticleGone(const LinesQueueRecord& row) {
+  return row.ITE_IDARTICULO != 0 && row.ITE_IDARTICULO == ITE.IDARTICULO &&
+         ART.IDARTICULO != row.ITE_IDARTICULO;
 }
 
 }  // namespace
@@ -35,14 +56,20 @@ int ForwardEntryClass::TakeEvent(int event) {
   const rt::UpdateResult taken = window_->update(Feq);
   // Esc leaves whatever was typed; any other key is refused with the reason, and the cell stays.
   if (!taken.ok && action != fw::EditAction_None && action != fw::EditAction_Cancel) {
-    warn((std::string(kValueRefusedText) + "|" + taken.error).c_str());
+    warn(RefusalText(columnName(FieldNo), window_->text(Feq),
+                     FieldNo == kCodeColumn ? kCodeLimitText : kAmountLimitText)
+             .c_str());
     return fw::EditAction_Refused;
   }
   return action;
 }
 
 bool ForwardEntryClass::fillLine(bool tell) {
-  if (FillLine(row_, ART) == FillResult::Ok) return true;
+  // The row's article is in the buffer (or the row has none yet): its description and price, as
+  // they are now. Otherwise the row keeps its own and only the total follows the quantity.
+  const FillResult r =
+      ART.IDARTICULO == row_.ITE_IDARTICULO ? FillLine(row_, ART) : RecomputeTotal(row_);
+  if (r == FillResult::Ok) return true;
   if (tell) warn(kLineTotalTooLargeText);
   return false;
 }
@@ -75,6 +102,16 @@ int QuantityEditClass::TakeAccepted(int action) {
   return r;
 }
 
+int ArticleEditClass::TakeAccepted(int action) {
+  const int r = ForwardEntryClass::TakeAccepted(action);
+  if (r == fw::EditAction_None || r == fw::Level_Notify || action == fw::EditAction_Previous ||
+      lookedUp())
+    return r;
+  // A code left by a move back: the row is not stored or carried on with another article's
+  // description and price.
+  return lookUp(true) ? r : fw::Level_Notify;
+}
+
 int ArticleEditClass::CreateControl() { return MakeLookupCellControl(rt::ICON_Ellipsis); }
 
 bool ArticleEditClass::pick() {
@@ -82,30 +119,43 @@ bool ArticleEditClass::pick() {
   return ART.IDARTICULO != 0;
 }
 
+bool ArticleEditClass::lookUp(bool tell) {
+  ART.IDARTICULO = row_.ITE_IDARTICULO;
+  bool fits = true;
+  if (Access_ARTICULO->TryFetch(ART_POR_IDARTICULO) == fw::Level_Benign) {
+    fits = fillLine(tell);
+  } else {
+    // No article with that code: the user picks one (the list opens at the first article).
+    Access_ARTICULO->ClearBuffer();
+    ART.IDARTICULO = 0;
+    if (pick()) {
+      row_.ITE_IDARTICULO = ART.IDARTICULO;
+      fits = fillLine(tell);
+    } else {
+      row_.ITE_IDARTICULO = 0;
+    }
+    ResetControl();
+  }
+  if (window_ != nullptr) window_->display();
+  return fits;
+}
+
+bool ArticleEditClass::lookedUp() const {
+  return row_.ITE_IDARTICULO == ART.IDARTICULO || storedArticleGone(row_);
+}
+
 int ArticleEditClass::TakeEvent(int event) {
+  const bool typed = window_ != nullptr && Feq != 0 && window_->edited(Feq);
   const int result = ForwardEntryClass::TakeEvent(event);
   // A total that does not fit is told here when the user moves within the row; when the row is
   // being completed (Down, Up) the quantity's completion check tells it and keeps the row open.
   const bool tell = result != fw::EditAction_Down && result != fw::EditAction_Up;
   if (result == fw::EditAction_Refused) return result;
-  if (result != fw::EditAction_None && result != fw::EditAction_Cancel) {
-    ART.IDARTICULO = row_.ITE_IDARTICULO;
-    if (Access_ARTICULO->TryFetch(ART_POR_IDARTICULO) == fw::Level_Benign) {
-      (void)fillLine(tell);
-    } else {
-      // No article with that code: the user picks one (the list opens at the first article).
-      Access_ARTICULO->ClearBuffer();
-      ART.IDARTICULO = 0;
-      if (pick()) {
-        row_.ITE_IDARTICULO = ART.IDARTICULO;
-        (void)fillLine(tell);
-      } else {
-        row_.ITE_IDARTICULO = 0;
-      }
-      ResetControl();
-    }
-    if (window_ != nullptr) window_->display();
-  }
+  // Moving back to an earlier cell looks nothing up: the user goes there to mend something (a
+  // quantity whose total was refused), and the code is looked up when the row goes on or ends.
+  if (result != fw::EditAction_None && result != fw::EditAction_Cancel &&
+      result != fw::EditAction_Previous && (typed || !storedArticleGone(row_)))
+    (void)lookUp(tell);
   if (event == rt::EVENT_DroppingDown) {
     // "...": the picker opens at the article in the buffer. The Enter pressed for the user looks
     // the chosen article up again and tells then what does not fit.
@@ -113,7 +163,7 @@ int ArticleEditClass::TakeEvent(int event) {
       row_.ITE_IDARTICULO = ART.IDARTICULO;
       (void)fillLine(false);
       if (window_ != nullptr) window_->pressKey(rt::EnterKey);
-    } else {
+    } else if (!storedArticleGone(row_)) {
       row_.ITE_IDARTICULO = 0;
     }
     ResetControl();
