@@ -145,10 +145,10 @@ class BrowseEIPManager : public WindowComponent {
   int row_ = 0;
   int column_ = 0;
   int response_ = 2;
-  std::string original_;  // the row's queue entry when editing began
-  std::string position_;  // the row's record in its table
+  std::string original_;   // the row's queue entry when editing began
+  std::string position_;   // the row's record in its table
   long long version_ = 0;  // that record's version when the row was primed: what a save checks
-  int dropped_at_ = 0;    // the row a new row pushed off a full page (1 or the last; 0 none)
+  int dropped_at_ = 0;     // the row a new row pushed off a full page (1 or the last; 0 none)
   std::string dropped_entry_;
   ViewRow dropped_row_;
   std::vector<int> greyed_;                // columns drawn grey while editing

@@ -331,9 +331,9 @@ int FileManager::holdOwners() {
     if (!found) {
       owner_missing_ = true;
       missing_owner_ = owner.FileNameValue;
-      return result(store::Status::error(store::RecordNotFound,
-                                         "the record it belongs to in " + owner.FileNameValue +
-                                             " no longer exists"));
+      return result(store::Status::error(
+          store::RecordNotFound,
+          "the record it belongs to in " + owner.FileNameValue + " no longer exists"));
     }
   }
   return Level_Benign;

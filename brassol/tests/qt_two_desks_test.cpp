@@ -62,8 +62,7 @@ TEST(AnotherDesk, ChangesARowAndSaves) {
   in >> table;
   std::getline(in >> std::ws, text);
   const Target t = target(table);
-  QtProgram p(ProgramRunning(t.list),
-              QtProgram::Options{std::filesystem::current_path().string()});
+  QtProgram p(ProgramRunning(t.list), QtProgram::Options{std::filesystem::current_path().string()});
   ASSERT_TRUE(p.started());
   ASSERT_TRUE(p.waitWindow(t.title));
   ASSERT_TRUE(openCell(p, t));
@@ -137,8 +136,10 @@ class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
 };
 
 TEST_P(TwoDesksThroughQt, TheLaterSaveOfOneProductIsRefusedAndTheEarlierOneKept) {
-  inDir([] { addAll(brassol::PRODUCTOS_Def(), std::vector<brassol::PRODUCTOS>{product(
-                                                  1, "Caja", "Radio", "Sony", "25.50")}); });
+  inDir([] {
+    addAll(brassol::PRODUCTOS_Def(),
+           std::vector<brassol::PRODUCTOS>{product(1, "Caja", "Radio", "Sony", "25.50")});
+  });
   raceOnTheFirstRow("product", "Desde A", "Desde B");
   EXPECT_EQ(text(products().at(0).DESCRPCION), "Desde B");
 }
@@ -150,8 +151,7 @@ TEST_P(TwoDesksThroughQt, TheLaterRenameOfOneBrandIsRefusedAndTheEarlierOneKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TwoDesksThroughQt,
-                         ::testing::Values(Driver::Files, Driver::Server),
-                         [](const auto& info) {
+                         ::testing::Values(Driver::Files, Driver::Server), [](const auto& info) {
                            return info.param == Driver::Files ? "Files" : "Server";
                          });
 

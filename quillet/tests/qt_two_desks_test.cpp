@@ -189,8 +189,7 @@ TEST_P(TwoDesksThroughQt, TheLaterSaveOfAnInvoiceLineIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TwoDesksThroughQt,
-                         ::testing::Values(Driver::Files, Driver::Server),
-                         [](const auto& info) {
+                         ::testing::Values(Driver::Files, Driver::Server), [](const auto& info) {
                            return info.param == Driver::Files ? "Files" : "Server";
                          });
 

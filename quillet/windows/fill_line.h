@@ -1,8 +1,8 @@
 #pragma once
 // The invoice line row of the invoice form's line list (LinesQueue) and the arithmetic of a line
-// and of an invoice: FillLine fills a row from the article in the ARTICULO buffer, RecomputeTotal works out a
-// row's total from its own price, SumLineTotals
-// adds up line totals for the header total.
+// and of an invoice: FillLine fills a row from the article in the ARTICULO buffer, RecomputeTotal
+// works out a row's total from its own price, SumLineTotals adds up line totals for the header
+// total.
 //
 // Totals are DECIMAL(4,2) fields: at most 99,999.99 either way. A result that does not fit is
 // never stored as another number: FillLine then leaves the row's total as it was and says so, and
