@@ -6,6 +6,8 @@
 #include "framework/browse_popup_texts.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
+#include "framework/ini_class.h"
+#include "framework/program_globals.h"
 #include "framework/record_field.h"
 #include "framework/request_codes.h"
 #include "framework/window_manager.h"
@@ -43,6 +45,7 @@ void BrowseClass::Init(int list_control, char* position_field, std::size_t posit
   relation_ = relation;
   window_ = &window;
   Selecting = window.Request == SelectRecord;
+  if (INIClass* ini = ProgramGlobals().ini) FollowOtherDesks = ini->ListsFollowOtherDesks();
   if (relation && !view.PrimePrimary) view.PrimePrimary = PrimeThrough(*relation);
   if (Selecting && view.Tables() > 0) {
     // The caller's record: put back byte for byte when the selection is cancelled.
@@ -181,6 +184,8 @@ void BrowseClass::ResetQueue(bool force) {
 
 void BrowseClass::firstFill() {
   loaded_ = true;
+  // Read before the page: a change committed while it is read shows at the next look.
+  if (FollowOtherDesks) stamps_ = changeStamps();
   setThumbLimits();
   bool placed = false;
   if (Selecting && saved_) {
@@ -745,10 +750,28 @@ int BrowseClass::handleKey(int keycode) {
 
 // ----- WindowComponent ------------------------------------------------------------------------
 
+std::vector<std::uint64_t> BrowseClass::changeStamps() const {
+  std::vector<std::uint64_t> out;
+  if (!view_ || !view_->ChangeStamps(out).ok()) out.clear();
+  return out;
+}
+
+void BrowseClass::followOtherDesks() {
+  if (!loaded_ || !window_->Window().isOpen()) return;
+  std::vector<std::uint64_t> now = changeStamps();
+  if (now.empty() || now == stamps_) return;
+  stamps_ = std::move(now);
+  reloadPage(true);
+}
+
 int BrowseClass::TakeEvent() {
   if (!window_ || !view_) return Level_Benign;
   const int ev = rt::event();
   const int f = rt::field();
+  if (ev == rt::EVENT_Timer && f == 0) {
+    if (FollowOtherDesks) followOtherDesks();
+    return Level_Benign;
+  }
   if (f == list_ && list_ != 0) {
     syncChoice();
     switch (ev) {
@@ -795,6 +818,7 @@ void BrowseClass::Reset(bool force) {
   if (!window_ || !view_ || orders_.empty()) return;
   if (!page_loaded_set_ && window_->Window().isOpen()) {
     window_->Window().setPageLoaded(list_, true);
+    if (FollowOtherDesks) window_->Window().setTimer(kFollowInterval);
     page_loaded_set_ = true;
   }
   if (!loaded_) {

@@ -73,6 +73,15 @@ class BrowseClass : public WindowComponent {
   std::uint8_t ArrowAction = RowAction_Default, EnterAction = RowAction_Default;
   std::uint8_t TabAction = RowAction_Default, FocusLossAction = RowAction_Default;
   std::uint8_t DeleteAction = 0;  // 0 asks, as RowDelete_Ask
+  // Following other desks (on unless the program's INI file turns it off, INIClass): while the
+  // list is shown and no row of it is edited, it learns every kFollowInterval whether another
+  // thread or station committed a change to the view's tables (the view's change stamps: no
+  // record is read) and then reloads its page as a reset does: the highlighted record stays
+  // highlighted (its neighbour in the order when it went), the page stays where it is and a
+  // locator keeps its typed text. A row being edited, a form or picker the list called, or a
+  // message box hold it back; the list catches up once they end.
+  bool FollowOtherDesks = true;
+  static constexpr int kFollowInterval = 50;  // hundredths of a second
 
   // ----- Set-up -----
   // `position_field`: the queue buffer's VIEWPOSITION field (size bytes) that receives each row's
@@ -234,6 +243,10 @@ class BrowseClass : public WindowComponent {
   std::string rangeValues() const;
   void setThumbLimits();
   void updateThumb();
+  // The view's change stamps as they are now (empty when they cannot be read).
+  std::vector<std::uint64_t> changeStamps() const;
+  // On the window's timer: reloads the page when another desk changed the view's tables.
+  void followOtherDesks();
   // Reports a failed read (message 1), or `message` for another failure, naming the table.
   void report(const store::Status& s, int message = 1);
   // Moves the list as a pending VCRRequest asks; false when there is none or the list cannot
@@ -267,6 +280,7 @@ class BrowseClass : public WindowComponent {
   bool saved_ = false;
   std::string last_range_;  // the range values the page was loaded with
   bool page_loaded_set_ = false;
+  std::vector<std::uint64_t> stamps_;  // the view's change stamps read before the last reload
 };
 
 // The field of `parent`'s buffer that the relation `parent` registered with `child` links to

@@ -1,6 +1,7 @@
 #include "framework/ini_class.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -112,6 +113,12 @@ std::string INIClass::Fetch(std::string_view section, std::string_view entry,
   std::lock_guard lock(mutex_);
   if (!initialized_) return std::string(def);
   return rt::IniFile(path_).get(section, entry, def);
+}
+
+bool INIClass::ListsFollowOtherDesks() {
+  std::string v = Fetch(kListsSection, kFollowOtherDesksEntry, "Yes");
+  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return trim(v) != "no";
 }
 
 bool INIClass::Update(std::string_view section, std::string_view entry, std::string_view value) {

@@ -49,6 +49,9 @@ class INIClass {
   static constexpr int Storage_IniFile = 0;
   static constexpr const char* kStoreSection = "Store";
   static constexpr const char* kStoreServerEntry = "Server";
+  // "[Lists] FollowOtherDesks=No" keeps lists from showing other desks' changes by themselves.
+  static constexpr const char* kListsSection = "Lists";
+  static constexpr const char* kFollowOtherDesksEntry = "FollowOtherDesks";
 
   INIClass() = default;
   INIClass(const INIClass&) = delete;
@@ -62,6 +65,9 @@ class INIClass {
   // the file could not be written.
   bool Kill();
 
+  // Whether lists follow other desks' changes by themselves: yes unless the entry
+  // kFollowOtherDesksEntry of kListsSection says "No" (any case).
+  bool ListsFollowOtherDesks();
   // An entry's value, or `def` when it is missing (or the manager is not initialised).
   std::string Fetch(std::string_view section, std::string_view entry, std::string_view def = {});
   // Writes an entry and records its section. The section list's own section is refused.

@@ -29,12 +29,14 @@
 namespace fw {
 
 class ErrorClass;
+class INIClass;
 
 struct ProgramGlobalsDecl {
   ErrorClass* errors = nullptr;              // GlobalErrors
   std::uint8_t* (*request)() = nullptr;      // the calling thread's GlobalRequest
   std::uint8_t* (*response)() = nullptr;     // the calling thread's GlobalResponse
   std::int32_t* (*vcr_request)() = nullptr;  // the calling thread's VCRRequest
+  INIClass* ini = nullptr;                   // INIMgr: the program's settings (lists read them)
 };
 
 void SetProgramGlobals(const ProgramGlobalsDecl& globals);

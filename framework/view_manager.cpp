@@ -333,6 +333,13 @@ Status ViewManager::Reget(const std::string& position) {
   return {};
 }
 
+Status ViewManager::ChangeStamps(std::vector<std::uint64_t>& out) const {
+  out.assign(tables_.size(), 0);
+  for (std::size_t t = 0; t < tables_.size(); ++t)
+    if (Status s = tables_[t].file->changeStamp(out[t]); !s.ok()) return s;
+  return {};
+}
+
 void ViewManager::Load(const ViewRow& row) const {
   for (int t = 0; t < Tables() && t < static_cast<int>(row.records.size()); ++t)
     std::memcpy(tables_[t].buffer, row.records[t].data(),

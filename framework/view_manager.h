@@ -24,6 +24,7 @@
 //
 // Thread rule: a view belongs to the thread that owns its Files and buffers.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +107,10 @@ class ViewManager {
   // Re-reads the row at `position` into every table buffer (joined records looked up again).
   // RecordNotFound when the primary record is gone, or it no longer belongs to the view.
   store::Status Reget(const std::string& position);
+  // The change stamps of the view's tables, table 0 first (store::File::changeStamp): when they
+  // differ from the ones read before a page was loaded, another thread or station changed what
+  // the view shows. Reads no record.
+  store::Status ChangeStamps(std::vector<std::uint64_t>& out) const;
   // Copies a row's records into the table buffers.
   void Load(const ViewRow& row) const;
   // The current row of the buffers as a ViewRow (position of the primary's current record).

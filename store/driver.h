@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,12 @@ class Connection {
   virtual Status commit() = 0;  // on failure the transaction is rolled back
   virtual Status rollback() = 0;
   virtual bool inTransaction() const = 0;
+
+  // A number that changes whenever another connection (another thread or station) commits a
+  // change to `t`; this connection's own writes need not change it. It reads no records (table
+  // files: the file's data version; a server: the notices it sent for the table), so a list may
+  // ask it often to learn whether it must read its page again.
+  virtual Status changeStamp(const TableRef& t, std::uint64_t& out) = 0;
 };
 
 }  // namespace store

@@ -441,6 +441,12 @@ std::string File::position() const {
   return encodePosition(m.cur);
 }
 
+Status File::changeStamp(std::uint64_t& stamp) const {
+  const Impl& m = *impl_;
+  if (!m.conn) return Status::error(FileNotOpen, name());
+  return named(m.conn->changeStamp(m.table, stamp), name());
+}
+
 long long File::version() const {
   const Impl& m = *impl_;
   return m.cur.has ? m.cur.version : 0;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,10 @@ class File {
   // (0: the whole key), copied into `out` (record_size bytes). RecordNotFound when there is none.
   Status highest(int key, int leading, void* out) const;
   long long records() const;  // number of records, -1 when not open or unreadable
+  // A number that changes whenever another thread or station commits a change to the table
+  // (this thread's own writes need not change it); cheap, it reads no records. A list compares
+  // it with the one it read before loading its page to learn whether to load it again.
+  Status changeStamp(std::uint64_t& stamp) const;
 
   // ----- Holding a record inside a transaction -----
   // Whether a record's `key` value equals that of `record` (a record of this table; found tells),

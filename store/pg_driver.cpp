@@ -426,6 +426,11 @@ Status PgConnection::commit() {
   return s;
 }
 
+Status PgConnection::changeStamp(const TableRef&, std::uint64_t& out) {
+  out = 0;  // PENDING: the server's notices
+  return {};
+}
+
 Status PgConnection::rollback() {
   // Settings made inside the transaction go with it.
   busy_set_ = -1;

@@ -44,6 +44,7 @@ class PgConnection : public Connection {
   Status commit() override;
   Status rollback() override;
   bool inTransaction() const override;
+  Status changeStamp(const TableRef& t, std::uint64_t& out) override;
 
   // Connects when not connected yet.
   Status connect();

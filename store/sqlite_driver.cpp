@@ -274,6 +274,18 @@ Status SqliteConnection::openTable(const TableDef& def, const std::string& given
 
 void SqliteConnection::closeTable(const TableRef& t) { release(t.id); }
 
+Status SqliteConnection::changeStamp(const TableRef& t, std::uint64_t& out) {
+  auto it = uses_.find(t.id);
+  if (it == uses_.end()) return Status::error(FileNotOpen, t.id);
+  Stmt st;
+  Status s = store::prepare(db_, "PRAGMA " + quoteIdent(it->second.schema) + ".data_version", st);
+  if (!s.ok()) return s;
+  const int rc = sqlite3_step(st.get());
+  if (rc != SQLITE_ROW) return sqliteStatus(db_, rc);
+  out = static_cast<std::uint64_t>(sqlite3_column_int64(st.get(), 0));
+  return {};
+}
+
 Status SqliteConnection::prepare(const std::string& sql, std::unique_ptr<Query>& out) {
   Stmt st;
   Status s = store::prepare(db_, sql, st);

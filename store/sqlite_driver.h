@@ -36,6 +36,7 @@ class SqliteConnection : public Connection {
   Status commit() override;
   Status rollback() override;
   bool inTransaction() const override { return db_ && sqlite3_get_autocommit(db_) == 0; }
+  Status changeStamp(const TableRef& t, std::uint64_t& out) override;
 
  private:
   // Makes the file at the absolute `path` available under a schema name (counted: one per

@@ -49,7 +49,8 @@ void StartupWith(rt::Procedure frame_procedure) {
   fw::SetProgramGlobals({.errors = &GlobalErrors,
                          .request = [] { return &GlobalRequest; },
                          .response = [] { return &GlobalResponse; },
-                         .vcr_request = [] { return &VCRRequest; }});
+                         .vcr_request = [] { return &VCRRequest; },
+                         .ini = &INIMgr});
   // 1. The error manager with the Spanish messages over the framework's own.
   if (!GlobalErrorStatus) GlobalErrorStatus.emplace();
   GlobalErrors.Init(*GlobalErrorStatus);
