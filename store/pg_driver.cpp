@@ -17,6 +17,8 @@ constexpr const char* kWriteSavepoint = "tps_write";
 constexpr const char* kUnitSavepoint = "tps_unit";
 constexpr int kDefaultConnectTimeoutSeconds = 5;
 constexpr int kBinary = 1;
+// The schema of the server's own functions and types.
+constexpr const char* kCatalog = "pg_catalog";
 
 // SQLSTATE codes the store tells apart.
 constexpr const char* kUniqueViolation = "23505";
@@ -54,14 +56,6 @@ std::string quoted(const std::string& name) {
   return q + "\"";
 }
 
-std::string literal(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) {
-    if (c == '\'') q += '\'';
-    q += c;
-  }
-  return q + "'";
-}
 
 // The date fields of a table as the server's description keeps them: their numbers, "2,5".
 std::string dateList(const TableDef& def) {
@@ -305,6 +299,11 @@ PgConnection::~PgConnection() {
   if (conn_ && getpid() == pid_) PQfinish(conn_);
 }
 
+std::string PgConnection::advisoryLock(const std::string& name) const {
+  return "SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext(" + literal(name) +
+         "::pg_catalog.text)::pg_catalog.int8)";
+}
+
 std::string PgConnection::qualified(const std::string& name) const {
   return quoted(ds_.schema) + "." + quoted(name);
 }
@@ -344,7 +343,7 @@ Status PgConnection::connect() {
     PQreset(conn_);
     prepared_.clear();
     busy_set_ = -1;
-    if (PQstatus(conn_) == CONNECTION_OK) return {};
+    if (PQstatus(conn_) == CONNECTION_OK) return setUpSession();
     Status s = Status::error(DriverError, "the data set's server cannot be reached");
     s.store_text = trimmed(PQerrorMessage(conn_));
     return s;
@@ -369,13 +368,37 @@ Status PgConnection::connect() {
       c, [](void*, const char*) {}, nullptr);
   conn_ = c;
   busy_set_ = -1;
-  return {};
+  return setUpSession();
+}
+
+Status PgConnection::setUpSession() {
+  // The system's own functions and operators come first, so that nothing another role made in
+  // the data set's schema (public, say) is ever taken for them; then the data set's tables.
+  // Text is read as the SQL standard says, whatever the database or the connection string set.
+  const std::string path = std::string(kCatalog) + ", " + quoted(ds_.schema);
+  const char* values[] = {path.c_str()};
+  Result r(PQexecParams(conn_,
+                        "SELECT pg_catalog.set_config('search_path', $1::pg_catalog.text, false),"
+                        " pg_catalog.set_config('standard_conforming_strings', 'on', false)",
+                        1, nullptr, values, nullptr, nullptr, 0));
+  if (r.ok()) return {};
+  Status s = pgStatus(conn_, r.r);
+  s.text = Status::error(DriverError, "the session on the data set's server cannot be set up").text;
+  return s;
+}
+
+std::string PgConnection::literal(const std::string& text) const {
+  // libpq knows how the server reads text on this connection; without one, nothing is quoted.
+  char* escaped = conn_ ? PQescapeLiteral(conn_, text.data(), text.size()) : nullptr;
+  if (!escaped) return "NULL";
+  std::string out(escaped);
+  PQfreemem(escaped);
+  return out;
 }
 
 Status PgConnection::ensureSchema() {
   if (schema_made_) return {};
-  Status s = inUnit("SELECT pg_advisory_xact_lock(hashtext(" + literal("tps:" + ds_.schema) +
-                    ")); CREATE SCHEMA IF NOT EXISTS " + quoted(ds_.schema) +
+  Status s = inUnit(advisoryLock("tps:" + ds_.schema) + "; CREATE SCHEMA IF NOT EXISTS " + quoted(ds_.schema) +
                     "; CREATE TABLE IF NOT EXISTS " + qualified(kTablesTable) +
                     "(label text PRIMARY KEY, format text NOT NULL, prefix text NOT NULL,"
                     " layout text NOT NULL, dates text NOT NULL DEFAULT '')");
@@ -459,10 +482,10 @@ std::string PgConnection::insertSql(const TableRef& t, size_t n) const {
   // The id comes from the table's sequence: never given twice, whichever station asks.
   std::string sql = "INSERT INTO " + t.sql + "(id, seq, version, data";
   for (size_t i = 0; i < n; ++i) sql += ", k" + std::to_string(i);
-  sql += ") SELECT n, n, 1, ?1::bytea";
-  for (size_t i = 0; i < n; ++i) sql += ", ?" + std::to_string(i + 2) + "::bytea";
-  sql +=
-      " FROM (SELECT nextval(" + literal(qualified(t.id + "_id")) + ") AS n) AS fresh RETURNING id";
+  sql += ") SELECT n, n, 1, ?1::pg_catalog.bytea";
+  for (size_t i = 0; i < n; ++i) sql += ", ?" + std::to_string(i + 2) + "::pg_catalog.bytea";
+  sql += " FROM (SELECT pg_catalog.nextval(" + literal(qualified(t.id + "_id")) +
+         "::pg_catalog.regclass) AS n) AS fresh RETURNING id";
   return sql;
 }
 
@@ -489,7 +512,7 @@ Status PgConnection::readLayout(const std::string& label, TableDef& out) {
     return Status::error(InvalidDataFile, "the description of " + label + " is damaged");
   def.label = label;
   def.prefix = PQgetvalue(r.r, 0, 1);
-  if (!markDates(PQgetvalue(r.r, 0, 3), def))
+  if (!def.validate().empty() || !markDates(PQgetvalue(r.r, 0, 3), def))
     return Status::error(InvalidDataFile, "the description of " + label + " is damaged");
   out = def;
   return {};
@@ -506,8 +529,7 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
     if (!(s = ensureSchema()).ok()) return s;
     // Made under a lock of its own, so that two stations opening it first make it once.
     const std::string t = qualified(def.label);
-    std::string body = "SELECT pg_advisory_xact_lock(hashtext(" +
-                       literal("tps:" + ds_.schema + "." + def.label) + "));";
+    std::string body = advisoryLock("tps:" + ds_.schema + "." + def.label) + ";";
     body += "CREATE SEQUENCE IF NOT EXISTS " + qualified(def.label + "_id") + ";";
     body += "CREATE TABLE IF NOT EXISTS " + t +
             "(id bigint PRIMARY KEY, seq bigint NOT NULL, version bigint NOT NULL,"

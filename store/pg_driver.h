@@ -6,7 +6,12 @@
 //
 // A thread's connection is one libpq connection, made at its first open: a server that cannot be
 // reached fails that open within the connection timeout (5 s unless the connection string says
-// otherwise) with DriverError and the server's own reason in store_text. Lock waits are bounded
+// otherwise) with DriverError and the server's own reason in store_text. Every connection (and
+// every one made anew) reads the server's own functions and operators first (search_path
+// pg_catalog, then the data set's schema), calls them qualified with pg_catalog and typed, and
+// reads text as the SQL standard says (standard_conforming_strings on), so that neither what
+// another role made in a schema nor a setting of the database or the connection string changes
+// what a statement does; text put into a statement is quoted by libpq. Lock waits are bounded
 // by lock_timeout (the busy timeout) and give RecordHeld. Inside a transaction every write runs
 // under a savepoint, so that a refused write (a duplicate key) fails alone as it does with files,
 // not the whole transaction. A forked child makes its own connection and leaves the inherited one
@@ -59,6 +64,12 @@ class PgConnection : public Connection {
 
  private:
   friend class PgQuery;
+  // Makes the new connection's session safe to use: the search path and the reading of text.
+  Status setUpSession();
+  // `text` as an SQL literal, quoted by libpq for this connection ("NULL" without one).
+  std::string literal(const std::string& text) const;
+  // The statement that takes the transaction's advisory lock called `name`.
+  std::string advisoryLock(const std::string& name) const;
   // Runs `body` (statements) as one unit: its own transaction, or a savepoint inside the caller's.
   Status inUnit(const std::string& body);
   // The name of `sql` prepared on the current connection, preparing it when it is not yet.
