@@ -646,3 +646,43 @@ TEST(StoreTpstool, ServerTablesNeedAServerThatAnswers) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << joined << ": " << r.err;
   }
 }
+
+// A received table file whose names carry SQL, over a connection on which the server reads a
+// backslash in text as an escape (standard_conforming_strings=off): the import refuses the file
+// and nothing is made outside its table.
+TEST_F(StoreTpstoolServer, NamesInAReceivedFileNeverBecomeStatements) {
+  const std::string injected = schema_ + "_injected";
+  const std::string statements = "''''); CREATE SCHEMA " + injected + "; COMMIT; --";
+  struct Case {
+    const char* what;
+    std::string sql;  // run on the file
+  } cases[] = {
+      {"a prefix ending in a backslash",
+       "UPDATE meta SET value = '\\'', '''', " + statements + "' WHERE name = 'prefix'"},
+      {"a key name ending in a backslash",
+       "UPDATE keys SET name = 'K\\'', " + statements +
+           "' WHERE pos = 0; UPDATE meta SET value = replace(value, 'IdproKey:', (SELECT name FROM "
+           "keys WHERE pos = 0) || ':') WHERE name = 'layout'"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    makeProducts(dir.path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("PRODUCTO.TPS").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << c.what << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ToolRun r = tpstool({"--server", data_set_ + " options='-c standard_conforming_strings=off'",
+                         "import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"},
+                        kProductsCsv);
+    EXPECT_EQ(r.exit_code, 3) << c.what << ": " << r.out << r.err;
+    std::vector<std::string> rows;
+    std::string error;
+    ASSERT_TRUE(serverExec(
+        "SELECT count(*) FROM pg_namespace WHERE nspname = '" + injected + "'", &error, &rows))
+        << error;
+    EXPECT_EQ(rows, std::vector<std::string>{"0"}) << c.what;
+    ASSERT_TRUE(serverExec("DROP SCHEMA IF EXISTS " + injected, &error)) << error;
+    ASSERT_TRUE(dropTestSchema(schema_, &error)) << error;
+  }
+}
