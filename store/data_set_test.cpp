@@ -129,3 +129,44 @@ TEST(StoreDataSet, AServerThatCannotBeReachedFailsTheOpenWithItsReason) {
   Status s = f.open();
   EXPECT_NE(s.store_text.find("/nonexistent/socket/dir"), std::string::npos) << s.store_text;
 }
+
+// A connection string that is not one is refused by the fault and its place, and no message
+// repeats the password (nor any piece of it), whether the text came from the INI file or from
+// TPS_STORE and whichever open reports it.
+TEST(StoreDataSet, AFaultyConnectionStringNeverShowsItsPassword) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    const char* place;  // what the message must say of where the fault is
+  } cases[] = {
+      {"host=db password=hunter2 stray dbname=tienda", "character 26"},
+      {"host=db password=hunter2 hunter3", "character 26"},
+      {"password=hunter2 user=caja 'hunter3", "character 28"},
+      {"host=db password='hunter2 hunter3", "character 18"},
+      {"host=db password='hunter2 hunter3' dbname='tienda", "value of dbname"},
+      {"password=hunter2 hunter3='x", "character 26"},
+      {"password=hunter2 hunter3='x y", "not a known key"},
+  };
+  const auto leaks = [](const std::string& text) {
+    return text.find("hunter") != std::string::npos;
+  };
+  for (const Case& c : cases) {
+    DataSet ds;
+    Status s = DataSet::parse(c.text, ds);
+    ASSERT_FALSE(s.ok()) << c.text;
+    EXPECT_FALSE(leaks(s.text)) << c.text << " -> " << s.text;
+    EXPECT_NE(s.text.find(c.place), std::string::npos) << c.text << " -> " << s.text;
+    for (bool from_variable : {false, true}) {
+      DataSetVariable variable(from_variable ? c.text : nullptr);
+      std::string fault;
+      EXPECT_EQ(configureDataSet(from_variable ? "" : c.text, fault), from_variable);
+      EXPECT_FALSE(leaks(fault)) << c.text << " -> " << fault;
+      Articulo a{};
+      File f(articuloDef(), &a);
+      s = f.open();
+      EXPECT_EQ(s.code, DriverError) << c.text;
+      EXPECT_FALSE(leaks(s.text) || leaks(s.store_text))
+          << c.text << " -> " << s.text << " / " << s.store_text;
+    }
+  }
+}

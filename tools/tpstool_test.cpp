@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/data_set.h"
 #include "store/file.h"
 #include "store/status_assert.h"
 #include "store/test_support.h"
@@ -684,5 +685,22 @@ TEST_F(StoreTpstoolServer, NamesInAReceivedFileNeverBecomeStatements) {
     EXPECT_EQ(rows, std::vector<std::string>{"0"}) << c.what;
     ASSERT_TRUE(serverExec("DROP SCHEMA IF EXISTS " + injected, &error)) << error;
     ASSERT_TRUE(dropTestSchema(schema_, &error)) << error;
+  }
+}
+
+// A connection string that is not one is refused as bad arguments, naming where the fault is and
+// never repeating its password, given with --server or by TPS_STORE.
+TEST(StoreTpstool, AFaultyConnectionStringIsNotRepeated) {
+  TempDir dir;
+  for (const char* text : {"host=db password=hunter2 stray", "host=db password='hunter2 stray"}) {
+    ToolRun r = tpstool({"--server", text, "info", "server:PRODUCTOS"});
+    EXPECT_EQ(r.exit_code, 2) << text << ": " << r.err;
+    EXPECT_EQ(r.err.find("hunter2"), std::string::npos) << text << ": " << r.err;
+    EXPECT_NE(r.err.find("character"), std::string::npos) << text << ": " << r.err;
+    setenv(kDataSetVariable, text, 1);
+    r = tpstool({"dump", "server:PRODUCTOS"});
+    unsetenv(kDataSetVariable);
+    EXPECT_EQ(r.exit_code, 2) << text << ": " << r.err;
+    EXPECT_EQ(r.err.find("hunter2"), std::string::npos) << text << ": " << r.err;
   }
 }
