@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,10 @@ constexpr const char* kWriteSavepoint = "tps_write";
 constexpr const char* kUnitSavepoint = "tps_unit";
 constexpr int kDefaultConnectTimeoutSeconds = 5;
 constexpr int kBinary = 1;
+// The longest name the server keeps whole (its NAMEDATALEN less one); a longer one is cut.
+constexpr size_t kServerNameLimit = 63;
+constexpr const char* kSequenceSuffix = "_id";
+constexpr const char* kIndexSuffix = "_k";
 // The schema of the server's own functions and types.
 constexpr const char* kCatalog = "pg_catalog";
 
@@ -119,8 +124,8 @@ Status pgStatus(PGconn* conn, const PGresult* res, const std::string& what) {
     s = Status::error(DuplicateKey, what);
     // The key's index is named TABLE_kN.
     const std::string index = res ? trimmed(PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME)) : "";
-    const size_t at = index.rfind("_k");
-    if (at != std::string::npos) s.key = std::atoi(index.c_str() + at + 2);
+    const size_t at = index.rfind(kIndexSuffix);
+    if (at != std::string::npos) s.key = std::atoi(index.c_str() + at + std::strlen(kIndexSuffix));
   } else if (code == kLockNotAvailable || code == kDeadlock || code == kSerialization ||
              code == kQueryCanceled) {
     s = Status::error(RecordHeld, what);
@@ -297,6 +302,23 @@ PgConnection::~PgConnection() {
   // A forked child must not end its parent's connection (that would tell the server to close
   // it): it leaves the inherited one as it is.
   if (conn_ && getpid() == pid_) PQfinish(conn_);
+}
+
+std::string PgConnection::sequenceName(const std::string& label) {
+  return label + kSequenceSuffix;
+}
+
+std::string PgConnection::indexName(const std::string& label, size_t key) {
+  return label + kIndexSuffix + std::to_string(key);
+}
+
+std::string PgConnection::nameFault(const TableDef& def) {
+  size_t longest = sequenceName(def.label).size();
+  if (!def.keys.empty()) longest = std::max(longest, indexName(def.label, def.keys.size() - 1).size());
+  if (longest <= kServerNameLimit) return {};
+  return "the label " + def.label + " is too long for a server table: with its " +
+         std::to_string(def.keys.size()) + " keys it may have at most " +
+         std::to_string(def.label.size() - (longest - kServerNameLimit)) + " characters";
 }
 
 std::string PgConnection::advisoryLock(const std::string& name) const {
@@ -484,7 +506,7 @@ std::string PgConnection::insertSql(const TableRef& t, size_t n) const {
   for (size_t i = 0; i < n; ++i) sql += ", k" + std::to_string(i);
   sql += ") SELECT n, n, 1, ?1::pg_catalog.bytea";
   for (size_t i = 0; i < n; ++i) sql += ", ?" + std::to_string(i + 2) + "::pg_catalog.bytea";
-  sql += " FROM (SELECT pg_catalog.nextval(" + literal(qualified(t.id + "_id")) +
+  sql += " FROM (SELECT pg_catalog.nextval(" + literal(qualified(sequenceName(t.id))) +
          "::pg_catalog.regclass) AS n) AS fresh RETURNING id";
   return sql;
 }
@@ -520,6 +542,8 @@ Status PgConnection::readLayout(const std::string& label, TableDef& out) {
 
 Status PgConnection::openTable(const TableDef& def, const std::string&, bool create,
                                TableRef& out) {
+  if (const std::string fault = nameFault(def); !fault.empty())
+    return Status::error(InvalidDeclaration, fault);
   Status s = connect();
   if (!s.ok()) return s;
   TableDef stored;
@@ -530,7 +554,7 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
     // Made under a lock of its own, so that two stations opening it first make it once.
     const std::string t = qualified(def.label);
     std::string body = advisoryLock("tps:" + ds_.schema + "." + def.label) + ";";
-    body += "CREATE SEQUENCE IF NOT EXISTS " + qualified(def.label + "_id") + ";";
+    body += "CREATE SEQUENCE IF NOT EXISTS " + qualified(sequenceName(def.label)) + ";";
     body += "CREATE TABLE IF NOT EXISTS " + t +
             "(id bigint PRIMARY KEY, seq bigint NOT NULL, version bigint NOT NULL,"
             " data bytea NOT NULL";
@@ -538,7 +562,7 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
     body += ");";
     for (size_t i = 0; i < def.keys.size(); ++i) {
       const std::string k = "k" + std::to_string(i);
-      const std::string index = quoted(def.label + "_" + k);
+      const std::string index = quoted(indexName(def.label, i));
       if (def.keys[i].dup)
         body += "CREATE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ", seq) WHERE " + k +
                 " IS NOT NULL;";

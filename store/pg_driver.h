@@ -1,6 +1,7 @@
 // The server driver: the data set is a schema on a PostgreSQL server, and every table is one
 // table of it named by its label ("PRODUCTOS"), with a sequence for its record ids
-// ("PRODUCTOS_id") and one index per key ("PRODUCTOS_k0", ...). The schema's table tps_tables
+// ("PRODUCTOS_id") and one index per key ("PRODUCTOS_k0", ...); a label whose derived names the
+// server would cut (it keeps 63 bytes of a name) is refused (InvalidDeclaration). The schema's table tps_tables
 // describes each table (label, prefix, layout text), so that an open with another declaration is
 // refused and tools can read a table without its program.
 //
@@ -60,14 +61,21 @@ class PgConnection : public Connection {
   Status readLayout(const std::string& label, TableDef& out);
   // The schema-qualified SQL name of the table `label` (or of another object of the schema).
   std::string qualified(const std::string& name) const;
+  // `text` as an SQL literal, quoted by libpq for this connection ("NULL" without one).
+  std::string literal(const std::string& text) const;
+  // The name of the sequence of record ids of the table `label` ("PRODUCTOS_id").
+  static std::string sequenceName(const std::string& label);
+  // The name of the index of key `key` of the table `label` ("PRODUCTOS_k0").
+  static std::string indexName(const std::string& label, size_t key);
+  // Empty when the server can keep every name derived from the label of `def` (its sequence and
+  // its key indexes) whole; otherwise why not.
+  static std::string nameFault(const TableDef& def);
   PGconn* raw() const { return conn_; }
 
  private:
   friend class PgQuery;
   // Makes the new connection's session safe to use: the search path and the reading of text.
   Status setUpSession();
-  // `text` as an SQL literal, quoted by libpq for this connection ("NULL" without one).
-  std::string literal(const std::string& text) const;
   // The statement that takes the transaction's advisory lock called `name`.
   std::string advisoryLock(const std::string& name) const;
   // Runs `body` (statements) as one unit: its own transaction, or a savepoint inside the caller's.

@@ -124,3 +124,87 @@ TEST_F(PgDriverTest, FunctionsPlantedOnTheSearchPathNeverRun) {
     EXPECT_EQ(path, std::vector<std::string>{"pg_catalog, \"" + std::string(schema) + "\""});
   }
 }
+
+// The server keeps 63 bytes of a name: a label whose sequence or key index names would be cut is
+// refused, rather than made without its indexes (two cut names clash, and the second is skipped).
+TEST_F(PgDriverTest, LabelsWhoseDerivedNamesTheServerWouldCutAreRefused) {
+  useServer("tienda");
+  struct Case {
+    size_t length;  // of the label; articuloDef has 2 keys (names LABEL_k0, LABEL_k1, LABEL_id)
+    bool ok;
+  } cases[] = {{60, true}, {61, false}, {63, false}, {70, false}};
+  for (const Case& c : cases) {
+    TableDef def = articuloDef();
+    def.label = std::string(c.length - 1, 'A') + std::to_string(c.length % 10);
+    Articulo a = blank<Articulo>();
+    File f(def, &a);
+    Status s = f.open();
+    EXPECT_EQ(s.ok(), c.ok) << c.length << ": " << s.text;
+    if (!c.ok) {
+      EXPECT_EQ(s.code, InvalidDeclaration) << c.length;
+      EXPECT_NE(s.text.find("at most 60 characters"), std::string::npos) << s.text;
+      continue;
+    }
+    // Made whole: a unique key refuses a duplicate.
+    a.IDARTICULO = 1;
+    ASSERT_OK(f.add());
+    a.IDARTICULO = 2;
+    ASSERT_OK(f.add());  // the same description: a DUP key
+    a.IDARTICULO = 1;
+    EXPECT_EQ(f.add().code, DuplicateKey);
+    CheckReport report;
+    ASSERT_OK(checkServerTable(currentDataSet(), def.label, report));
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  }
+}
+
+// check finds a key whose index the server lacks or keeps otherwise, and duplicates in a unique
+// key, which such a table accepted.
+TEST_F(PgDriverTest, CheckFindsKeysWithoutTheirIndexAndDuplicatesInUniqueKeys) {
+  const DataSet ds = useServer("tienda");
+  const std::string table = "tienda.\"ARTICULO\"";
+  struct Case {
+    const char* what;
+    const char* sql;  // {T}: the table
+    std::vector<std::string> findings;
+  } cases[] = {
+      {"the index of a unique key missing, a duplicate in it",
+       "DROP INDEX tienda.\"ARTICULO_k0\"; INSERT INTO {T} SELECT n, n, 1, data, k0, k1 FROM {T},"
+       " (SELECT nextval('tienda.\"ARTICULO_id\"') AS n) AS fresh WHERE id = 1",
+       {"POR_IDARTICULO has no index",
+        "POR_IDARTICULO holds the same value in several records (1 such values)"}},
+      {"the index of a unique key that allows duplicates",
+       "DROP INDEX tienda.\"ARTICULO_k0\"; CREATE INDEX \"ARTICULO_k0\" ON {T}(k0)",
+       {"POR_IDARTICULO does not refuse duplicates"}},
+      {"the index of a DUP key on other values",
+       "DROP INDEX tienda.\"ARTICULO_k1\"; CREATE INDEX \"ARTICULO_k1\" ON {T}(k0, seq)",
+       {"POR_DESCRIPCION is not on its values"}},
+      {"the index of a DUP key that refuses duplicates",
+       "DROP INDEX tienda.\"ARTICULO_k1\"; CREATE UNIQUE INDEX \"ARTICULO_k1\" ON {T}(k1, seq)",
+       {"POR_DESCRIPCION refuses duplicates"}},
+  };
+  for (const Case& c : cases) {
+    exec("DROP SCHEMA IF EXISTS tienda CASCADE");
+    {
+      Articulo a = blank<Articulo>();
+      File f(articuloDef(), &a);
+      ASSERT_OK(f.open());
+      for (std::uint16_t id : {1, 2, 3}) {
+        a.IDARTICULO = id;
+        ASSERT_OK(f.add());
+      }
+    }
+    CheckReport report;
+    ASSERT_OK(checkServerTable(ds, "ARTICULO", report));
+    ASSERT_TRUE(report.problems.empty()) << c.what << ": " << report.problems.front();
+    std::string sql = c.sql;
+    for (size_t at; (at = sql.find("{T}")) != std::string::npos;) sql.replace(at, 3, table);
+    exec(sql);
+    ASSERT_OK(checkServerTable(ds, "ARTICULO", report));
+    std::string all;
+    for (const std::string& p : report.problems) all += p + "\n";
+    EXPECT_EQ(report.problems.size(), c.findings.size()) << c.what << ":\n" << all;
+    for (const std::string& finding : c.findings)
+      EXPECT_NE(all.find(finding), std::string::npos) << c.what << ": " << finding << "\n" << all;
+  }
+}
