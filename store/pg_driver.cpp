@@ -1,5 +1,6 @@
 #include "store/pg_driver.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -201,9 +202,21 @@ class PgQuery : public Query {
     return values_[index - 1];
   }
 
+  // A read outside a transaction that failed because the connection was gone is run once more,
+  // on a new connection; a write is not (it may have been done), nor a statement of a transaction
+  // (the transaction went with the connection).
   Status run() {
+    bool outside = false;
+    Status s = runOnce(outside);
+    if (s.ok() || write_ || !outside || PQstatus(c_.conn_) != CONNECTION_BAD) return s;
+    return runOnce(outside);
+  }
+
+  // `outside` tells whether the statement was sent outside a transaction.
+  Status runOnce(bool& outside) {
     Status s = c_.connect();
     if (!s.ok()) return s;
+    outside = PQtransactionStatus(c_.conn_) == PQTRANS_IDLE;
     // Prepared on this connection (again, after the connection was made anew).
     std::string name;
     if (!(s = c_.statement(sql_, name)).ok()) return s;
@@ -352,9 +365,17 @@ Status PgConnection::inUnit(const std::string& body) {
   return s;
 }
 
+bool PgConnection::endedByServer() const {
+  // An idle connection is sent nothing unless the server ends it (restarted, or the session
+  // was terminated): then its socket has the server's last words or its end to read.
+  if (PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
+  pollfd p{.fd = PQsocket(conn_), .events = POLLIN, .revents = 0};
+  return p.fd >= 0 && poll(&p, 1, 0) > 0;
+}
+
 Status PgConnection::connect() {
   if (conn_) {
-    if (PQstatus(conn_) == CONNECTION_OK) return {};
+    if (PQstatus(conn_) == CONNECTION_OK && (in_tx_ || !endedByServer())) return {};
     if (in_tx_) {
       // The transaction went with the connection: it must fail, never be taken as committed.
       Status s = Status::error(DriverError, "the connection to the data set's server was lost");

@@ -16,7 +16,10 @@
 // by lock_timeout (the busy timeout) and give RecordHeld. Inside a transaction every write runs
 // under a savepoint, so that a refused write (a duplicate key) fails alone as it does with files,
 // not the whole transaction. A forked child makes its own connection and leaves the inherited one
-// alone. Only the thread that made it may use a connection.
+// alone. A connection the server ended (a restart) is made anew before the next statement outside
+// a transaction, and a read outside a transaction that fails because the connection went is run
+// once more on a new one; inside a transaction it fails (DriverError). Only the thread that made
+// it may use a connection.
 #pragma once
 
 #include <libpq-fe.h>
@@ -51,7 +54,8 @@ class PgConnection : public Connection {
   Status rollback() override;
   bool inTransaction() const override;
 
-  // Connects when not connected yet.
+  // Connects when not connected yet, and anew (once) when the server ended the connection
+  // outside a transaction; inside one, a lost connection is an error (DriverError).
   Status connect();
   // Makes the data set's schema and its table of tables when they are missing.
   Status ensureSchema();
@@ -74,6 +78,8 @@ class PgConnection : public Connection {
 
  private:
   friend class PgQuery;
+  // Whether the server ended this idle connection (it has something to read while idle).
+  bool endedByServer() const;
   // Makes the new connection's session safe to use: the search path and the reading of text.
   Status setUpSession();
   // The statement that takes the transaction's advisory lock called `name`.

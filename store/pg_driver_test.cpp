@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,19 @@ class PgDriverTest : public testing::Test {
     useDataSet(ds);
     return ds;
   }
+
+  // Ends the server sessions of the data set made with useServer(..., appName()), as a restart
+  // of the server does, and waits until they are gone.
+  void endSessions() {
+    const std::string mine = "FROM pg_stat_activity WHERE application_name = '" + appName() + "'";
+    exec("SELECT pg_terminate_backend(pid) " + mine);
+    for (int tries = 0; tries < 500; ++tries) {
+      if (rows("SELECT count(*) " + mine) == std::vector<std::string>{"0"}) return;
+      usleep(10000);
+    }
+    FAIL() << "the sessions did not end";
+  }
+  std::string appName() const { return name_ + "_app"; }
 
   std::string name_, conninfo_;
   std::vector<std::string> roles_;
@@ -207,4 +221,39 @@ TEST_F(PgDriverTest, CheckFindsKeysWithoutTheirIndexAndDuplicatesInUniqueKeys) {
     for (const std::string& finding : c.findings)
       EXPECT_NE(all.find(finding), std::string::npos) << c.what << ": " << finding << "\n" << all;
   }
+}
+
+// After the server ended the connection (restarted), the next read outside a transaction is
+// done on a new connection; inside a transaction it fails, since the transaction is gone.
+TEST_F(PgDriverTest, AReadAfterTheServerEndedTheConnectionIsDoneOnANewOne) {
+  useServer("tienda", "application_name=" + appName());
+  Articulo a = blank<Articulo>();
+  File f(articuloDef(), &a);
+  ASSERT_OK(f.open());
+  for (std::uint16_t id : {1, 2}) {
+    a.IDARTICULO = id;
+    ASSERT_OK(f.add());
+  }
+  // Reads of every kind, each the first after the server ended the connection.
+  const std::vector<std::pair<const char*, std::function<Status()>>> reads = {
+      {"fetch", [&] { a.IDARTICULO = 2; return f.fetch(0); }},
+      {"set and next", [&] { Status s = f.set(0); return s.ok() ? f.next() : s; }},
+      {"records", [&] { return f.records() == 2 ? Status() : Status::error(DriverError); }},
+  };
+  for (const auto& [what, read] : reads) {
+    endSessions();
+    EXPECT_OK(read()) << what;
+  }
+  endSessions();
+  a.IDARTICULO = 3;
+  EXPECT_OK(f.add()) << "a write that was never sent";
+
+  std::unique_ptr<Transaction> t;
+  ASSERT_OK(Transaction::begin({&f}, kWait, t));
+  endSessions();
+  a.IDARTICULO = 1;
+  EXPECT_EQ(f.fetch(0).code, DriverError);
+  EXPECT_FALSE(t->commit().ok());
+  a.IDARTICULO = 1;
+  EXPECT_OK(f.fetch(0)) << "the next read outside the transaction";
 }
