@@ -84,11 +84,10 @@ void checkServerKeys(PgConnection& c, const std::string& label, const TableDef& 
     const std::string definition = second == std::string::npos ? "" : rest.substr(second);
     const std::string columns = key.dup ? "(" + column + ", seq)" : "(" + column + ")";
     if (unique == key.dup)
-      report.problems.push_back("the index of the key " + key.name +
-                                (key.dup ? " refuses duplicates the key allows"
-                                         : " does not refuse duplicates"));
-    if (!usable)
-      report.problems.push_back("the index of the key " + key.name + " is not usable");
+      report.problems.push_back(
+          "the index of the key " + key.name +
+          (key.dup ? " refuses duplicates the key allows" : " does not refuse duplicates"));
+    if (!usable) report.problems.push_back("the index of the key " + key.name + " is not usable");
     if (definition.find(" USING btree " + columns) == std::string::npos)
       report.problems.push_back("the index of the key " + key.name + " is not on its values");
   }

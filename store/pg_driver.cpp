@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "store/layout.h"
 
@@ -19,6 +20,13 @@ constexpr const char* kWriteSavepoint = "tps_write";
 constexpr const char* kUnitSavepoint = "tps_unit";
 constexpr int kDefaultConnectTimeoutSeconds = 5;
 constexpr int kBinary = 1;
+// How long the outcome of a commit whose reply was lost is waited for, and how often asked.
+constexpr std::chrono::seconds kOutcomeWait{10};
+constexpr std::chrono::milliseconds kOutcomePoll{50};
+constexpr const char* kReplyLost =
+    "the connection to the data set's server was lost before its reply";
+constexpr const char* kOutcomeUnknown =
+    "the outcome is unknown: check the table before trying again";
 // The longest name the server keeps whole (its NAMEDATALEN less one); a longer one is cut.
 constexpr size_t kServerNameLimit = 63;
 constexpr const char* kSequenceSuffix = "_id";
@@ -61,7 +69,6 @@ std::string quoted(const std::string& name) {
   }
   return q + "\"";
 }
-
 
 // The date fields of a table as the server's description keeps them: their numbers, "2,5".
 std::string dateList(const TableDef& def) {
@@ -110,6 +117,15 @@ long long bigEndian64(const char* p) {
   unsigned long long v = 0;
   for (int i = 0; i < 8; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
   return static_cast<long long>(v);
+}
+
+// A write or commit whose reply was lost with the connection (`reason`, libpq's words) and whose
+// outcome cannot be learnt.
+Status outcomeUnknown(const std::string& reason) {
+  Status s = Status::error(DriverError, std::string(kReplyLost) + "; " + kOutcomeUnknown);
+  s.store_text = (reason.empty() ? std::string(kReplyLost) : reason) + "; " + kOutcomeUnknown;
+  s.outcome_unknown = true;
+  return s;
 }
 
 }  // namespace
@@ -236,6 +252,8 @@ class PgQuery : public Query {
     const ExecStatusType t = PQresultStatus(res_);
     if (res_ && (t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK)) return {};
     s = pgStatus(c_.conn_, res_);
+    // A write of its own (committed by itself) whose reply was lost may have been done.
+    if (write_ && outside && PQstatus(c_.conn_) == CONNECTION_BAD) s = outcomeUnknown(s.store_text);
     PQclear(res_);
     res_ = nullptr;
     return s;
@@ -317,9 +335,7 @@ PgConnection::~PgConnection() {
   if (conn_ && getpid() == pid_) PQfinish(conn_);
 }
 
-std::string PgConnection::sequenceName(const std::string& label) {
-  return label + kSequenceSuffix;
-}
+std::string PgConnection::sequenceName(const std::string& label) { return label + kSequenceSuffix; }
 
 std::string PgConnection::indexName(const std::string& label, size_t key) {
   return label + kIndexSuffix + std::to_string(key);
@@ -327,7 +343,8 @@ std::string PgConnection::indexName(const std::string& label, size_t key) {
 
 std::string PgConnection::nameFault(const TableDef& def) {
   size_t longest = sequenceName(def.label).size();
-  if (!def.keys.empty()) longest = std::max(longest, indexName(def.label, def.keys.size() - 1).size());
+  if (!def.keys.empty())
+    longest = std::max(longest, indexName(def.label, def.keys.size() - 1).size());
   if (longest <= kServerNameLimit) return {};
   return "the label " + def.label + " is too long for a server table: with its " +
          std::to_string(def.keys.size()) + " keys it may have at most " +
@@ -441,8 +458,8 @@ std::string PgConnection::literal(const std::string& text) const {
 
 Status PgConnection::ensureSchema() {
   if (schema_made_) return {};
-  Status s = inUnit(advisoryLock("tps:" + ds_.schema) + "; CREATE SCHEMA IF NOT EXISTS " + quoted(ds_.schema) +
-                    "; CREATE TABLE IF NOT EXISTS " + qualified(kTablesTable) +
+  Status s = inUnit(advisoryLock("tps:" + ds_.schema) + "; CREATE SCHEMA IF NOT EXISTS " +
+                    quoted(ds_.schema) + "; CREATE TABLE IF NOT EXISTS " + qualified(kTablesTable) +
                     "(label text PRIMARY KEY, format text NOT NULL, prefix text NOT NULL,"
                     " layout text NOT NULL, dates text NOT NULL DEFAULT '')");
   schema_made_ = s.ok();
@@ -465,9 +482,42 @@ Status PgConnection::begin(std::chrono::milliseconds limit) {
   Status s = connect();
   if (!s.ok()) return s;
   setBusyTimeout(limit);
-  if (!(s = exec("BEGIN")).ok()) return s;
+  // The transaction's id, to learn its outcome when the reply to its COMMIT is lost.
+  std::vector<std::string> id;
+  if (!(s = exec("BEGIN; SELECT pg_catalog.txid_current()", &id)).ok()) {
+    if (inTransaction()) (void)exec("ROLLBACK");
+    return s;
+  }
+  tx_id_ = id.empty() ? std::string() : id[0];
   in_tx_ = true;
   return {};
+}
+
+Status PgConnection::outcomeOfLostCommit() {
+  const Status unknown = outcomeUnknown(trimmed(PQerrorMessage(conn_)));
+  PQreset(conn_);
+  prepared_.clear();
+  busy_set_ = -1;
+  if (PQstatus(conn_) != CONNECTION_OK || !setUpSession().ok() || tx_id_.empty()) return unknown;
+  // The server may still be ending the old session: its transaction is in progress until then.
+  const auto until = std::chrono::steady_clock::now() + kOutcomeWait;
+  const char* values[] = {tx_id_.c_str()};
+  for (;;) {
+    Result r(PQexecParams(conn_, "SELECT pg_catalog.txid_status($1::pg_catalog.int8)", 1, nullptr,
+                          values, nullptr, nullptr, 0));
+    if (!r.ok() || PQntuples(r.r) != 1 || PQgetisnull(r.r, 0, 0)) return unknown;
+    const std::string outcome = PQgetvalue(r.r, 0, 0);
+    if (outcome == "committed") return {};
+    if (outcome == "aborted") {
+      Status s = Status::error(DriverError, "the transaction was rolled back");
+      s.store_text =
+          "the connection to the data set's server was lost before the commit: the transaction "
+          "was rolled back";
+      return s;
+    }
+    if (std::chrono::steady_clock::now() >= until) return unknown;
+    std::this_thread::sleep_for(kOutcomePoll);
+  }
 }
 
 Status PgConnection::commit() {
@@ -485,6 +535,8 @@ Status PgConnection::commit() {
   }
   Status s = exec("COMMIT");
   in_tx_ = false;
+  // The reply was lost with the connection: the server may have committed all the same.
+  if (!s.ok() && PQstatus(conn_) == CONNECTION_BAD) return outcomeOfLostCommit();
   if (!s.ok()) {
     s.text += ": the transaction was rolled back";
     (void)rollback();

@@ -1,9 +1,9 @@
 // The server driver: the data set is a schema on a PostgreSQL server, and every table is one
 // table of it named by its label ("PRODUCTOS"), with a sequence for its record ids
 // ("PRODUCTOS_id") and one index per key ("PRODUCTOS_k0", ...); a label whose derived names the
-// server would cut (it keeps 63 bytes of a name) is refused (InvalidDeclaration). The schema's table tps_tables
-// describes each table (label, prefix, layout text), so that an open with another declaration is
-// refused and tools can read a table without its program.
+// server would cut (it keeps 63 bytes of a name) is refused (InvalidDeclaration). The schema's
+// table tps_tables describes each table (label, prefix, layout text), so that an open with another
+// declaration is refused and tools can read a table without its program.
 //
 // A thread's connection is one libpq connection, made at its first open: a server that cannot be
 // reached fails that open within the connection timeout (5 s unless the connection string says
@@ -18,8 +18,11 @@
 // not the whole transaction. A forked child makes its own connection and leaves the inherited one
 // alone. A connection the server ended (a restart) is made anew before the next statement outside
 // a transaction, and a read outside a transaction that fails because the connection went is run
-// once more on a new one; inside a transaction it fails (DriverError). Only the thread that made
-// it may use a connection.
+// once more on a new one; inside a transaction it fails (DriverError). When the reply to a COMMIT
+// is lost with the connection, the transaction's outcome is learnt on a new connection (by the
+// transaction's id): the commit succeeds when the server committed, and fails with
+// outcome_unknown set when that cannot be learnt; a write outside a transaction whose reply was
+// lost fails with outcome_unknown too. Only the thread that made it may use a connection.
 #pragma once
 
 #include <libpq-fe.h>
@@ -78,6 +81,10 @@ class PgConnection : public Connection {
 
  private:
   friend class PgQuery;
+  // The outcome of the transaction whose COMMIT lost its reply with the connection, learnt on a
+  // new connection from the transaction's id: ok when it committed, DriverError when it was
+  // rolled back, DriverError with outcome_unknown when it cannot be learnt.
+  Status outcomeOfLostCommit();
   // Whether the server ended this idle connection (it has something to read while idle).
   bool endedByServer() const;
   // Makes the new connection's session safe to use: the search path and the reading of text.
@@ -94,6 +101,7 @@ class PgConnection : public Connection {
   int pid_ = 0;
   bool schema_made_ = false;
   bool in_tx_ = false;  // a transaction was begun and not yet ended
+  std::string tx_id_;   // the server's id of the transaction begun last
   long long busy_ms_ = 5000;
   long long busy_set_ = -1;  // the lock_timeout last set on the server; -1 unknown
   std::map<std::string, std::string> prepared_;  // SQL text -> prepared statement name

@@ -5,6 +5,7 @@
 #include "store/pg_driver.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -236,8 +237,16 @@ TEST_F(PgDriverTest, AReadAfterTheServerEndedTheConnectionIsDoneOnANewOne) {
   }
   // Reads of every kind, each the first after the server ended the connection.
   const std::vector<std::pair<const char*, std::function<Status()>>> reads = {
-      {"fetch", [&] { a.IDARTICULO = 2; return f.fetch(0); }},
-      {"set and next", [&] { Status s = f.set(0); return s.ok() ? f.next() : s; }},
+      {"fetch",
+       [&] {
+         a.IDARTICULO = 2;
+         return f.fetch(0);
+       }},
+      {"set and next",
+       [&] {
+         Status s = f.set(0);
+         return s.ok() ? f.next() : s;
+       }},
       {"records", [&] { return f.records() == 2 ? Status() : Status::error(DriverError); }},
   };
   for (const auto& [what, read] : reads) {
@@ -256,4 +265,55 @@ TEST_F(PgDriverTest, AReadAfterTheServerEndedTheConnectionIsDoneOnANewOne) {
   EXPECT_FALSE(t->commit().ok());
   a.IDARTICULO = 1;
   EXPECT_OK(f.fetch(0)) << "the next read outside the transaction";
+}
+
+// The reply to a COMMIT is lost with the connection: the commit reports what the server did,
+// learnt on a new connection, or says plainly that the outcome is unknown.
+TEST_F(PgDriverTest, ACommitWhoseReplyIsLostReportsWhatTheServerDid) {
+  const DataSet ds = useServer("tienda");
+  exec("CREATE SCHEMA tienda; CREATE TABLE tienda.t(n int)");
+  struct Case {
+    const char* what;
+    int shut;              // how the test's side of the socket is shut before the COMMIT
+    bool refuse_new;       // no new connection can be made to learn the outcome
+    bool ok;               // the commit's result
+    bool outcome_unknown;  // ... and whether it says that the outcome is unknown
+    const char* rows;      // what the table holds after
+  } cases[] = {
+      {"the COMMIT arrives, its reply is lost", SHUT_RD, false, true, false, "1"},
+      {"the COMMIT never arrives", SHUT_RDWR, false, false, false, "0"},
+      {"the reply is lost and the server cannot be asked", SHUT_RD, true, false, true, "1"},
+  };
+  for (const Case& c : cases) {
+    exec("TRUNCATE tienda.t");
+    PgConnection conn(ds);
+    ASSERT_OK(conn.begin(kWait));
+    ASSERT_OK(conn.exec("INSERT INTO tienda.t VALUES (1)"));
+    std::string error;
+    if (c.refuse_new)
+      ASSERT_TRUE(serverExec("ALTER DATABASE " + name_ + " ALLOW_CONNECTIONS false", &error))
+          << error;
+    ASSERT_EQ(shutdown(PQsocket(conn.raw()), c.shut), 0);
+    Status s = conn.commit();
+    if (c.refuse_new)
+      ASSERT_TRUE(serverExec("ALTER DATABASE " + name_ + " ALLOW_CONNECTIONS true", &error))
+          << error;
+    EXPECT_EQ(s.ok(), c.ok) << c.what << ": " << s.text;
+    EXPECT_EQ(s.outcome_unknown, c.outcome_unknown) << c.what << ": " << s.text;
+    // What the programs show of a failed write is the store's text.
+    if (c.outcome_unknown)
+      EXPECT_NE(s.store_text.find("the outcome is unknown: check the table before trying again"),
+                std::string::npos)
+          << s.store_text;
+    else if (!c.ok)
+      EXPECT_NE(s.store_text.find("rolled back"), std::string::npos)
+          << c.what << ": " << s.store_text;
+    // Once the old session is over, the table holds what the commit said.
+    for (int tries = 0; tries < 500 && rows("SELECT count(*) FROM pg_stat_activity WHERE datname "
+                                            "= current_database() AND pid <> pg_backend_pid() "
+                                            "AND state <> 'idle'") != std::vector<std::string>{"0"};
+         ++tries)
+      usleep(10000);
+    EXPECT_EQ(rows("SELECT count(*) FROM tienda.t"), std::vector<std::string>{c.rows}) << c.what;
+  }
 }

@@ -23,8 +23,11 @@
 // when it opens it: info and check say so, dump writes nothing, import refuses it.
 //
 // Exit codes: 0 done (check: the table is sound); 1 the table is unsound (check) or the data was
-// refused (import); 2 bad arguments; 3 the table cannot be used; 4 the table is in use: another
-// station kept it locked past the wait (trying again later may succeed).
+// refused (import); 2 bad arguments; 3 the table cannot be used (or the server was lost during an
+// import, which then wrote nothing); 4 the table is in use: another station kept it locked past
+// the wait (trying again later may succeed); 5 the connection to the server was lost during an
+// import's commit and whether the records were imported cannot be known: check the table before
+// importing again.
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +49,7 @@
 
 namespace {
 
-enum Exit { kOk = 0, kRefused = 1, kUsage = 2, kBadFile = 3, kBusy = 4 };
+enum Exit { kOk = 0, kRefused = 1, kUsage = 2, kBadFile = 3, kBusy = 4, kUnknownOutcome = 5 };
 
 // How long import waits for the other stations to let it write.
 constexpr std::chrono::seconds kImportWait{10};
@@ -69,6 +72,9 @@ struct Table {
   bool server = false;
   std::string name;  // the file's path, or the table's label
   store::DataSet data_set;
+
+  // The table as the user named it: the file's path, or server:LABEL.
+  std::string shown() const { return server ? std::string(kServerPrefix) + name : name; }
 };
 
 // Reads a TABLE argument; `server` is the data set named for the server (kind Files when none).
@@ -147,11 +153,11 @@ int info(const Table& table) {
   const std::string& path = table.name;
   store::TableDef def;
   store::Status s = layoutOf(table, def);
-  if (!s.ok()) return badFile(path, s);
+  if (!s.ok()) return badFile(table.shown(), s);
   std::vector<unsigned char> buffer(def.record_size);
   store::File f(def, buffer.data());
   useTable(table, f);
-  if (!(s = f.open()).ok()) return badFile(path, s);
+  if (!(s = f.open()).ok()) return badFile(table.shown(), s);
   std::cout << "table: " << def.label << "\n"
             << "prefix: " << def.prefix << "\n"
             << "record size: " << def.record_size << " bytes\n"
@@ -189,7 +195,7 @@ int dump(const Table& table) {
   };
   store::Status s = table.server ? store::scanServerTable(table.data_set, path, def, each)
                                  : store::scanRecords(path, def, each);
-  if (!s.ok()) return badFile(path, s);
+  if (!s.ok()) return badFile(table.shown(), s);
   if (!header) {  // an empty table still gets its header
     for (const store::FieldDef& fd : def.fields) row.push_back(fd.name);
     std::cout << tpstool::csvLine(row) << "\n";
@@ -246,10 +252,11 @@ bool readImport(const store::TableDef& def, tpstool::RecordSpool& spool) {
 
 int import(const Table& table, const Table* like) {
   const std::string& path = table.name;
+  const std::string shown = table.shown();
   store::Status s;
   if (!table.server) {
     bool empty = false;
-    if (!(s = store::isEmptyFile(path, empty)).ok()) return badFile(path, s);
+    if (!(s = store::isEmptyFile(path, empty)).ok()) return badFile(table.shown(), s);
     if (empty) {
       std::cerr << "tpstool: " << path << ": " << kEmptyFile << "; nothing was imported\n";
       return kBadFile;
@@ -273,7 +280,7 @@ int import(const Table& table, const Table* like) {
       s = store::Status::error(store::InvalidDeclaration,
                                "a server table is named by its label: server:" + def.label);
   }
-  if (!s.ok()) return badFile(path, s);
+  if (!s.ok()) return badFile(table.shown(), s);
 
   tpstool::RecordSpool spool(def.record_size);
   if (!spool.ready()) {
@@ -286,9 +293,9 @@ int import(const Table& table, const Table* like) {
   std::vector<unsigned char> buffer(def.record_size);
   store::File f(def, buffer.data());
   useTable(table, f);
-  if (!(s = f.open()).ok()) return badFile(path, s);
+  if (!(s = f.open()).ok()) return badFile(table.shown(), s);
   std::unique_ptr<store::Transaction> t;
-  if (!(s = store::Transaction::begin({&f}, kImportWait, t)).ok()) return badFile(path, s);
+  if (!(s = store::Transaction::begin({&f}, kImportWait, t)).ok()) return badFile(table.shown(), s);
   if (!spool.rewind()) {
     std::cerr << "tpstool: " << spool.error() << "; nothing was imported\n";
     return kRefused;  // the transaction rolls back
@@ -296,6 +303,9 @@ int import(const Table& table, const Table* like) {
   int line = 0;
   while (spool.next(buffer.data(), line)) {
     if (!(s = f.add()).ok()) {
+      // Not the data's fault: the table or its server failed (a lost connection, say).
+      if (s.code == store::DriverError || s.code == store::FileSystemError || isBusy(s))
+        return badFile(shown, s);
       // The store's texts are Windows-1252 (a refused character is named in them).
       std::cerr << "tpstool: line " << line << ": " << rt::cp1252ToUtf8(s.text)
                 << "; nothing was imported\n";
@@ -307,11 +317,15 @@ int import(const Table& table, const Table* like) {
     return kRefused;
   }
   if (!(s = t->commit()).ok()) {
-    if (isBusy(s)) return badFile(path, s);
+    if (s.outcome_unknown) {
+      std::cerr << "tpstool: " << shown << ": " << s.store_text << "\n";
+      return kUnknownOutcome;
+    }
+    if (isBusy(s) || s.code == store::DriverError) return badFile(shown, s);
     std::cerr << "tpstool: " << s.text << "; nothing was imported\n";
     return kRefused;
   }
-  std::cout << "imported " << spool.count() << " records into " << path << "\n";
+  std::cout << "imported " << spool.count() << " records into " << shown << "\n";
   return kOk;
 }
 
@@ -320,7 +334,7 @@ int check(const Table& table) {
   store::CheckReport report;
   store::Status s = table.server ? store::checkServerTable(table.data_set, path, report)
                                  : store::checkFile(path, report);
-  if (!s.ok()) return badFile(path, s);
+  if (!s.ok()) return badFile(table.shown(), s);
   for (const std::string& p : report.problems) std::cout << path << ": " << p << "\n";
   if (!report.problems.empty()) {
     std::cout << path << ": NOT sound (" << report.problems.size() << " problems)\n";

@@ -679,8 +679,8 @@ TEST_F(StoreTpstoolServer, NamesInAReceivedFileNeverBecomeStatements) {
     EXPECT_EQ(r.exit_code, 3) << c.what << ": " << r.out << r.err;
     std::vector<std::string> rows;
     std::string error;
-    ASSERT_TRUE(serverExec(
-        "SELECT count(*) FROM pg_namespace WHERE nspname = '" + injected + "'", &error, &rows))
+    ASSERT_TRUE(serverExec("SELECT count(*) FROM pg_namespace WHERE nspname = '" + injected + "'",
+                           &error, &rows))
         << error;
     EXPECT_EQ(rows, std::vector<std::string>{"0"}) << c.what;
     ASSERT_TRUE(serverExec("DROP SCHEMA IF EXISTS " + injected, &error)) << error;
