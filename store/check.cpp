@@ -8,6 +8,7 @@
 #include "store/key_encoding.h"
 #include "store/layout.h"
 #include "store/pg_driver.h"
+#include "store/record_scan.h"
 #include "store/sqlite_util.h"
 
 namespace store {
@@ -171,7 +172,6 @@ Status checkFile(const std::string& path, CheckReport& report) {
 }
 
 Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport& report) {
-  constexpr int kBatch = 10000;
   report = CheckReport();
   PgConnection c(ds);
   Status s = c.readLayout(label, report.def);
@@ -194,7 +194,7 @@ Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport
   long long after = 0;
   for (;;) {
     q->bindInt64(1, after);
-    q->bindInt64(2, kBatch);
+    q->bindInt64(2, kServerScanBatch);
     int rows = 0;
     bool row = false;
     while ((s = q->step(row)).ok() && row) {
@@ -224,7 +224,7 @@ Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport
       report.problems.push_back("reading the records failed: " + s.store_text);
       return {};
     }
-    if (rows < kBatch) break;
+    if (rows < kServerScanBatch) break;
   }
   // The next id the sequence gives must be above every id in the table.
   std::vector<std::string> high;

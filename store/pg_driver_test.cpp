@@ -16,6 +16,7 @@
 #include "store/check.h"
 #include "store/data_set.h"
 #include "store/file.h"
+#include "store/record_scan.h"
 #include "store/status_assert.h"
 #include "store/test_support.h"
 #include "store/transaction.h"
@@ -316,4 +317,34 @@ TEST_F(PgDriverTest, ACommitWhoseReplyIsLostReportsWhatTheServerDid) {
       usleep(10000);
     EXPECT_EQ(rows("SELECT count(*) FROM tienda.t"), std::vector<std::string>{c.rows}) << c.what;
   }
+}
+
+// A read of a whole server table is one snapshot, though it takes several batches: a transaction
+// that another station commits between two batches is in the read whole or not at all.
+TEST_F(PgDriverTest, AReadOfAWholeTableIsOneSnapshot) {
+  const DataSet ds = useServer("tienda");
+  {
+    Articulo a = blank<Articulo>();
+    File f(articuloDef(), &a);
+    ASSERT_OK(f.open());
+  }
+  const long long records = kServerScanBatch + 1;
+  const std::string table = "tienda.\"ARTICULO\"";
+  exec("INSERT INTO " + table + "(id, seq, version, data) SELECT g, g, 1, decode(repeat('00', " +
+       std::to_string(sizeof(Articulo)) + "), 'hex') FROM generate_series(1, " +
+       std::to_string(records) + ") AS g; SELECT setval('tienda.\"ARTICULO_id\"', " +
+       std::to_string(records) + ")");
+  // While the first batch is being read, another station takes the first record away and adds
+  // one at the end, in one transaction.
+  long long seen = 0;
+  TableDef def;
+  ASSERT_OK(scanServerTable(ds, "ARTICULO", def, [&](const unsigned char*) {
+    if (seen++ == 0)
+      exec("BEGIN; DELETE FROM " + table + " WHERE id = 1; INSERT INTO " + table +
+           "(id, seq, version, data) SELECT id + 100, seq + 100, 1, data FROM " + table +
+           " WHERE id = " + std::to_string(records) + "; COMMIT");
+    return true;
+  }));
+  EXPECT_EQ(seen, records) << "the other station's transaction was read in part";
+  EXPECT_EQ(def.label, "ARTICULO");
 }
