@@ -29,6 +29,7 @@
 // import's commit and whether the records were imported cannot be known: check the table before
 // importing again.
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -321,7 +322,8 @@ int import(const Table& table, const Table* like) {
       std::cerr << "tpstool: " << shown << ": " << s.store_text << "\n";
       return kUnknownOutcome;
     }
-    if (isBusy(s) || s.code == store::DriverError) return badFile(shown, s);
+    if (isBusy(s) || s.code == store::DriverError || s.code == store::FileSystemError)
+      return badFile(shown, s);
     std::cerr << "tpstool: " << s.text << "; nothing was imported\n";
     return kRefused;
   }
@@ -347,6 +349,9 @@ int check(const Table& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file size limit fails with the store's "file size limit" message rather
+  // than ending the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   // The server data set: --server before the command, else TPS_STORE.
   store::DataSet server;

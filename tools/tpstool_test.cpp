@@ -46,11 +46,13 @@ std::string shellQuote(const std::string& s) {
   return q + "'";
 }
 
-// Runs tpstool with `args` in the current directory, `input` on its standard input.
-ToolRun tpstool(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs tpstool with `args` in the current directory, `input` on its standard input, after the
+// shell commands `before` (limits, say).
+ToolRun tpstool(const std::vector<std::string>& args, const std::string& input = "",
+                const std::string& before = "") {
   const std::string in = "tpstool.in", out = "tpstool.out", err = "tpstool.err";
   std::ofstream(in, std::ios::binary) << input;
-  std::string cmd = shellQuote(TPSTOOL_PATH);
+  std::string cmd = before + shellQuote(TPSTOOL_PATH);
   for (const std::string& a : args) cmd += " " + shellQuote(a);
   cmd += " < " + in + " > " + out + " 2> " + err;
   ToolRun r;
@@ -703,4 +705,32 @@ TEST(StoreTpstool, AFaultyConnectionStringIsNotRepeated) {
     EXPECT_EQ(r.exit_code, 2) << text << ": " << r.err;
     EXPECT_EQ(r.err.find("hunter2"), std::string::npos) << text << ": " << r.err;
   }
+}
+
+// An import that reaches the file size limit fails with the store's own message and the tool's
+// "cannot use the table" status, rather than being killed by the system's signal.
+TEST(StoreTpstool, TheFileSizeLimitIsAMessageNotASignal) {
+  TempDir dir;
+  {
+    Productos p{};
+    File empty(productosDef(), &p);
+    ASSERT_OK(empty.open());
+  }
+  const auto rows = [](int from, int to) {
+    std::string csv = "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n";
+    for (int i = from; i <= to; ++i)
+      csv += std::to_string(i) + ",Caja,Producto " + std::to_string(i) + ",Marca,1.00,1,1\n";
+    return csv;
+  };
+  ASSERT_EQ(tpstool({"import", "PRODUCTO.TPS"}, rows(1, 5000)).exit_code, 0);
+  // Room for the input's spool, not for the table to grow by its records.
+  constexpr long long kBlock = 512;  // the unit of the shell's ulimit -f
+  constexpr long long kHeadroom = 100;
+  const long long blocks = std::filesystem::file_size("PRODUCTO.TPS") / kBlock + kHeadroom;
+  ToolRun r = tpstool({"import", "PRODUCTO.TPS"}, rows(5001, 7000),
+                      "ulimit -f " + std::to_string(blocks) + "; ");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_NE(r.err.find("file size limit"), std::string::npos) << r.err;
+  r = tpstool({"info", "PRODUCTO.TPS"});
+  EXPECT_NE(r.out.find("records: 5000\n"), std::string::npos) << "nothing was imported: " << r.out;
 }
