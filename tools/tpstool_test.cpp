@@ -157,6 +157,11 @@ TEST(StoreTpstool, ImportAddsAllRowsOrNone) {
        "Windows-1252"},
       {"a NUL byte in a text", header + good_row + std::string("201,,ab\0,,0,0,0\n", 16),
        "NUL byte"},
+      {"bytes that are not UTF-8", header + good_row + "201,,caf\xE9,,0,0,0\n", "not UTF-8"},
+      {"a cut UTF-8 sequence", header + good_row + "201,,\xC3,,0,0,0\n", "not UTF-8"},
+      {"two signs on a whole number", header + good_row + "201,,x,,0,0,+-7\n", "'+-7'"},
+      {"two plus signs", header + good_row + "201,,x,,0,0,++7\n", "'++7'"},
+      {"two signs on a decimal", header + good_row + "201,,x,,+-1.00,0,0\n", "'+-1.00'"},
   };
   for (const Case& c : cases) {
     ToolRun bad = tpstool({"import", "PRODUCTO.TPS"}, c.csv);
