@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view kSchemaWord = "schema";
 constexpr std::string_view kFilesWord = "files";
+constexpr const char* kSystemSchemaPrefix = "pg_";
+constexpr const char* kInformationSchema = "information_schema";
 
 std::mutex g_mu;
 bool g_outright = false;
@@ -55,6 +57,12 @@ std::string keyName(std::string_view key) {
 // Where a fault lies, after the key `key` ("" when it is the first word).
 std::string after(std::string_view key) {
   return key.empty() ? std::string() : " (after the value of " + keyName(key) + ")";
+}
+
+// Whether `schema` (lower case) is one of the server's own: its catalogs (pg_...) and the
+// information schema.
+bool systemSchema(const std::string& schema) {
+  return schema.rfind(kSystemSchemaPrefix, 0) == 0 || schema == kInformationSchema;
 }
 
 }  // namespace
@@ -106,7 +114,15 @@ Status DataSet::parse(std::string_view text, DataSet& out) {
       if (!soundSchema(value))
         return Status::error(InvalidDeclaration, "the schema \"" + std::string(value) +
                                                      "\" is not a name of letters, digits and _");
-      out.schema = std::string(value);
+      // The server reads a name as lower case unless it is quoted: Tienda is tienda.
+      std::string schema(value);
+      for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (systemSchema(schema))
+        return Status::error(InvalidDeclaration,
+                             "the schema " + schema + " is the server's own, not a data set's");
+      if (schema != value)
+        out.note = "the schema " + std::string(value) + " is the server's " + schema;
+      out.schema = schema;
     } else {
       if (!conninfo.empty()) conninfo += ' ';
       conninfo += std::string(key) + "=" + std::string(value);

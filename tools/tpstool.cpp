@@ -384,6 +384,8 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!parseTable(args[1], server, table, problem)) return usage(problem);
   if (!like_arg.empty() && !parseTable(like_arg, server, like, problem)) return usage(problem);
+  if ((table.server || like.server) && !server.note.empty())
+    std::cerr << "tpstool: " << server.note << "\n";
   if (command != "import" && !table.server) {
     bool empty = false;
     store::Status s = store::isEmptyFile(table.name, empty);

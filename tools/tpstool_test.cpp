@@ -739,3 +739,19 @@ TEST(StoreTpstool, TheFileSizeLimitIsAMessageNotASignal) {
   r = tpstool({"info", "PRODUCTO.TPS"});
   EXPECT_NE(r.out.find("records: 5000\n"), std::string::npos) << "nothing was imported: " << r.out;
 }
+
+// The server reads a schema's name as lower case: one written otherwise is the same data set,
+// and the tool says which schema it uses.
+TEST_F(StoreTpstoolServer, ASchemaNameIsReadAsTheServerReadsIt) {
+  TempDir dir;
+  makeProducts(dir.path());
+  std::string upper = schema_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ToolRun r = tpstool({"--server", std::string(testServer()) + " schema=" + upper, "import",
+                       "server:PRODUCTOS", "--like", "PRODUCTO.TPS"},
+                      kProductsCsv);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("the schema " + upper + " is the server's " + schema_), std::string::npos)
+      << r.err;
+  EXPECT_EQ(onServer({"dump", "server:PRODUCTOS"}).out, kProductsCsv);
+}
