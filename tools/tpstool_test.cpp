@@ -755,3 +755,29 @@ TEST_F(StoreTpstoolServer, ASchemaNameIsReadAsTheServerReadsIt) {
       << r.err;
   EXPECT_EQ(onServer({"dump", "server:PRODUCTOS"}).out, kProductsCsv);
 }
+
+// The connection is lost in the middle of an import: the tool gives the server's reason, names
+// the server table and exits with "cannot use the table", not "data refused"; nothing is added.
+TEST_F(StoreTpstoolServer, ALostConnectionDuringAnImportIsTheServersFault) {
+  TempDir dir;
+  makeProducts(dir.path());
+  ToolRun r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, kProductsCsv);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::string error;
+  ASSERT_TRUE(serverExec("CREATE FUNCTION " + table("lose") +
+                             "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                             " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$;"
+                             "CREATE TRIGGER lose BEFORE INSERT ON " +
+                             table("PRODUCTOS") + " FOR EACH ROW EXECUTE FUNCTION " +
+                             table("lose") + "()",
+                         &error))
+      << error;
+  r = onServer({"import", "server:PRODUCTOS"},
+               "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n"
+               "7,,nuevo,,0,0,0\n");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_NE(r.err.find("server:PRODUCTOS"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("terminating connection"), std::string::npos) << r.err;
+  ASSERT_TRUE(serverExec("DROP TRIGGER lose ON " + table("PRODUCTOS"), &error)) << error;
+  EXPECT_EQ(onServer({"dump", "server:PRODUCTOS"}).out, kProductsCsv);
+}
