@@ -584,6 +584,30 @@ std::string PgConnection::insertSql(const TableRef& t, size_t n) const {
   return sql;
 }
 
+Status PgConnection::dropTableIfEmpty(const std::string& label) {
+  Status s = connect();
+  if (!s.ok()) return s;
+  if (inTransaction()) return Status::error(TransactionActive);
+  const std::string t = qualified(label);
+  // Under the lock that makes tables, so that no station makes or opens it meanwhile.
+  if (!(s = exec("BEGIN; " + advisoryLock("tps:" + ds_.schema + "." + label) + "; LOCK TABLE " + t +
+                 " IN ACCESS EXCLUSIVE MODE"))
+           .ok()) {
+    if (inTransaction()) (void)exec("ROLLBACK");
+    return s;
+  }
+  std::vector<std::string> any;
+  s = exec("SELECT pg_catalog.count(*) FROM (SELECT 1 FROM " + t + " LIMIT 1) AS one", &any);
+  if (s.ok() && any.size() == 1 && any[0] == "0")
+    s = exec("DROP TABLE " + t + "; DROP SEQUENCE IF EXISTS " + qualified(sequenceName(label)) +
+             "; DELETE FROM " + qualified(kTablesTable) + " WHERE label = " + literal(label));
+  if (!s.ok()) {
+    (void)exec("ROLLBACK");
+    return s;
+  }
+  return exec("COMMIT");
+}
+
 Status PgConnection::readLayout(const std::string& label, TableDef& out) {
   Status s = connect();
   if (!s.ok()) return s;

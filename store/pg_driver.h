@@ -64,6 +64,9 @@ class PgConnection : public Connection {
   Status ensureSchema();
   // Runs statements without parameters; `rows` (when given) gets the first column of every row.
   Status exec(const std::string& sql, std::vector<std::string>* rows = nullptr);
+  // Drops the table `label` with its sequence and description when it holds no record (it is
+  // kept otherwise, and that is no error); its own transaction, under the table's lock.
+  Status dropTableIfEmpty(const std::string& label);
   // The layout stored for the table `label`: FileNotFound when the data set has no such table.
   Status readLayout(const std::string& label, TableDef& out);
   // The schema-qualified SQL name of the table `label` (or of another object of the schema).

@@ -32,6 +32,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -251,52 +252,17 @@ bool readImport(const store::TableDef& def, tpstool::RecordSpool& spool) {
   return true;
 }
 
-int import(const Table& table, const Table* like) {
-  const std::string& path = table.name;
+// Adds the records of `spool` to the table (made when missing and def.create) in one
+// transaction: an exit code, with the reason on standard error when it is not kOk.
+int writeImport(const Table& table, const store::TableDef& def, tpstool::RecordSpool& spool) {
   const std::string shown = table.shown();
   store::Status s;
-  if (!table.server) {
-    bool empty = false;
-    if (!(s = store::isEmptyFile(path, empty)).ok()) return badFile(table.shown(), s);
-    if (empty) {
-      std::cerr << "tpstool: " << path << ": " << kEmptyFile << "; nothing was imported\n";
-      return kBadFile;
-    }
-  }
-  store::TableDef def;
-  s = layoutOf(table, def);
-  if (like) {
-    // The layout to make the table with, or to find in it when it exists.
-    store::TableDef source;
-    store::Status ls = layoutOf(*like, source);
-    if (!ls.ok()) return badFile(like->name, ls);
-    if (s.code == store::FileNotFound) {
-      def = source;
-      s = {};
-    } else if (s.ok() && def.layoutText() != source.layoutText()) {
-      s = store::Status::error(store::InvalidDeclaration,
-                               "its layout differs from that of " + like->name);
-    }
-    if (s.ok() && table.server && def.label != table.name)
-      s = store::Status::error(store::InvalidDeclaration,
-                               "a server table is named by its label: server:" + def.label);
-  }
-  if (!s.ok()) return badFile(table.shown(), s);
-
-  tpstool::RecordSpool spool(def.record_size);
-  if (!spool.ready()) {
-    std::cerr << "tpstool: " << spool.error() << "; nothing was imported\n";
-    return kRefused;
-  }
-  if (!readImport(def, spool)) return kRefused;
-
-  def.create = true;  // a table named with --like is made now, once its input is known good
   std::vector<unsigned char> buffer(def.record_size);
   store::File f(def, buffer.data());
   useTable(table, f);
-  if (!(s = f.open()).ok()) return badFile(table.shown(), s);
+  if (!(s = f.open()).ok()) return badFile(shown, s);
   std::unique_ptr<store::Transaction> t;
-  if (!(s = store::Transaction::begin({&f}, kImportWait, t)).ok()) return badFile(table.shown(), s);
+  if (!(s = store::Transaction::begin({&f}, kImportWait, t)).ok()) return badFile(shown, s);
   if (!spool.rewind()) {
     std::cerr << "tpstool: " << spool.error() << "; nothing was imported\n";
     return kRefused;  // the transaction rolls back
@@ -329,6 +295,79 @@ int import(const Table& table, const Table* like) {
   }
   std::cout << "imported " << spool.count() << " records into " << shown << "\n";
   return kOk;
+}
+
+// Takes away the table that an import made and left without records (a file, or a server
+// table with its sequence and description); a table that holds records is kept.
+void removeMadeTable(const Table& table) {
+  store::Status s;
+  if (table.server) {
+    store::PgConnection c(table.data_set);
+    s = c.dropTableIfEmpty(table.name);
+  } else {
+    store::TableDef def;
+    long long records = 0;
+    s = store::scanRecords(table.name, def, [&](const unsigned char*) {
+      ++records;
+      return false;
+    });
+    std::error_code error;
+    if (s.ok() && records == 0 && !std::filesystem::remove(table.name, error) && error)
+      s = store::Status::fileSystem(error.value(), "cannot remove " + table.name);
+  }
+  if (!s.ok())
+    std::cerr << "tpstool: " << table.shown()
+              << " was made for the import and is left empty: " << s.text << "\n";
+}
+
+int import(const Table& table, const Table* like) {
+  const std::string& path = table.name;
+  const std::string shown = table.shown();
+  store::Status s;
+  if (!table.server) {
+    bool empty = false;
+    if (!(s = store::isEmptyFile(path, empty)).ok()) return badFile(table.shown(), s);
+    if (empty) {
+      std::cerr << "tpstool: " << path << ": " << kEmptyFile << "; nothing was imported\n";
+      return kBadFile;
+    }
+  }
+  store::TableDef def;
+  s = layoutOf(table, def);
+  bool missing = false;  // the table is made with the layout of `like`
+  if (like) {
+    // The layout to make the table with, or to find in it when it exists.
+    store::TableDef source;
+    store::Status ls = layoutOf(*like, source);
+    if (!ls.ok()) return badFile(like->name, ls);
+    if (s.code == store::FileNotFound) {
+      def = source;
+      s = {};
+      missing = true;
+    } else if (s.ok() && def.layoutText() != source.layoutText()) {
+      s = store::Status::error(store::InvalidDeclaration,
+                               "its layout differs from that of " + like->name);
+    }
+    if (s.ok() && table.server && def.label != table.name)
+      s = store::Status::error(store::InvalidDeclaration,
+                               "a server table is named by its label: server:" + def.label);
+  }
+  if (!s.ok()) return badFile(table.shown(), s);
+
+  tpstool::RecordSpool spool(def.record_size);
+  if (!spool.ready()) {
+    std::cerr << "tpstool: " << spool.error() << "; nothing was imported\n";
+    return kRefused;
+  }
+  if (!readImport(def, spool)) return kRefused;
+
+  def.create = true;  // a table named with --like is made now, once its input is known good
+  const bool making = like && missing;
+  const int code = writeImport(table, def, spool);
+  // A table made for an import that wrote nothing is taken away again; one whose import may
+  // have been done (an unknown outcome) stays for the user to check.
+  if (making && code != kOk && code != kUnknownOutcome) removeMadeTable(table);
+  return code;
 }
 
 int check(const Table& table) {

@@ -781,3 +781,42 @@ TEST_F(StoreTpstoolServer, ALostConnectionDuringAnImportIsTheServersFault) {
   ASSERT_TRUE(serverExec("DROP TRIGGER lose ON " + table("PRODUCTOS"), &error)) << error;
   EXPECT_EQ(onServer({"dump", "server:PRODUCTOS"}).out, kProductsCsv);
 }
+
+// An import with --like that is refused takes away the table it made for it.
+TEST(StoreTpstool, ARefusedImportLeavesNoTableItMade) {
+  TempDir dir;
+  makeProducts(dir.path());
+  std::filesystem::create_directory("nuevo");
+  const std::string duplicates =
+      "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n"
+      "7,,nuevo,,0,0,0\n7,,otro,,0,0,0\n";
+  ToolRun r = tpstool({"import", "nuevo/PRODUCTO.TPS", "--like", "PRODUCTO.TPS"}, duplicates);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_FALSE(std::filesystem::exists("nuevo/PRODUCTO.TPS")) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty("nuevo"));
+}
+
+TEST_F(StoreTpstoolServer, ARefusedImportLeavesNoServerTableItMade) {
+  TempDir dir;
+  makeProducts(dir.path());
+  const std::string duplicates =
+      "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n"
+      "7,,nuevo,,0,0,0\n7,,otro,,0,0,0\n";
+  ToolRun r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, duplicates);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  std::vector<std::string> rows;
+  std::string error;
+  ASSERT_TRUE(
+      serverExec("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                 "c.relnamespace WHERE n.nspname = '" +
+                     schema_ + "' AND c.relname LIKE 'PRODUCTOS%'",
+                 &error, &rows))
+      << error;
+  EXPECT_EQ(rows, std::vector<std::string>{"0"}) << "the table, its sequence or its indexes";
+  r = onServer({"info", "server:PRODUCTOS"});
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  // Made again, it is made whole.
+  r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, kProductsCsv);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(onServer({"check", "server:PRODUCTOS"}).exit_code, 0);
+}
