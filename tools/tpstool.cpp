@@ -156,10 +156,21 @@ int info(const Table& table) {
   store::TableDef def;
   store::Status s = layoutOf(table, def);
   if (!s.ok()) return badFile(table.shown(), s);
-  std::vector<unsigned char> buffer(def.record_size);
-  store::File f(def, buffer.data());
-  useTable(table, f);
-  if (!(s = f.open()).ok()) return badFile(table.shown(), s);
+  long long records = 0;
+  if (table.server) {
+    std::vector<unsigned char> buffer(def.record_size);
+    store::File f(def, buffer.data());
+    useTable(table, f);
+    if (!(s = f.open()).ok()) return badFile(table.shown(), s);
+    records = f.records();
+  } else {
+    // Counted by reading, as dump does: a file the user may only read is enough.
+    s = store::scanRecords(path, def, [&](const unsigned char*) {
+      ++records;
+      return true;
+    });
+    if (!s.ok()) return badFile(table.shown(), s);
+  }
   std::cout << "table: " << def.label << "\n"
             << "prefix: " << def.prefix << "\n"
             << "record size: " << def.record_size << " bytes\n"
@@ -174,7 +185,7 @@ int info(const Table& table) {
   }
   std::cout << "keys:\n";
   for (const store::KeyDef& k : def.keys) std::cout << "  " << keyText(def, k) << "\n";
-  std::cout << "records: " << f.records() << "\n";
+  std::cout << "records: " << records << "\n";
   return kOk;
 }
 

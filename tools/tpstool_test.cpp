@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -819,4 +820,34 @@ TEST_F(StoreTpstoolServer, ARefusedImportLeavesNoServerTableItMade) {
   r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, kProductsCsv);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(onServer({"check", "server:PRODUCTOS"}).exit_code, 0);
+}
+
+// info, dump and check only read: a file the user may read but not write is enough for them.
+TEST(StoreTpstool, ReadingCommandsNeedNoWriteAccess) {
+  TempDir dir;
+  makeProducts(dir.path());
+  constexpr uid_t kOtherUser = 65534;  // "nobody": may read the file, not write it
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.file("PRODUCTO.TPS").c_str(), 0444), 0);
+  // As root, whose rights override every permission, the tool runs as another user.
+  const std::string as = geteuid() == 0
+                             ? "exec setpriv --reuid=" + std::to_string(kOtherUser) +
+                                   " --regid=" + std::to_string(kOtherUser) + " --clear-groups "
+                             : "";
+  struct Case {
+    const char* command;
+    const char* output;
+  } cases[] = {
+      {"info", "records: 3\n"},
+      {"dump", "Aceite de oliva"},
+      {"check", "sound, 3 records"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = tpstool({c.command, "PRODUCTO.TPS"}, "", as);
+    EXPECT_EQ(r.exit_code, 0) << c.command << ": " << r.err;
+    EXPECT_NE(r.out.find(c.output), std::string::npos) << c.command << ": " << r.out << r.err;
+  }
+  // And the tool could not have written it.
+  ToolRun r = tpstool({"import", "PRODUCTO.TPS"}, kProductsCsv, as);
+  EXPECT_EQ(r.exit_code, 3) << r.err;
 }
