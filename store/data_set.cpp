@@ -112,8 +112,10 @@ Status DataSet::parse(std::string_view text, DataSet& out) {
     previous = key;
     if (key == kSchemaWord) {
       if (!soundSchema(value))
-        return Status::error(InvalidDeclaration, "the schema \"" + std::string(value) +
-                                                     "\" is not a name of letters, digits and _");
+        return Status::error(InvalidDeclaration,
+                             "the schema (at character " +
+                                 std::to_string(vstart + 1 + (t.data() - text.data())) +
+                                 ") is not a name of letters, digits and _");
       // The server reads a name as lower case unless it is quoted: Tienda is tienda.
       std::string schema(value);
       for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

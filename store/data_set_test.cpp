@@ -151,6 +151,7 @@ TEST(StoreDataSet, AFaultyConnectionStringNeverShowsItsPassword) {
       {"host=db password='hunter2 hunter3' dbname='tienda", "value of dbname"},
       {"password=hunter2 hunter3='x", "character 26"},
       {"password=hunter2 hunter3='x y", "not a known key"},
+      {"host=db schema= password=hunter2", "character 17"},
   };
   const auto leaks = [](const std::string& text) {
     return text.find("hunter") != std::string::npos;
