@@ -230,12 +230,11 @@ class PgQuery : public Query {
 
   // `outside` tells whether the statement was sent outside a transaction.
   Status runOnce(bool& outside) {
-    Status s = c_.connect();
-    if (!s.ok()) return s;
-    outside = PQtransactionStatus(c_.conn_) == PQTRANS_IDLE;
     // Prepared on this connection (again, after the connection was made anew).
     std::string name;
-    if (!(s = c_.statement(sql_, name)).ok()) return s;
+    Status s = c_.prepared(sql_, name);
+    if (!s.ok()) return s;
+    outside = PQtransactionStatus(c_.conn_) == PQTRANS_IDLE;
     const int n = static_cast<int>(values_.size());
     std::vector<const char*> values(n);
     std::vector<int> lengths(n), formats(n, kBinary);
@@ -564,11 +563,22 @@ Status PgConnection::statement(const std::string& sql, std::string& name) {
   return {};
 }
 
-Status PgConnection::prepare(const std::string& sql, std::unique_ptr<Query>& out) {
+Status PgConnection::prepared(const std::string& sql, std::string& name) {
   Status s = connect();
   if (!s.ok()) return s;
+  const bool outside = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+  s = statement(sql, name);
+  // Preparing does nothing to the data: outside a transaction, it is done again on a new
+  // connection when the connection went meanwhile.
+  if (s.ok() || !outside || PQstatus(conn_) != CONNECTION_BAD) return s;
+  if (!(s = connect()).ok()) return s;
+  return statement(sql, name);
+}
+
+Status PgConnection::prepare(const std::string& sql, std::unique_ptr<Query>& out) {
   std::string name;
-  if (!(s = statement(sql, name)).ok()) return s;  // a fault in the SQL shows here
+  Status s = prepared(sql, name);
+  if (!s.ok()) return s;  // a fault in the SQL shows here
   out = std::make_unique<PgQuery>(*this, sql, isWrite(sql));
   return {};
 }

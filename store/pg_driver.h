@@ -98,6 +98,9 @@ class PgConnection : public Connection {
   Status inUnit(const std::string& body);
   // The name of `sql` prepared on the current connection, preparing it when it is not yet.
   Status statement(const std::string& sql, std::string& name);
+  // The same, connecting first, and once more on a new connection when the connection went
+  // while preparing outside a transaction.
+  Status prepared(const std::string& sql, std::string& name);
 
   DataSet ds_;
   PGconn* conn_ = nullptr;

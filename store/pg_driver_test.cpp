@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/check.h"
@@ -347,4 +348,72 @@ TEST_F(PgDriverTest, AReadOfAWholeTableIsOneSnapshot) {
   }));
   EXPECT_EQ(seen, records) << "the other station's transaction was read in part";
   EXPECT_EQ(def.label, "ARTICULO");
+}
+
+// The connection is lost while a statement outside a transaction waits for the server (here for
+// a table another station holds): a read is run again on a new connection and succeeds; a write
+// is not (it might have been done) and says that its outcome is unknown.
+TEST_F(PgDriverTest, AStatementWhoseConnectionIsLostWhileItRuns) {
+  useServer("tienda", "application_name=" + appName());
+  Articulo a = blank<Articulo>();
+  File f(articuloDef(), &a);
+  ASSERT_OK(f.open());
+  a.IDARTICULO = 1;
+  ASSERT_OK(f.add());
+  ASSERT_OK(f.fetch(0));  // both statements are prepared: what waits below is their run
+  struct Case {
+    const char* what;
+    std::function<Status()> statement;
+    bool ok;
+  } cases[] = {
+      {"a read",
+       [&] {
+         a.IDARTICULO = 1;
+         return f.fetch(0);
+       },
+       true},
+      {"a write",
+       [&] {
+         ++a.IDARTICULO;
+         return f.add();
+       },
+       false},
+  };
+  const std::string waiting = "FROM pg_stat_activity WHERE application_name = '" + appName() +
+                              "' AND wait_event_type = 'Lock'";
+  for (const Case& c : cases) {
+    // Run once as it is, so that it is prepared on the connection: what waits below is its run.
+    ASSERT_OK(c.statement()) << c.what;
+    // Another station holds the table; the session of the statement that waits for it is ended,
+    // and then the table is let go.
+    PGconn* holder = PQconnectdb(conninfo_.c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
+    PQclear(PQexec(holder, "BEGIN; LOCK TABLE tienda.\"ARTICULO\" IN ACCESS EXCLUSIVE MODE"));
+    std::thread ender([&] {
+      std::vector<std::string> pids;
+      for (int tries = 0; tries < 500 && pids.empty(); ++tries) {
+        usleep(10000);
+        pids = rows("SELECT pid " + waiting);
+      }
+      if (pids.empty()) return;  // then the statement failed on its own, and says so
+      const std::string pid = pids[0];
+      exec("SELECT pg_terminate_backend(" + pid + ")");
+      for (int tries = 0; tries < 500 && rows("SELECT count(*) FROM pg_stat_activity WHERE pid = " +
+                                              pid) != std::vector<std::string>{"0"};
+           ++tries)
+        usleep(10000);
+      PQclear(PQexec(holder, "COMMIT"));  // a new session may be waiting meanwhile
+    });
+    const Status s = c.statement();
+    ender.join();
+    PQfinish(holder);
+    EXPECT_EQ(s.ok(), c.ok) << c.what << ": " << s.text << " / " << s.store_text;
+    if (!c.ok) {
+      EXPECT_TRUE(s.outcome_unknown) << c.what;
+      EXPECT_NE(s.store_text.find("check the table before trying again"), std::string::npos)
+          << s.store_text;
+    }
+  }
+  // The write that waited was not done, nor run again.
+  EXPECT_EQ(rows("SELECT count(*) FROM tienda.\"ARTICULO\""), std::vector<std::string>{"2"});
 }
