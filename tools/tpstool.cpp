@@ -337,7 +337,7 @@ int import(const Table& table, const Table* like) {
   store::Status s;
   if (!table.server) {
     bool empty = false;
-    if (!(s = store::isEmptyFile(path, empty)).ok()) return badFile(table.shown(), s);
+    if (!(s = store::isEmptyFile(path, empty)).ok()) return badFile(shown, s);
     if (empty) {
       std::cerr << "tpstool: " << path << ": " << kEmptyFile << "; nothing was imported\n";
       return kBadFile;
@@ -350,7 +350,7 @@ int import(const Table& table, const Table* like) {
     // The layout to make the table with, or to find in it when it exists.
     store::TableDef source;
     store::Status ls = layoutOf(*like, source);
-    if (!ls.ok()) return badFile(like->name, ls);
+    if (!ls.ok()) return badFile(like->shown(), ls);
     if (s.code == store::FileNotFound) {
       def = source;
       s = {};
@@ -363,7 +363,7 @@ int import(const Table& table, const Table* like) {
       s = store::Status::error(store::InvalidDeclaration,
                                "a server table is named by its label: server:" + def.label);
   }
-  if (!s.ok()) return badFile(table.shown(), s);
+  if (!s.ok()) return badFile(shown, s);
 
   tpstool::RecordSpool spool(def.record_size);
   if (!spool.ready()) {
@@ -373,11 +373,10 @@ int import(const Table& table, const Table* like) {
   if (!readImport(def, spool)) return kRefused;
 
   def.create = true;  // a table named with --like is made now, once its input is known good
-  const bool making = like && missing;
   const int code = writeImport(table, def, spool);
   // A table made for an import that wrote nothing is taken away again; one whose import may
   // have been done (an unknown outcome) stays for the user to check.
-  if (making && code != kOk && code != kUnknownOutcome) removeMadeTable(table);
+  if (missing && code != kOk && code != kUnknownOutcome) removeMadeTable(table);
   return code;
 }
 
