@@ -8,6 +8,7 @@
 #include "store/key_encoding.h"
 #include "store/layout.h"
 #include "store/pg_driver.h"
+#include "store/record_scan.h"
 #include "store/sqlite_util.h"
 
 namespace store {
@@ -44,6 +45,68 @@ void checkRecord(const TableDef& def, long long id, std::string record,
     if (!agrees)
       report.problems.push_back("record " + std::to_string(id) + ": the key " + def.keys[i].name +
                                 " does not agree with the record");
+  }
+}
+
+// Every key of the server table `label` against its index: there, usable, on the key's values,
+// refusing duplicates exactly when the key is unique; and a unique key holding each value once.
+void checkServerKeys(PgConnection& c, const std::string& label, const TableDef& def,
+                     CheckReport& report) {
+  // One line per index of the table: "NAME UNIQUE USABLE DEFINITION".
+  std::vector<std::string> indexes;
+  Status s = c.exec(
+      "SELECT c.relname || ' ' || i.indisunique::pg_catalog.text || ' ' ||"
+      " (i.indisvalid AND i.indisready)::pg_catalog.text || ' ' ||"
+      " pg_catalog.pg_get_indexdef(i.indexrelid) FROM pg_catalog.pg_index i"
+      " JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = " +
+          c.literal(c.qualified(label)) + "::pg_catalog.regclass",
+      &indexes);
+  if (!s.ok()) {
+    report.problems.push_back("the indexes of the keys cannot be read: " + s.store_text);
+    return;
+  }
+  for (size_t i = 0; i < def.keys.size(); ++i) {
+    const KeyDef& key = def.keys[i];
+    const std::string name = PgConnection::indexName(label, i);
+    const std::string column = "k" + std::to_string(i);
+    const std::string* line = nullptr;
+    for (const std::string& l : indexes)
+      if (l.rfind(name + " ", 0) == 0) line = &l;
+    if (!line) {
+      report.problems.push_back("the key " + key.name + " has no index (" + name +
+                                "): its order and its uniqueness are not kept");
+      continue;
+    }
+    const std::string rest = line->substr(name.size() + 1);
+    const size_t first = rest.find(' ');
+    const size_t second = rest.find(' ', first + 1);
+    const bool unique = rest.substr(0, first) == "true";
+    const bool usable = rest.substr(first + 1, second - first - 1) == "true";
+    const std::string definition = second == std::string::npos ? "" : rest.substr(second);
+    const std::string columns = key.dup ? "(" + column + ", seq)" : "(" + column + ")";
+    if (unique == key.dup)
+      report.problems.push_back(
+          "the index of the key " + key.name +
+          (key.dup ? " refuses duplicates the key allows" : " does not refuse duplicates"));
+    if (!usable) report.problems.push_back("the index of the key " + key.name + " is not usable");
+    if (definition.find(" USING btree " + columns) == std::string::npos)
+      report.problems.push_back("the index of the key " + key.name + " is not on its values");
+  }
+  for (size_t i = 0; i < def.keys.size(); ++i) {
+    if (def.keys[i].dup) continue;
+    const std::string column = "k" + std::to_string(i);
+    std::vector<std::string> repeated;
+    s = c.exec("SELECT pg_catalog.count(*) FROM (SELECT 1 FROM " + c.qualified(label) + " WHERE " +
+                   column + " IS NOT NULL GROUP BY " + column +
+                   " HAVING pg_catalog.count(*) > 1) AS repeated",
+               &repeated);
+    if (!s.ok())
+      report.problems.push_back("the values of the key " + def.keys[i].name +
+                                " cannot be read: " + s.store_text);
+    else if (repeated.empty() || repeated[0] != "0")
+      report.problems.push_back("the unique key " + def.keys[i].name +
+                                " holds the same value in several records (" +
+                                (repeated.empty() ? "?" : repeated[0]) + " such values)");
   }
 }
 
@@ -109,7 +172,6 @@ Status checkFile(const std::string& path, CheckReport& report) {
 }
 
 Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport& report) {
-  constexpr int kBatch = 10000;
   report = CheckReport();
   PgConnection c(ds);
   Status s = c.readLayout(label, report.def);
@@ -132,7 +194,7 @@ Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport
   long long after = 0;
   for (;;) {
     q->bindInt64(1, after);
-    q->bindInt64(2, kBatch);
+    q->bindInt64(2, kServerScanBatch);
     int rows = 0;
     bool row = false;
     while ((s = q->step(row)).ok() && row) {
@@ -162,14 +224,14 @@ Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport
       report.problems.push_back("reading the records failed: " + s.store_text);
       return {};
     }
-    if (rows < kBatch) break;
+    if (rows < kServerScanBatch) break;
   }
   // The next id the sequence gives must be above every id in the table.
   std::vector<std::string> high;
   if (!(s = c.exec("SELECT (SELECT coalesce(max(id), 0) FROM " + c.qualified(label) +
                        ") <= (SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 END"
                        " FROM " +
-                       c.qualified(label + "_id") + ")",
+                       c.qualified(PgConnection::sequenceName(label)) + ")",
                    &high))
            .ok())
     report.problems.push_back("the id sequence cannot be read: " + s.store_text);
@@ -177,6 +239,7 @@ Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport
     report.problems.push_back(
         "the id sequence is behind the records: a new record would get a "
         "taken id");
+  checkServerKeys(c, label, def, report);
   return {};
 }
 

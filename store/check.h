@@ -25,7 +25,9 @@ struct CheckReport {
 Status checkFile(const std::string& path, CheckReport& report);
 // The same for the table `label` of a server data set: every record against its declaration and
 // its stored keys, record ids against their sequence (a new record must never get an id that is
-// taken). The server keeps its own pages and indexes sound.
+// taken), every key against its index (there, usable, on the key's values, unique exactly when
+// the key is) and every unique key against duplicate values. The server keeps its own pages and
+// indexes sound.
 Status checkServerTable(const DataSet& ds, const std::string& label, CheckReport& report);
 
 }  // namespace store

@@ -1,5 +1,7 @@
 #include "store/data_set.h"
 
+#include <libpq-fe.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
@@ -10,6 +12,8 @@ namespace {
 
 constexpr std::string_view kSchemaWord = "schema";
 constexpr std::string_view kFilesWord = "files";
+constexpr const char* kSystemSchemaPrefix = "pg_";
+constexpr const char* kInformationSchema = "information_schema";
 
 std::mutex g_mu;
 bool g_outright = false;
@@ -31,6 +35,36 @@ bool soundSchema(std::string_view s) {
   return true;
 }
 
+constexpr const char* kNotWords = "the data set's connection string is not key=value words";
+
+// Whether `key` is a word of connection strings (libpq's or the store's): only those are named in
+// a message, since a word of any other text may be a piece of a password.
+bool knownKey(std::string_view key) {
+  if (key == kSchemaWord) return true;
+  PQconninfoOption* options = PQconndefaults();
+  bool known = false;
+  for (PQconninfoOption* o = options; o && o->keyword; ++o)
+    if (key == o->keyword) known = true;
+  PQconninfoFree(options);
+  return known;
+}
+
+// The key `key` for a message: its name when it is a known word.
+std::string keyName(std::string_view key) {
+  return knownKey(key) ? std::string(key) : std::string("a word that is not a known key");
+}
+
+// Where a fault lies, after the key `key` ("" when it is the first word).
+std::string after(std::string_view key) {
+  return key.empty() ? std::string() : " (after the value of " + keyName(key) + ")";
+}
+
+// Whether `schema` (lower case) is one of the server's own: its catalogs (pg_...) and the
+// information schema.
+bool systemSchema(const std::string& schema) {
+  return schema.rfind(kSystemSchemaPrefix, 0) == 0 || schema == kInformationSchema;
+}
+
 }  // namespace
 
 Status DataSet::parse(std::string_view text, DataSet& out) {
@@ -42,7 +76,10 @@ Status DataSet::parse(std::string_view text, DataSet& out) {
   if (t.empty() || t == kFilesWord) return {};
   // key=value words separated by blanks; a value may be quoted with single quotes. The schema
   // word is the store's and is taken out; the rest goes to libpq as it stands.
+  // A fault is told by its place and the key before it, never by the text itself: a value (the
+  // password above all) must not appear in a message.
   std::string conninfo;
+  std::string_view previous;  // the key of the word before, for the message
   size_t i = 0;
   while (i < t.size()) {
     while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
@@ -53,8 +90,9 @@ Status DataSet::parse(std::string_view text, DataSet& out) {
     while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
     if (i >= t.size() || t[i] != '=' || key.empty())
       return Status::error(InvalidDeclaration,
-                           "the data set \"" + std::string(text) +
-                               "\" is not a connection string of key=value words");
+                           std::string(kNotWords) + ": the word at character " +
+                               std::to_string(start + 1 + (t.data() - text.data())) +
+                               " has no '='" + after(previous));
     ++i;
     while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
     const size_t vstart = i;
@@ -63,17 +101,30 @@ Status DataSet::parse(std::string_view text, DataSet& out) {
       while (i < t.size() && t[i] != '\'') i += (t[i] == '\\' && i + 1 < t.size()) ? 2 : 1;
       if (i >= t.size())
         return Status::error(InvalidDeclaration,
-                             "the data set \"" + std::string(text) + "\" has an unclosed quote");
+                             "the data set's connection string has a quote opened at character " +
+                                 std::to_string(vstart + 1 + (t.data() - text.data())) +
+                                 " and never closed, in the value of " + keyName(key));
       ++i;
     } else {
       while (i < t.size() && !std::isspace(static_cast<unsigned char>(t[i]))) ++i;
     }
     const std::string_view value = t.substr(vstart, i - vstart);
+    previous = key;
     if (key == kSchemaWord) {
       if (!soundSchema(value))
-        return Status::error(InvalidDeclaration, "the schema \"" + std::string(value) +
-                                                     "\" is not a name of letters, digits and _");
-      out.schema = std::string(value);
+        return Status::error(InvalidDeclaration,
+                             "the schema (at character " +
+                                 std::to_string(vstart + 1 + (t.data() - text.data())) +
+                                 ") is not a name of letters, digits and _");
+      // The server reads a name as lower case unless it is quoted: Tienda is tienda.
+      std::string schema(value);
+      for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (systemSchema(schema))
+        return Status::error(InvalidDeclaration,
+                             "the schema " + schema + " is the server's own, not a data set's");
+      if (schema != value)
+        out.note = "the schema " + std::string(value) + " is the server's " + schema;
+      out.schema = schema;
     } else {
       if (!conninfo.empty()) conninfo += ' ';
       conninfo += std::string(key) + "=" + std::string(value);

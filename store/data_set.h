@@ -5,7 +5,9 @@
 // A server data set is written as a libpq connection string of key=value words, with the
 // store's own word `schema=NAME` (default "public") naming the data set's schema, e.g.
 //   host=/run/postgresql dbname=tienda schema=quillet
-// The text "files" (or an empty text) names the table files.
+// The schema's name is read as the server reads a name that is not quoted (Tienda is tienda);
+// the server's own schemas (pg_catalog, information_schema, ...) are refused. The text "files"
+// (or an empty text) names the table files.
 //
 // The choice is per process and made once at start, before any table opens: the environment
 // variable TPS_STORE when it is set, else the program's INI file (its [Store] entry Server=,
@@ -31,6 +33,7 @@ struct DataSet {
   std::string schema = "public";  // Server: the data set's schema
   std::string text;               // the data set as it was written
   std::string fault;              // why TPS_STORE is not a data set; every open reports it
+  std::string note;  // Server: how the schema's name as written was read ("" when as written)
 
   bool isServer() const { return kind == Kind::Server; }
   // Reads a data set's text. InvalidDeclaration naming the fault when it is not one.

@@ -57,6 +57,11 @@ TEST(StoreDataSet, TextsNameFilesOrAServer) {
        "host=db dbname=tienda user=caja", "quillet"},
       {"dbname = tienda password='a b\\'c'", true, DataSet::Kind::Server,
        "dbname=tienda password='a b\\'c'", "public"},
+      {"host=db schema=Tienda", true, DataSet::Kind::Server, "host=db", "tienda"},
+      {"host=db schema=information_schema", false, DataSet::Kind::Files, "", ""},
+      {"host=db schema=INFORMATION_SCHEMA", false, DataSet::Kind::Files, "", ""},
+      {"host=db schema=pg_catalog", false, DataSet::Kind::Files, "", ""},
+      {"host=db schema=Pg_Toast", false, DataSet::Kind::Files, "", ""},
       {"host=db schema=1bad", false, DataSet::Kind::Files, "", ""},
       {"host=db schema=\"x\"", false, DataSet::Kind::Files, "", ""},
       {"just some words", false, DataSet::Kind::Files, "", ""},
@@ -128,4 +133,46 @@ TEST(StoreDataSet, AServerThatCannotBeReachedFailsTheOpenWithItsReason) {
   File f(articuloDef(), &a);
   Status s = f.open();
   EXPECT_NE(s.store_text.find("/nonexistent/socket/dir"), std::string::npos) << s.store_text;
+}
+
+// A connection string that is not one is refused by the fault and its place, and no message
+// repeats the password (nor any piece of it), whether the text came from the INI file or from
+// TPS_STORE and whichever open reports it.
+TEST(StoreDataSet, AFaultyConnectionStringNeverShowsItsPassword) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    const char* place;  // what the message must say of where the fault is
+  } cases[] = {
+      {"host=db password=hunter2 stray dbname=tienda", "character 26"},
+      {"host=db password=hunter2 hunter3", "character 26"},
+      {"password=hunter2 user=caja 'hunter3", "character 28"},
+      {"host=db password='hunter2 hunter3", "character 18"},
+      {"host=db password='hunter2 hunter3' dbname='tienda", "value of dbname"},
+      {"password=hunter2 hunter3='x", "character 26"},
+      {"password=hunter2 hunter3='x y", "not a known key"},
+      {"host=db schema= password=hunter2", "character 17"},
+  };
+  const auto leaks = [](const std::string& text) {
+    return text.find("hunter") != std::string::npos;
+  };
+  for (const Case& c : cases) {
+    DataSet ds;
+    Status s = DataSet::parse(c.text, ds);
+    ASSERT_FALSE(s.ok()) << c.text;
+    EXPECT_FALSE(leaks(s.text)) << c.text << " -> " << s.text;
+    EXPECT_NE(s.text.find(c.place), std::string::npos) << c.text << " -> " << s.text;
+    for (bool from_variable : {false, true}) {
+      DataSetVariable variable(from_variable ? c.text : nullptr);
+      std::string fault;
+      EXPECT_EQ(configureDataSet(from_variable ? "" : c.text, fault), from_variable);
+      EXPECT_FALSE(leaks(fault)) << c.text << " -> " << fault;
+      Articulo a{};
+      File f(articuloDef(), &a);
+      s = f.open();
+      EXPECT_EQ(s.code, DriverError) << c.text;
+      EXPECT_FALSE(leaks(s.text) || leaks(s.store_text))
+          << c.text << " -> " << s.text << " / " << s.store_text;
+    }
+  }
 }

@@ -1,10 +1,13 @@
 #include "store/pg_driver.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "store/layout.h"
 
@@ -17,6 +20,19 @@ constexpr const char* kWriteSavepoint = "tps_write";
 constexpr const char* kUnitSavepoint = "tps_unit";
 constexpr int kDefaultConnectTimeoutSeconds = 5;
 constexpr int kBinary = 1;
+// How long the outcome of a commit whose reply was lost is waited for, and how often asked.
+constexpr std::chrono::seconds kOutcomeWait{10};
+constexpr std::chrono::milliseconds kOutcomePoll{50};
+constexpr const char* kReplyLost =
+    "the connection to the data set's server was lost before its reply";
+constexpr const char* kOutcomeUnknown =
+    "the outcome is unknown: check the table before trying again";
+// The longest name the server keeps whole (its NAMEDATALEN less one); a longer one is cut.
+constexpr size_t kServerNameLimit = 63;
+constexpr const char* kSequenceSuffix = "_id";
+constexpr const char* kIndexSuffix = "_k";
+// The schema of the server's own functions and types.
+constexpr const char* kCatalog = "pg_catalog";
 
 // SQLSTATE codes the store tells apart.
 constexpr const char* kUniqueViolation = "23505";
@@ -52,15 +68,6 @@ std::string quoted(const std::string& name) {
     q += c;
   }
   return q + "\"";
-}
-
-std::string literal(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) {
-    if (c == '\'') q += '\'';
-    q += c;
-  }
-  return q + "'";
 }
 
 // The date fields of a table as the server's description keeps them: their numbers, "2,5".
@@ -112,6 +119,15 @@ long long bigEndian64(const char* p) {
   return static_cast<long long>(v);
 }
 
+// A write or commit whose reply was lost with the connection (`reason`, libpq's words) and whose
+// outcome cannot be learnt.
+Status outcomeUnknown(const std::string& reason) {
+  Status s = Status::error(DriverError, std::string(kReplyLost) + "; " + kOutcomeUnknown);
+  s.store_text = (reason.empty() ? std::string(kReplyLost) : reason) + "; " + kOutcomeUnknown;
+  s.outcome_unknown = true;
+  return s;
+}
+
 }  // namespace
 
 Status pgStatus(PGconn* conn, const PGresult* res, const std::string& what) {
@@ -125,8 +141,8 @@ Status pgStatus(PGconn* conn, const PGresult* res, const std::string& what) {
     s = Status::error(DuplicateKey, what);
     // The key's index is named TABLE_kN.
     const std::string index = res ? trimmed(PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME)) : "";
-    const size_t at = index.rfind("_k");
-    if (at != std::string::npos) s.key = std::atoi(index.c_str() + at + 2);
+    const size_t at = index.rfind(kIndexSuffix);
+    if (at != std::string::npos) s.key = std::atoi(index.c_str() + at + std::strlen(kIndexSuffix));
   } else if (code == kLockNotAvailable || code == kDeadlock || code == kSerialization ||
              code == kQueryCanceled) {
     s = Status::error(RecordHeld, what);
@@ -202,12 +218,23 @@ class PgQuery : public Query {
     return values_[index - 1];
   }
 
+  // A read outside a transaction that failed because the connection was gone is run once more,
+  // on a new connection; a write is not (it may have been done), nor a statement of a transaction
+  // (the transaction went with the connection).
   Status run() {
-    Status s = c_.connect();
-    if (!s.ok()) return s;
+    bool outside = false;
+    Status s = runOnce(outside);
+    if (s.ok() || write_ || !outside || PQstatus(c_.conn_) != CONNECTION_BAD) return s;
+    return runOnce(outside);
+  }
+
+  // `outside` tells whether the statement was sent outside a transaction.
+  Status runOnce(bool& outside) {
     // Prepared on this connection (again, after the connection was made anew).
     std::string name;
-    if (!(s = c_.statement(sql_, name)).ok()) return s;
+    Status s = c_.prepared(sql_, name);
+    if (!s.ok()) return s;
+    outside = PQtransactionStatus(c_.conn_) == PQTRANS_IDLE;
     const int n = static_cast<int>(values_.size());
     std::vector<const char*> values(n);
     std::vector<int> lengths(n), formats(n, kBinary);
@@ -224,6 +251,8 @@ class PgQuery : public Query {
     const ExecStatusType t = PQresultStatus(res_);
     if (res_ && (t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK)) return {};
     s = pgStatus(c_.conn_, res_);
+    // A write of its own (committed by itself) whose reply was lost may have been done.
+    if (write_ && outside && PQstatus(c_.conn_) == CONNECTION_BAD) s = outcomeUnknown(s.store_text);
     PQclear(res_);
     res_ = nullptr;
     return s;
@@ -305,6 +334,27 @@ PgConnection::~PgConnection() {
   if (conn_ && getpid() == pid_) PQfinish(conn_);
 }
 
+std::string PgConnection::sequenceName(const std::string& label) { return label + kSequenceSuffix; }
+
+std::string PgConnection::indexName(const std::string& label, size_t key) {
+  return label + kIndexSuffix + std::to_string(key);
+}
+
+std::string PgConnection::nameFault(const TableDef& def) {
+  size_t longest = sequenceName(def.label).size();
+  if (!def.keys.empty())
+    longest = std::max(longest, indexName(def.label, def.keys.size() - 1).size());
+  if (longest <= kServerNameLimit) return {};
+  return "the label " + def.label + " is too long for a server table: with its " +
+         std::to_string(def.keys.size()) + " keys it may have at most " +
+         std::to_string(def.label.size() - (longest - kServerNameLimit)) + " characters";
+}
+
+std::string PgConnection::advisoryLock(const std::string& name) const {
+  return "SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext(" + literal(name) +
+         "::pg_catalog.text)::pg_catalog.int8)";
+}
+
 std::string PgConnection::qualified(const std::string& name) const {
   return quoted(ds_.schema) + "." + quoted(name);
 }
@@ -331,9 +381,17 @@ Status PgConnection::inUnit(const std::string& body) {
   return s;
 }
 
+bool PgConnection::endedByServer() const {
+  // An idle connection is sent nothing unless the server ends it (restarted, or the session
+  // was terminated): then its socket has the server's last words or its end to read.
+  if (PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
+  pollfd p{.fd = PQsocket(conn_), .events = POLLIN, .revents = 0};
+  return p.fd >= 0 && poll(&p, 1, 0) > 0;
+}
+
 Status PgConnection::connect() {
   if (conn_) {
-    if (PQstatus(conn_) == CONNECTION_OK) return {};
+    if (PQstatus(conn_) == CONNECTION_OK && (in_tx_ || !endedByServer())) return {};
     if (in_tx_) {
       // The transaction went with the connection: it must fail, never be taken as committed.
       Status s = Status::error(DriverError, "the connection to the data set's server was lost");
@@ -344,7 +402,7 @@ Status PgConnection::connect() {
     PQreset(conn_);
     prepared_.clear();
     busy_set_ = -1;
-    if (PQstatus(conn_) == CONNECTION_OK) return {};
+    if (PQstatus(conn_) == CONNECTION_OK) return setUpSession();
     Status s = Status::error(DriverError, "the data set's server cannot be reached");
     s.store_text = trimmed(PQerrorMessage(conn_));
     return s;
@@ -369,14 +427,38 @@ Status PgConnection::connect() {
       c, [](void*, const char*) {}, nullptr);
   conn_ = c;
   busy_set_ = -1;
-  return {};
+  return setUpSession();
+}
+
+Status PgConnection::setUpSession() {
+  // The system's own functions and operators come first, so that nothing another role made in
+  // the data set's schema (public, say) is ever taken for them; then the data set's tables.
+  // Text is read as the SQL standard says, whatever the database or the connection string set.
+  const std::string path = std::string(kCatalog) + ", " + quoted(ds_.schema);
+  const char* values[] = {path.c_str()};
+  Result r(PQexecParams(conn_,
+                        "SELECT pg_catalog.set_config('search_path', $1::pg_catalog.text, false),"
+                        " pg_catalog.set_config('standard_conforming_strings', 'on', false)",
+                        1, nullptr, values, nullptr, nullptr, 0));
+  if (r.ok()) return {};
+  Status s = pgStatus(conn_, r.r);
+  s.text = Status::error(DriverError, "the session on the data set's server cannot be set up").text;
+  return s;
+}
+
+std::string PgConnection::literal(const std::string& text) const {
+  // libpq knows how the server reads text on this connection; without one, nothing is quoted.
+  char* escaped = conn_ ? PQescapeLiteral(conn_, text.data(), text.size()) : nullptr;
+  if (!escaped) return "NULL";
+  std::string out(escaped);
+  PQfreemem(escaped);
+  return out;
 }
 
 Status PgConnection::ensureSchema() {
   if (schema_made_) return {};
-  Status s = inUnit("SELECT pg_advisory_xact_lock(hashtext(" + literal("tps:" + ds_.schema) +
-                    ")); CREATE SCHEMA IF NOT EXISTS " + quoted(ds_.schema) +
-                    "; CREATE TABLE IF NOT EXISTS " + qualified(kTablesTable) +
+  Status s = inUnit(advisoryLock("tps:" + ds_.schema) + "; CREATE SCHEMA IF NOT EXISTS " +
+                    quoted(ds_.schema) + "; CREATE TABLE IF NOT EXISTS " + qualified(kTablesTable) +
                     "(label text PRIMARY KEY, format text NOT NULL, prefix text NOT NULL,"
                     " layout text NOT NULL, dates text NOT NULL DEFAULT '')");
   schema_made_ = s.ok();
@@ -399,9 +481,42 @@ Status PgConnection::begin(std::chrono::milliseconds limit) {
   Status s = connect();
   if (!s.ok()) return s;
   setBusyTimeout(limit);
-  if (!(s = exec("BEGIN")).ok()) return s;
+  // The transaction's id, to learn its outcome when the reply to its COMMIT is lost.
+  std::vector<std::string> id;
+  if (!(s = exec("BEGIN; SELECT pg_catalog.txid_current()", &id)).ok()) {
+    if (inTransaction()) (void)exec("ROLLBACK");
+    return s;
+  }
+  tx_id_ = id.empty() ? std::string() : id[0];
   in_tx_ = true;
   return {};
+}
+
+Status PgConnection::outcomeOfLostCommit() {
+  const Status unknown = outcomeUnknown(trimmed(PQerrorMessage(conn_)));
+  PQreset(conn_);
+  prepared_.clear();
+  busy_set_ = -1;
+  if (PQstatus(conn_) != CONNECTION_OK || !setUpSession().ok() || tx_id_.empty()) return unknown;
+  // The server may still be ending the old session: its transaction is in progress until then.
+  const auto until = std::chrono::steady_clock::now() + kOutcomeWait;
+  const char* values[] = {tx_id_.c_str()};
+  for (;;) {
+    Result r(PQexecParams(conn_, "SELECT pg_catalog.txid_status($1::pg_catalog.int8)", 1, nullptr,
+                          values, nullptr, nullptr, 0));
+    if (!r.ok() || PQntuples(r.r) != 1 || PQgetisnull(r.r, 0, 0)) return unknown;
+    const std::string outcome = PQgetvalue(r.r, 0, 0);
+    if (outcome == "committed") return {};
+    if (outcome == "aborted") {
+      Status s = Status::error(DriverError, "the transaction was rolled back");
+      s.store_text =
+          "the connection to the data set's server was lost before the commit: the transaction "
+          "was rolled back";
+      return s;
+    }
+    if (std::chrono::steady_clock::now() >= until) return unknown;
+    std::this_thread::sleep_for(kOutcomePoll);
+  }
 }
 
 Status PgConnection::commit() {
@@ -419,6 +534,8 @@ Status PgConnection::commit() {
   }
   Status s = exec("COMMIT");
   in_tx_ = false;
+  // The reply was lost with the connection: the server may have committed all the same.
+  if (!s.ok() && PQstatus(conn_) == CONNECTION_BAD) return outcomeOfLostCommit();
   if (!s.ok()) {
     s.text += ": the transaction was rolled back";
     (void)rollback();
@@ -451,11 +568,22 @@ Status PgConnection::statement(const std::string& sql, std::string& name) {
   return {};
 }
 
-Status PgConnection::prepare(const std::string& sql, std::unique_ptr<Query>& out) {
+Status PgConnection::prepared(const std::string& sql, std::string& name) {
   Status s = connect();
   if (!s.ok()) return s;
+  const bool outside = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+  s = statement(sql, name);
+  // Preparing does nothing to the data: outside a transaction, it is done again on a new
+  // connection when the connection went meanwhile.
+  if (s.ok() || !outside || PQstatus(conn_) != CONNECTION_BAD) return s;
+  if (!(s = connect()).ok()) return s;
+  return statement(sql, name);
+}
+
+Status PgConnection::prepare(const std::string& sql, std::unique_ptr<Query>& out) {
   std::string name;
-  if (!(s = statement(sql, name)).ok()) return s;  // a fault in the SQL shows here
+  Status s = prepared(sql, name);
+  if (!s.ok()) return s;  // a fault in the SQL shows here
   out = std::make_unique<PgQuery>(*this, sql, isWrite(sql));
   return {};
 }
@@ -464,11 +592,35 @@ std::string PgConnection::insertSql(const TableRef& t, size_t n) const {
   // The id comes from the table's sequence: never given twice, whichever station asks.
   std::string sql = "INSERT INTO " + t.sql + "(id, seq, version, data";
   for (size_t i = 0; i < n; ++i) sql += ", k" + std::to_string(i);
-  sql += ") SELECT n, n, 1, ?1::bytea";
-  for (size_t i = 0; i < n; ++i) sql += ", ?" + std::to_string(i + 2) + "::bytea";
-  sql +=
-      " FROM (SELECT nextval(" + literal(qualified(t.id + "_id")) + ") AS n) AS fresh RETURNING id";
+  sql += ") SELECT n, n, 1, ?1::pg_catalog.bytea";
+  for (size_t i = 0; i < n; ++i) sql += ", ?" + std::to_string(i + 2) + "::pg_catalog.bytea";
+  sql += " FROM (SELECT pg_catalog.nextval(" + literal(qualified(sequenceName(t.id))) +
+         "::pg_catalog.regclass) AS n) AS fresh RETURNING id";
   return sql;
+}
+
+Status PgConnection::dropTableIfEmpty(const std::string& label) {
+  Status s = connect();
+  if (!s.ok()) return s;
+  if (inTransaction()) return Status::error(TransactionActive);
+  const std::string t = qualified(label);
+  // Under the lock that makes tables, so that no station makes or opens it meanwhile.
+  if (!(s = exec("BEGIN; " + advisoryLock("tps:" + ds_.schema + "." + label) + "; LOCK TABLE " + t +
+                 " IN ACCESS EXCLUSIVE MODE"))
+           .ok()) {
+    if (inTransaction()) (void)exec("ROLLBACK");
+    return s;
+  }
+  std::vector<std::string> any;
+  s = exec("SELECT pg_catalog.count(*) FROM (SELECT 1 FROM " + t + " LIMIT 1) AS one", &any);
+  if (s.ok() && any.size() == 1 && any[0] == "0")
+    s = exec("DROP TABLE " + t + "; DROP SEQUENCE IF EXISTS " + qualified(sequenceName(label)) +
+             "; DELETE FROM " + qualified(kTablesTable) + " WHERE label = " + literal(label));
+  if (!s.ok()) {
+    (void)exec("ROLLBACK");
+    return s;
+  }
+  return exec("COMMIT");
 }
 
 Status PgConnection::readLayout(const std::string& label, TableDef& out) {
@@ -494,7 +646,7 @@ Status PgConnection::readLayout(const std::string& label, TableDef& out) {
     return Status::error(InvalidDataFile, "the description of " + label + " is damaged");
   def.label = label;
   def.prefix = PQgetvalue(r.r, 0, 1);
-  if (!markDates(PQgetvalue(r.r, 0, 3), def))
+  if (!def.validate().empty() || !markDates(PQgetvalue(r.r, 0, 3), def))
     return Status::error(InvalidDataFile, "the description of " + label + " is damaged");
   out = def;
   return {};
@@ -502,6 +654,8 @@ Status PgConnection::readLayout(const std::string& label, TableDef& out) {
 
 Status PgConnection::openTable(const TableDef& def, const std::string&, bool create,
                                TableRef& out) {
+  if (const std::string fault = nameFault(def); !fault.empty())
+    return Status::error(InvalidDeclaration, fault);
   Status s = connect();
   if (!s.ok()) return s;
   TableDef stored;
@@ -511,9 +665,8 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
     if (!(s = ensureSchema()).ok()) return s;
     // Made under a lock of its own, so that two stations opening it first make it once.
     const std::string t = qualified(def.label);
-    std::string body = "SELECT pg_advisory_xact_lock(hashtext(" +
-                       literal("tps:" + ds_.schema + "." + def.label) + "));";
-    body += "CREATE SEQUENCE IF NOT EXISTS " + qualified(def.label + "_id") + ";";
+    std::string body = advisoryLock("tps:" + ds_.schema + "." + def.label) + ";";
+    body += "CREATE SEQUENCE IF NOT EXISTS " + qualified(sequenceName(def.label)) + ";";
     body += "CREATE TABLE IF NOT EXISTS " + t +
             "(id bigint PRIMARY KEY, seq bigint NOT NULL, version bigint NOT NULL,"
             " data bytea NOT NULL";
@@ -521,7 +674,7 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
     body += ");";
     for (size_t i = 0; i < def.keys.size(); ++i) {
       const std::string k = "k" + std::to_string(i);
-      const std::string index = quoted(def.label + "_" + k);
+      const std::string index = quoted(indexName(def.label, i));
       if (def.keys[i].dup)
         body += "CREATE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ", seq) WHERE " + k +
                 " IS NOT NULL;";

@@ -50,10 +50,16 @@ Status scanRecords(const std::string& path, TableDef& def,
 
 Status scanServerTable(const DataSet& ds, const std::string& label, TableDef& def,
                        const std::function<bool(const unsigned char*)>& fn) {
-  constexpr int kBatch = 10000;
   PgConnection c(ds);
-  Status s = c.readLayout(label, def);
+  Status s = c.connect();
   if (!s.ok()) return s;
+  // One snapshot for the description and every batch.
+  if (!(s = c.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")).ok()) return s;
+  struct End {
+    PgConnection& c;
+    ~End() { (void)c.exec("ROLLBACK"); }
+  } end{c};
+  if (!(s = c.readLayout(label, def)).ok()) return s;
   std::unique_ptr<Query> q;
   if (!(s = c.prepare(
             "SELECT id, data FROM " + c.qualified(label) + " WHERE id > ?1 ORDER BY id LIMIT ?2",
@@ -64,7 +70,7 @@ Status scanServerTable(const DataSet& ds, const std::string& label, TableDef& de
   std::string record;
   for (;;) {
     q->bindInt64(1, after);
-    q->bindInt64(2, kBatch);
+    q->bindInt64(2, kServerScanBatch);
     int rows = 0;
     bool row = false;
     while ((s = q->step(row)).ok() && row) {
@@ -84,7 +90,7 @@ Status scanServerTable(const DataSet& ds, const std::string& label, TableDef& de
     }
     q->reset();
     if (!s.ok()) return s;
-    if (rows < kBatch) return {};
+    if (rows < kServerScanBatch) return {};
   }
 }
 

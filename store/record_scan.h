@@ -17,8 +17,13 @@ namespace store {
 // when a record is damaged; the file's open errors otherwise.
 Status scanRecords(const std::string& path, TableDef& def,
                    const std::function<bool(const unsigned char*)>& fn);
-// The same for the table `label` of a server data set (through a connection of its own; the
-// records are read a batch at a time, so a table of any size is read in bounded memory).
+// How many records a read of a server table asks for at a time.
+inline constexpr int kServerScanBatch = 10000;
+
+// The same for the table `label` of a server data set, through a connection of its own: the
+// records are read kServerScanBatch at a time, so a table of any size is read in bounded memory,
+// all in one read-only snapshot, so that a transaction that another station commits meanwhile
+// is seen whole or not at all.
 Status scanServerTable(const DataSet& ds, const std::string& label, TableDef& def,
                        const std::function<bool(const unsigned char*)>& fn);
 

@@ -46,6 +46,9 @@ struct Status {
   int store_code = 0;      // SQLite extended result code or errno, when there is one
   std::string store_text;  // SQLite's message or strerror's text
   int key = -1;            // DuplicateKey: index of the key concerned; -1 otherwise
+  // A write or commit whose reply was lost with the connection and whose outcome the store could
+  // not learn: it may or may not have been done (the text says so).
+  bool outcome_unknown = false;
 
   bool ok() const { return code == 0; }
 

@@ -22,6 +22,17 @@ int integerSize(FieldType t) {
   }
 }
 
+// A name of letters, digits and '_' only: what labels, prefixes, field and key names are, so that
+// a name read from a file or a server can never be anything else where it is written.
+bool plainName(const std::string& name) {
+  for (char c : name) {
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* fieldTypeName(FieldType t) { return kTypeNames[static_cast<int>(t)]; }
@@ -53,16 +64,15 @@ std::string TableDef::fileName() const { return label.substr(0, 8) + ".TPS"; }
 
 std::string TableDef::validate() const {
   if (label.empty()) return "the table has no label";
-  for (char c : label) {
-    bool ok =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) return "the label '" + label + "' is not a plain name";
-  }
+  if (!plainName(label)) return "the label '" + label + "' is not a plain name";
+  if (!plainName(prefix)) return "the prefix of " + label + " is not a plain name";
   if (record_size <= 0) return "the record size must be positive";
   if (fields.empty()) return "the table has no fields";
   std::set<std::string> names;
   for (const FieldDef& f : fields) {
     if (f.name.empty()) return "a field has no name";
+    if (!plainName(f.name))
+      return "the name of field " + std::to_string(names.size() + 1) + " is not a plain name";
     if (!names.insert(f.name).second) return "the field " + f.name + " is declared twice";
     // Compared without adding offset and size, which could pass the largest int (a damaged
     // file's description can hold any number).
@@ -81,6 +91,8 @@ std::string TableDef::validate() const {
   int primaries = 0;
   for (const KeyDef& k : keys) {
     if (k.name.empty()) return "a key has no name";
+    if (!plainName(k.name))
+      return "the name of key " + std::to_string(key_names.size() + 1) + " is not a plain name";
     if (!key_names.insert(k.name).second) return "the key " + k.name + " is declared twice";
     if (k.fields.empty()) return "the key " + k.name + " has no components";
     for (int f : k.fields)

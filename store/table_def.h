@@ -68,8 +68,9 @@ struct TableDef {
   // ("PRODUCTOS" -> "PRODUCTO.TPS").
   std::string fileName() const;
 
-  // Empty when the declaration is sound (fields inside the record, sizes fitting their types,
-  // keys naming existing fields, names unique); otherwise an English description of the fault.
+  // Empty when the declaration is sound (label, prefix, field and key names of letters, digits
+  // and '_' only, fields inside the record, sizes fitting their types, keys naming existing
+  // fields, names unique); otherwise an English description of the fault.
   std::string validate() const;
 
   // A canonical text of the layout (record size, OEM, fields, keys): two declarations describe

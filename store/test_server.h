@@ -16,16 +16,11 @@ inline constexpr const char* kTestServerVariable = "TPS_TEST_PG";
 // The test server's connection string; null when there is none.
 inline const char* testServer() { return std::getenv(kTestServerVariable); }
 
-// Runs statements on the test server; false with the server's message in `error` when they fail
-// (or there is no server). `rows` gets the first column of every row of the last statement.
-inline bool serverExec(const std::string& sql, std::string* error = nullptr,
-                       std::vector<std::string>* rows = nullptr) {
-  const char* conninfo = testServer();
-  if (!conninfo) {
-    if (error) *error = std::string(kTestServerVariable) + " is not set";
-    return false;
-  }
-  PGconn* c = PQconnectdb(conninfo);
+// Runs statements through the connection string `conninfo`; false with the server's message in
+// `error` when they fail. `rows` gets the first column of every row of the last statement.
+inline bool serverExecOn(const std::string& conninfo, const std::string& sql,
+                         std::string* error = nullptr, std::vector<std::string>* rows = nullptr) {
+  PGconn* c = PQconnectdb(conninfo.c_str());
   bool ok = PQstatus(c) == CONNECTION_OK;
   if (ok) {
     PQsetNoticeProcessor(
@@ -45,6 +40,18 @@ inline bool serverExec(const std::string& sql, std::string* error = nullptr,
   }
   PQfinish(c);
   return ok;
+}
+
+// Runs statements on the test server; false with the server's message in `error` when they fail
+// (or there is no server). `rows` gets the first column of every row of the last statement.
+inline bool serverExec(const std::string& sql, std::string* error = nullptr,
+                       std::vector<std::string>* rows = nullptr) {
+  const char* conninfo = testServer();
+  if (!conninfo) {
+    if (error) *error = std::string(kTestServerVariable) + " is not set";
+    return false;
+  }
+  return serverExecOn(conninfo, sql, error, rows);
 }
 
 // Drops a test's schema on the test server with everything in it (nothing when it is not there);

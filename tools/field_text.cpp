@@ -15,6 +15,40 @@ using store::FieldType;
 
 namespace {
 
+// Whether `text` is well-formed UTF-8: no stray or cut sequences, no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+bool isUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    int more = 0;
+    unsigned int low = 0x80, high = 0xBF;  // the range of the byte after the lead byte
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) low = 0xA0;   // overlong
+      if (c == 0xED) high = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) low = 0x90;   // overlong
+      if (c == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+      return false;
+    }
+    if (text.size() - i <= static_cast<size_t>(more)) return false;
+    for (int k = 1; k <= more; ++k) {
+      const unsigned char n = static_cast<unsigned char>(text[i + k]);
+      if (n < (k == 1 ? low : 0x80) || n > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += more + 1;
+  }
+  return true;
+}
+
 long long readInteger(const FieldDef& f, const unsigned char* p) {
   switch (f.type) {
     case FieldType::Byte: return p[0];
@@ -85,6 +119,10 @@ bool textToField(const FieldDef& f, std::string_view text, unsigned char* record
       error = "text with a NUL byte";
       return false;
     }
+    if (!isUtf8(text)) {
+      error = "text that is not UTF-8";
+      return false;
+    }
     bool lossy = false;
     std::string cp = rt::utf8ToCp1252(text, &lossy);
     if (lossy) {
@@ -100,6 +138,11 @@ bool textToField(const FieldDef& f, std::string_view text, unsigned char* record
     return true;
   }
   const std::string_view t = trimmed(text);
+  // One sign at most: "+-7" is not a number, though each part alone would read as one.
+  if (t.size() > 1 && (t[0] == '+' || t[0] == '-') && (t[1] == '+' || t[1] == '-')) {
+    error = "'" + std::string(text) + "' is not a number";
+    return false;
+  }
   if (f.type == FieldType::Decimal) {
     std::optional<rt::Decimal> v = t.empty() ? rt::Decimal() : rt::Decimal::parse(t);
     if (!v) {

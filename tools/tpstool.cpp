@@ -23,11 +23,16 @@
 // when it opens it: info and check say so, dump writes nothing, import refuses it.
 //
 // Exit codes: 0 done (check: the table is sound); 1 the table is unsound (check) or the data was
-// refused (import); 2 bad arguments; 3 the table cannot be used; 4 the table is in use: another
-// station kept it locked past the wait (trying again later may succeed).
+// refused (import); 2 bad arguments; 3 the table cannot be used (or the server was lost during an
+// import, which then wrote nothing); 4 the table is in use: another station kept it locked past
+// the wait (trying again later may succeed); 5 the connection to the server was lost during an
+// import's commit and whether the records were imported cannot be known: check the table before
+// importing again.
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -46,7 +51,7 @@
 
 namespace {
 
-enum Exit { kOk = 0, kRefused = 1, kUsage = 2, kBadFile = 3, kBusy = 4 };
+enum Exit { kOk = 0, kRefused = 1, kUsage = 2, kBadFile = 3, kBusy = 4, kUnknownOutcome = 5 };
 
 // How long import waits for the other stations to let it write.
 constexpr std::chrono::seconds kImportWait{10};
@@ -69,6 +74,9 @@ struct Table {
   bool server = false;
   std::string name;  // the file's path, or the table's label
   store::DataSet data_set;
+
+  // The table as the user named it: the file's path, or server:LABEL.
+  std::string shown() const { return server ? std::string(kServerPrefix) + name : name; }
 };
 
 // Reads a TABLE argument; `server` is the data set named for the server (kind Files when none).
@@ -147,11 +155,22 @@ int info(const Table& table) {
   const std::string& path = table.name;
   store::TableDef def;
   store::Status s = layoutOf(table, def);
-  if (!s.ok()) return badFile(path, s);
-  std::vector<unsigned char> buffer(def.record_size);
-  store::File f(def, buffer.data());
-  useTable(table, f);
-  if (!(s = f.open()).ok()) return badFile(path, s);
+  if (!s.ok()) return badFile(table.shown(), s);
+  long long records = 0;
+  if (table.server) {
+    std::vector<unsigned char> buffer(def.record_size);
+    store::File f(def, buffer.data());
+    useTable(table, f);
+    if (!(s = f.open()).ok()) return badFile(table.shown(), s);
+    records = f.records();
+  } else {
+    // Counted by reading, as dump does: a file the user may only read is enough.
+    s = store::scanRecords(path, def, [&](const unsigned char*) {
+      ++records;
+      return true;
+    });
+    if (!s.ok()) return badFile(table.shown(), s);
+  }
   std::cout << "table: " << def.label << "\n"
             << "prefix: " << def.prefix << "\n"
             << "record size: " << def.record_size << " bytes\n"
@@ -166,7 +185,7 @@ int info(const Table& table) {
   }
   std::cout << "keys:\n";
   for (const store::KeyDef& k : def.keys) std::cout << "  " << keyText(def, k) << "\n";
-  std::cout << "records: " << f.records() << "\n";
+  std::cout << "records: " << records << "\n";
   return kOk;
 }
 
@@ -189,7 +208,7 @@ int dump(const Table& table) {
   };
   store::Status s = table.server ? store::scanServerTable(table.data_set, path, def, each)
                                  : store::scanRecords(path, def, each);
-  if (!s.ok()) return badFile(path, s);
+  if (!s.ok()) return badFile(table.shown(), s);
   if (!header) {  // an empty table still gets its header
     for (const store::FieldDef& fd : def.fields) row.push_back(fd.name);
     std::cout << tpstool::csvLine(row) << "\n";
@@ -244,51 +263,17 @@ bool readImport(const store::TableDef& def, tpstool::RecordSpool& spool) {
   return true;
 }
 
-int import(const Table& table, const Table* like) {
-  const std::string& path = table.name;
+// Adds the records of `spool` to the table (made when missing and def.create) in one
+// transaction: an exit code, with the reason on standard error when it is not kOk.
+int writeImport(const Table& table, const store::TableDef& def, tpstool::RecordSpool& spool) {
+  const std::string shown = table.shown();
   store::Status s;
-  if (!table.server) {
-    bool empty = false;
-    if (!(s = store::isEmptyFile(path, empty)).ok()) return badFile(path, s);
-    if (empty) {
-      std::cerr << "tpstool: " << path << ": " << kEmptyFile << "; nothing was imported\n";
-      return kBadFile;
-    }
-  }
-  store::TableDef def;
-  s = layoutOf(table, def);
-  if (like) {
-    // The layout to make the table with, or to find in it when it exists.
-    store::TableDef source;
-    store::Status ls = layoutOf(*like, source);
-    if (!ls.ok()) return badFile(like->name, ls);
-    if (s.code == store::FileNotFound) {
-      def = source;
-      s = {};
-    } else if (s.ok() && def.layoutText() != source.layoutText()) {
-      s = store::Status::error(store::InvalidDeclaration,
-                               "its layout differs from that of " + like->name);
-    }
-    if (s.ok() && table.server && def.label != table.name)
-      s = store::Status::error(store::InvalidDeclaration,
-                               "a server table is named by its label: server:" + def.label);
-  }
-  if (!s.ok()) return badFile(path, s);
-
-  tpstool::RecordSpool spool(def.record_size);
-  if (!spool.ready()) {
-    std::cerr << "tpstool: " << spool.error() << "; nothing was imported\n";
-    return kRefused;
-  }
-  if (!readImport(def, spool)) return kRefused;
-
-  def.create = true;  // a table named with --like is made now, once its input is known good
   std::vector<unsigned char> buffer(def.record_size);
   store::File f(def, buffer.data());
   useTable(table, f);
-  if (!(s = f.open()).ok()) return badFile(path, s);
+  if (!(s = f.open()).ok()) return badFile(shown, s);
   std::unique_ptr<store::Transaction> t;
-  if (!(s = store::Transaction::begin({&f}, kImportWait, t)).ok()) return badFile(path, s);
+  if (!(s = store::Transaction::begin({&f}, kImportWait, t)).ok()) return badFile(shown, s);
   if (!spool.rewind()) {
     std::cerr << "tpstool: " << spool.error() << "; nothing was imported\n";
     return kRefused;  // the transaction rolls back
@@ -296,6 +281,9 @@ int import(const Table& table, const Table* like) {
   int line = 0;
   while (spool.next(buffer.data(), line)) {
     if (!(s = f.add()).ok()) {
+      // Not the data's fault: the table or its server failed (a lost connection, say).
+      if (s.code == store::DriverError || s.code == store::FileSystemError || isBusy(s))
+        return badFile(shown, s);
       // The store's texts are Windows-1252 (a refused character is named in them).
       std::cerr << "tpstool: line " << line << ": " << rt::cp1252ToUtf8(s.text)
                 << "; nothing was imported\n";
@@ -307,12 +295,89 @@ int import(const Table& table, const Table* like) {
     return kRefused;
   }
   if (!(s = t->commit()).ok()) {
-    if (isBusy(s)) return badFile(path, s);
+    if (s.outcome_unknown) {
+      std::cerr << "tpstool: " << shown << ": " << s.store_text << "\n";
+      return kUnknownOutcome;
+    }
+    if (isBusy(s) || s.code == store::DriverError || s.code == store::FileSystemError)
+      return badFile(shown, s);
     std::cerr << "tpstool: " << s.text << "; nothing was imported\n";
     return kRefused;
   }
-  std::cout << "imported " << spool.count() << " records into " << path << "\n";
+  std::cout << "imported " << spool.count() << " records into " << shown << "\n";
   return kOk;
+}
+
+// Takes away the table that an import made and left without records (a file, or a server
+// table with its sequence and description); a table that holds records is kept.
+void removeMadeTable(const Table& table) {
+  store::Status s;
+  if (table.server) {
+    store::PgConnection c(table.data_set);
+    s = c.dropTableIfEmpty(table.name);
+  } else {
+    store::TableDef def;
+    long long records = 0;
+    s = store::scanRecords(table.name, def, [&](const unsigned char*) {
+      ++records;
+      return false;
+    });
+    std::error_code error;
+    if (s.ok() && records == 0 && !std::filesystem::remove(table.name, error) && error)
+      s = store::Status::fileSystem(error.value(), "cannot remove " + table.name);
+  }
+  if (!s.ok())
+    std::cerr << "tpstool: " << table.shown()
+              << " was made for the import and is left empty: " << s.text << "\n";
+}
+
+int import(const Table& table, const Table* like) {
+  const std::string& path = table.name;
+  const std::string shown = table.shown();
+  store::Status s;
+  if (!table.server) {
+    bool empty = false;
+    if (!(s = store::isEmptyFile(path, empty)).ok()) return badFile(shown, s);
+    if (empty) {
+      std::cerr << "tpstool: " << path << ": " << kEmptyFile << "; nothing was imported\n";
+      return kBadFile;
+    }
+  }
+  store::TableDef def;
+  s = layoutOf(table, def);
+  bool missing = false;  // the table is made with the layout of `like`
+  if (like) {
+    // The layout to make the table with, or to find in it when it exists.
+    store::TableDef source;
+    store::Status ls = layoutOf(*like, source);
+    if (!ls.ok()) return badFile(like->shown(), ls);
+    if (s.code == store::FileNotFound) {
+      def = source;
+      s = {};
+      missing = true;
+    } else if (s.ok() && def.layoutText() != source.layoutText()) {
+      s = store::Status::error(store::InvalidDeclaration,
+                               "its layout differs from that of " + like->name);
+    }
+    if (s.ok() && table.server && def.label != table.name)
+      s = store::Status::error(store::InvalidDeclaration,
+                               "a server table is named by its label: server:" + def.label);
+  }
+  if (!s.ok()) return badFile(shown, s);
+
+  tpstool::RecordSpool spool(def.record_size);
+  if (!spool.ready()) {
+    std::cerr << "tpstool: " << spool.error() << "; nothing was imported\n";
+    return kRefused;
+  }
+  if (!readImport(def, spool)) return kRefused;
+
+  def.create = true;  // a table named with --like is made now, once its input is known good
+  const int code = writeImport(table, def, spool);
+  // A table made for an import that wrote nothing is taken away again; one whose import may
+  // have been done (an unknown outcome) stays for the user to check.
+  if (missing && code != kOk && code != kUnknownOutcome) removeMadeTable(table);
+  return code;
 }
 
 int check(const Table& table) {
@@ -320,7 +385,7 @@ int check(const Table& table) {
   store::CheckReport report;
   store::Status s = table.server ? store::checkServerTable(table.data_set, path, report)
                                  : store::checkFile(path, report);
-  if (!s.ok()) return badFile(path, s);
+  if (!s.ok()) return badFile(table.shown(), s);
   for (const std::string& p : report.problems) std::cout << path << ": " << p << "\n";
   if (!report.problems.empty()) {
     std::cout << path << ": NOT sound (" << report.problems.size() << " problems)\n";
@@ -333,6 +398,9 @@ int check(const Table& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file size limit fails with the store's "file size limit" message rather
+  // than ending the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   // The server data set: --server before the command, else TPS_STORE.
   store::DataSet server;
@@ -365,6 +433,8 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!parseTable(args[1], server, table, problem)) return usage(problem);
   if (!like_arg.empty() && !parseTable(like_arg, server, like, problem)) return usage(problem);
+  if ((table.server || like.server) && !server.note.empty())
+    std::cerr << "tpstool: " << server.note << "\n";
   if (command != "import" && !table.server) {
     bool empty = false;
     store::Status s = store::isEmptyFile(table.name, empty);

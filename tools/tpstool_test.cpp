@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/data_set.h"
 #include "store/file.h"
 #include "store/status_assert.h"
 #include "store/test_support.h"
@@ -45,11 +47,13 @@ std::string shellQuote(const std::string& s) {
   return q + "'";
 }
 
-// Runs tpstool with `args` in the current directory, `input` on its standard input.
-ToolRun tpstool(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs tpstool with `args` in the current directory, `input` on its standard input, after the
+// shell commands `before` (limits, say).
+ToolRun tpstool(const std::vector<std::string>& args, const std::string& input = "",
+                const std::string& before = "") {
   const std::string in = "tpstool.in", out = "tpstool.out", err = "tpstool.err";
   std::ofstream(in, std::ios::binary) << input;
-  std::string cmd = shellQuote(TPSTOOL_PATH);
+  std::string cmd = before + shellQuote(TPSTOOL_PATH);
   for (const std::string& a : args) cmd += " " + shellQuote(a);
   cmd += " < " + in + " > " + out + " 2> " + err;
   ToolRun r;
@@ -154,6 +158,11 @@ TEST(StoreTpstool, ImportAddsAllRowsOrNone) {
        "Windows-1252"},
       {"a NUL byte in a text", header + good_row + std::string("201,,ab\0,,0,0,0\n", 16),
        "NUL byte"},
+      {"bytes that are not UTF-8", header + good_row + "201,,caf\xE9,,0,0,0\n", "not UTF-8"},
+      {"a cut UTF-8 sequence", header + good_row + "201,,\xC3,,0,0,0\n", "not UTF-8"},
+      {"two signs on a whole number", header + good_row + "201,,x,,0,0,+-7\n", "'+-7'"},
+      {"two plus signs", header + good_row + "201,,x,,0,0,++7\n", "'++7'"},
+      {"two signs on a decimal", header + good_row + "201,,x,,+-1.00,0,0\n", "'+-1.00'"},
   };
   for (const Case& c : cases) {
     ToolRun bad = tpstool({"import", "PRODUCTO.TPS"}, c.csv);
@@ -645,4 +654,200 @@ TEST(StoreTpstool, ServerTablesNeedAServerThatAnswers) {
     EXPECT_EQ(r.exit_code, c.exit_code) << joined << ": " << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << joined << ": " << r.err;
   }
+}
+
+// A received table file whose names carry SQL, over a connection on which the server reads a
+// backslash in text as an escape (standard_conforming_strings=off): the import refuses the file
+// and nothing is made outside its table.
+TEST_F(StoreTpstoolServer, NamesInAReceivedFileNeverBecomeStatements) {
+  const std::string injected = schema_ + "_injected";
+  const std::string statements = "''''); CREATE SCHEMA " + injected + "; COMMIT; --";
+  struct Case {
+    const char* what;
+    std::string sql;  // run on the file
+  } cases[] = {
+      {"a prefix ending in a backslash",
+       "UPDATE meta SET value = '\\'', '''', " + statements + "' WHERE name = 'prefix'"},
+      {"a key name ending in a backslash",
+       "UPDATE keys SET name = 'K\\'', " + statements +
+           "' WHERE pos = 0; UPDATE meta SET value = replace(value, 'IdproKey:', (SELECT name FROM "
+           "keys WHERE pos = 0) || ':') WHERE name = 'layout'"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    makeProducts(dir.path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("PRODUCTO.TPS").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << c.what << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ToolRun r = tpstool({"--server", data_set_ + " options='-c standard_conforming_strings=off'",
+                         "import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"},
+                        kProductsCsv);
+    EXPECT_EQ(r.exit_code, 3) << c.what << ": " << r.out << r.err;
+    std::vector<std::string> rows;
+    std::string error;
+    ASSERT_TRUE(serverExec("SELECT count(*) FROM pg_namespace WHERE nspname = '" + injected + "'",
+                           &error, &rows))
+        << error;
+    EXPECT_EQ(rows, std::vector<std::string>{"0"}) << c.what;
+    ASSERT_TRUE(serverExec("DROP SCHEMA IF EXISTS " + injected, &error)) << error;
+    ASSERT_TRUE(dropTestSchema(schema_, &error)) << error;
+  }
+}
+
+// A connection string that is not one is refused as bad arguments, naming where the fault is and
+// never repeating its password, given with --server or by TPS_STORE.
+TEST(StoreTpstool, AFaultyConnectionStringIsNotRepeated) {
+  TempDir dir;
+  for (const char* text : {"host=db password=hunter2 stray", "host=db password='hunter2 stray"}) {
+    ToolRun r = tpstool({"--server", text, "info", "server:PRODUCTOS"});
+    EXPECT_EQ(r.exit_code, 2) << text << ": " << r.err;
+    EXPECT_EQ(r.err.find("hunter2"), std::string::npos) << text << ": " << r.err;
+    EXPECT_NE(r.err.find("character"), std::string::npos) << text << ": " << r.err;
+    setenv(kDataSetVariable, text, 1);
+    r = tpstool({"dump", "server:PRODUCTOS"});
+    unsetenv(kDataSetVariable);
+    EXPECT_EQ(r.exit_code, 2) << text << ": " << r.err;
+    EXPECT_EQ(r.err.find("hunter2"), std::string::npos) << text << ": " << r.err;
+  }
+}
+
+// An import that reaches the file size limit fails with the store's own message and the tool's
+// "cannot use the table" status, rather than being killed by the system's signal.
+TEST(StoreTpstool, TheFileSizeLimitIsAMessageNotASignal) {
+  TempDir dir;
+  {
+    Productos p{};
+    File empty(productosDef(), &p);
+    ASSERT_OK(empty.open());
+  }
+  const auto rows = [](int from, int to) {
+    std::string csv = "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n";
+    for (int i = from; i <= to; ++i)
+      csv += std::to_string(i) + ",Caja,Producto " + std::to_string(i) + ",Marca,1.00,1,1\n";
+    return csv;
+  };
+  ASSERT_EQ(tpstool({"import", "PRODUCTO.TPS"}, rows(1, 5000)).exit_code, 0);
+  // Room for the input's spool, not for the table to grow by its records.
+  constexpr long long kBlock = 512;  // the unit of the shell's ulimit -f
+  constexpr long long kHeadroom = 100;
+  const long long blocks = std::filesystem::file_size("PRODUCTO.TPS") / kBlock + kHeadroom;
+  ToolRun r = tpstool({"import", "PRODUCTO.TPS"}, rows(5001, 7000),
+                      "ulimit -f " + std::to_string(blocks) + "; ");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_NE(r.err.find("file size limit"), std::string::npos) << r.err;
+  r = tpstool({"info", "PRODUCTO.TPS"});
+  EXPECT_NE(r.out.find("records: 5000\n"), std::string::npos) << "nothing was imported: " << r.out;
+}
+
+// The server reads a schema's name as lower case: one written otherwise is the same data set,
+// and the tool says which schema it uses.
+TEST_F(StoreTpstoolServer, ASchemaNameIsReadAsTheServerReadsIt) {
+  TempDir dir;
+  makeProducts(dir.path());
+  std::string upper = schema_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ToolRun r = tpstool({"--server", std::string(testServer()) + " schema=" + upper, "import",
+                       "server:PRODUCTOS", "--like", "PRODUCTO.TPS"},
+                      kProductsCsv);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("the schema " + upper + " is the server's " + schema_), std::string::npos)
+      << r.err;
+  EXPECT_EQ(onServer({"dump", "server:PRODUCTOS"}).out, kProductsCsv);
+}
+
+// The connection is lost in the middle of an import: the tool gives the server's reason, names
+// the server table and exits with "cannot use the table", not "data refused"; nothing is added.
+TEST_F(StoreTpstoolServer, ALostConnectionDuringAnImportIsTheServersFault) {
+  TempDir dir;
+  makeProducts(dir.path());
+  ToolRun r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, kProductsCsv);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::string error;
+  ASSERT_TRUE(serverExec("CREATE FUNCTION " + table("lose") +
+                             "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                             " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$;"
+                             "CREATE TRIGGER lose BEFORE INSERT ON " +
+                             table("PRODUCTOS") + " FOR EACH ROW EXECUTE FUNCTION " +
+                             table("lose") + "()",
+                         &error))
+      << error;
+  r = onServer({"import", "server:PRODUCTOS"},
+               "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n"
+               "7,,nuevo,,0,0,0\n");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_NE(r.err.find("server:PRODUCTOS"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("terminating connection"), std::string::npos) << r.err;
+  ASSERT_TRUE(serverExec("DROP TRIGGER lose ON " + table("PRODUCTOS"), &error)) << error;
+  EXPECT_EQ(onServer({"dump", "server:PRODUCTOS"}).out, kProductsCsv);
+}
+
+// An import with --like that is refused takes away the table it made for it.
+TEST(StoreTpstool, ARefusedImportLeavesNoTableItMade) {
+  TempDir dir;
+  makeProducts(dir.path());
+  std::filesystem::create_directory("nuevo");
+  const std::string duplicates =
+      "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n"
+      "7,,nuevo,,0,0,0\n7,,otro,,0,0,0\n";
+  ToolRun r = tpstool({"import", "nuevo/PRODUCTO.TPS", "--like", "PRODUCTO.TPS"}, duplicates);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_FALSE(std::filesystem::exists("nuevo/PRODUCTO.TPS")) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty("nuevo"));
+}
+
+TEST_F(StoreTpstoolServer, ARefusedImportLeavesNoServerTableItMade) {
+  TempDir dir;
+  makeProducts(dir.path());
+  const std::string duplicates =
+      "IDPRODUCTO,ENAVASES,DESCRPCION,MARCA,PECIO_UNITARIOS,EXISTENCIA,REODEN\n"
+      "7,,nuevo,,0,0,0\n7,,otro,,0,0,0\n";
+  ToolRun r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, duplicates);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  std::vector<std::string> rows;
+  std::string error;
+  ASSERT_TRUE(
+      serverExec("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                 "c.relnamespace WHERE n.nspname = '" +
+                     schema_ + "' AND c.relname LIKE 'PRODUCTOS%'",
+                 &error, &rows))
+      << error;
+  EXPECT_EQ(rows, std::vector<std::string>{"0"}) << "the table, its sequence or its indexes";
+  r = onServer({"info", "server:PRODUCTOS"});
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  // Made again, it is made whole.
+  r = onServer({"import", "server:PRODUCTOS", "--like", "PRODUCTO.TPS"}, kProductsCsv);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(onServer({"check", "server:PRODUCTOS"}).exit_code, 0);
+}
+
+// info, dump and check only read: a file the user may read but not write is enough for them.
+TEST(StoreTpstool, ReadingCommandsNeedNoWriteAccess) {
+  TempDir dir;
+  makeProducts(dir.path());
+  constexpr uid_t kOtherUser = 65534;  // "nobody": may read the file, not write it
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.file("PRODUCTO.TPS").c_str(), 0444), 0);
+  // As root, whose rights override every permission, the tool runs as another user.
+  const std::string as = geteuid() == 0
+                             ? "exec setpriv --reuid=" + std::to_string(kOtherUser) +
+                                   " --regid=" + std::to_string(kOtherUser) + " --clear-groups "
+                             : "";
+  struct Case {
+    const char* command;
+    const char* output;
+  } cases[] = {
+      {"info", "records: 3\n"},
+      {"dump", "Aceite de oliva"},
+      {"check", "sound, 3 records"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = tpstool({c.command, "PRODUCTO.TPS"}, "", as);
+    EXPECT_EQ(r.exit_code, 0) << c.command << ": " << r.err;
+    EXPECT_NE(r.out.find(c.output), std::string::npos) << c.command << ": " << r.out << r.err;
+  }
+  // And the tool could not have written it.
+  ToolRun r = tpstool({"import", "PRODUCTO.TPS"}, kProductsCsv, as);
+  EXPECT_EQ(r.exit_code, 3) << r.err;
 }
