@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -102,6 +104,83 @@ TEST_P(StoreStations, EachThreadKeepsItsOwnPositionAndBuffer) {
   EXPECT_EQ(a.IDARTICULO, 2);  // the other thread's reads did not touch this thread's buffer
   ASSERT_OK(mine.next());
   EXPECT_EQ(a.IDARTICULO, 3);
+}
+
+// A table's change stamp moves when another thread (its own connection, as another station has)
+// commits a change to it, whatever the change; reading, here or there, leaves it. On a server the
+// notice arrives a moment after the commit: the test waits for it (at most a few seconds).
+TEST_P(StoreStations, AChangeStampMovesWithEveryChangeAnotherStationCommits) {
+  Articulo a{};
+  File mine(articuloDef(), &a);
+  ASSERT_OK(mine.open());
+  a = blank<Articulo>();
+  a.IDARTICULO = 1;
+  ASSERT_OK(mine.add());
+  auto stamp = [&] {
+    std::uint64_t v = 0;
+    EXPECT_OK(mine.changeStamp(v));
+    return v;
+  };
+  // The stamp once it has settled (a server's notices of earlier changes may still be coming).
+  auto settled = [&] {
+    std::uint64_t v = stamp();
+    for (int i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const std::uint64_t w = stamp();
+      if (w == v) return v;
+      v = w;
+    }
+    return v;
+  };
+  auto movesAfter = [&](std::uint64_t before) {
+    for (int i = 0; i < 100; ++i) {
+      if (stamp() != before) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  auto otherStation = [&](const std::function<Status(File&, Articulo&)>& act) {
+    Status result;
+    std::thread other([&] {
+      Articulo b{};
+      File f(articuloDef(), &b);
+      result = f.open();
+      if (result.ok()) result = act(f, b);
+    });
+    other.join();
+    return result;
+  };
+  const std::function<Status(File&, Articulo&)> read = [](File& f, Articulo& b) {
+    b.IDARTICULO = 1;
+    return f.fetch(0);
+  };
+  const std::function<Status(File&, Articulo&)> add = [](File& f, Articulo& b) {
+    b = blank<Articulo>();
+    b.IDARTICULO = 2;
+    return f.add();
+  };
+  const std::function<Status(File&, Articulo&)> change = [](File& f, Articulo& b) {
+    b.IDARTICULO = 2;
+    if (Status s = f.fetch(0); !s.ok()) return s;
+    b.IMPORTE = b.IMPORTE;  // the same bytes: still a committed rewrite
+    return f.put();
+  };
+  const std::function<Status(File&, Articulo&)> erase = [](File& f, Articulo& b) {
+    b.IDARTICULO = 2;
+    if (Status s = f.fetch(0); !s.ok()) return s;
+    return f.erase();
+  };
+  std::uint64_t before = settled();
+  ASSERT_OK(otherStation(read));
+  ASSERT_OK(mine.set(0));
+  ASSERT_OK(mine.next());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(stamp(), before) << "reads change nothing";
+  for (const auto* act : {&add, &change, &erase}) {
+    ASSERT_OK(otherStation(*act));
+    EXPECT_TRUE(movesAfter(before)) << "a committed change moves the stamp";
+    before = settled();
+  }
 }
 
 TEST_P(StoreStations, TwoThreadsNumberTheirRecordsWithoutClashing) {

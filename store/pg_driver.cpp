@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -33,6 +34,11 @@ constexpr const char* kSequenceSuffix = "_id";
 constexpr const char* kIndexSuffix = "_k";
 // The schema of the server's own functions and types.
 constexpr const char* kCatalog = "pg_catalog";
+// Committed changes of a table are announced on a channel of its own (PgConnection::channelOf),
+// by a trigger of the table that calls the data set's notice function.
+constexpr const char* kChannelPrefix = "tps_";
+constexpr const char* kNoticeTrigger = "tps_notice";
+constexpr const char* kNoticeFunction = "tps_notice";
 
 // SQLSTATE codes the store tells apart.
 constexpr const char* kUniqueViolation = "23505";
@@ -381,12 +387,60 @@ Status PgConnection::inUnit(const std::string& body) {
   return s;
 }
 
-bool PgConnection::endedByServer() const {
-  // An idle connection is sent nothing unless the server ends it (restarted, or the session
-  // was terminated): then its socket has the server's last words or its end to read.
+bool PgConnection::endedByServer() {
+  // An idle connection is sent nothing but change notices unless the server ends it (restarted,
+  // or the session was terminated): then its socket has the server's last words or its end.
   if (PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
   pollfd p{.fd = PQsocket(conn_), .events = POLLIN, .revents = 0};
-  return p.fd >= 0 && poll(&p, 1, 0) > 0;
+  if (p.fd < 0 || poll(&p, 1, 0) <= 0) return false;
+  takeNotices();
+  return PQstatus(conn_) != CONNECTION_OK;
+}
+
+void PgConnection::takeNotices() {
+  if (!conn_ || PQconsumeInput(conn_) == 0) return;
+  while (PGnotify* n = PQnotifies(conn_)) {
+    ++notices_[n->relname];
+    PQfreemem(n);
+  }
+}
+
+std::string PgConnection::channelOf(const std::string& label) const {
+  // A name of fixed length, the same on every desk: FNV-1a of the table's qualified name.
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : ds_.schema + "." + label) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "%s%016llx", kChannelPrefix, static_cast<unsigned long long>(h));
+  return name;
+}
+
+Status PgConnection::followChanges(const std::string& label) {
+  const std::string channel = channelOf(label);
+  if (std::find(listening_.begin(), listening_.end(), channel) != listening_.end()) return {};
+  std::vector<std::string> found;
+  Status s =
+      exec("SELECT 1 FROM pg_catalog.pg_trigger WHERE tgrelid = " + literal(qualified(label)) +
+               "::pg_catalog.regclass AND tgname = " + literal(kNoticeTrigger),
+           &found);
+  if (!s.ok()) return s;
+  if (found.empty()) {
+    // The function runs in the writer's transaction: the notice goes out when it commits.
+    const std::string function = qualified(kNoticeFunction);
+    (void)inUnit(advisoryLock("tps:" + ds_.schema + "." + label) + "; CREATE OR REPLACE FUNCTION " +
+                 function +
+                 "() RETURNS trigger LANGUAGE plpgsql SET search_path = pg_catalog AS "
+                 "$f$ BEGIN PERFORM pg_catalog.pg_notify(TG_ARGV[0], ''); RETURN NULL; END $f$; "
+                 "CREATE OR REPLACE TRIGGER " +
+                 quoted(kNoticeTrigger) + " AFTER INSERT OR UPDATE OR DELETE ON " +
+                 qualified(label) + " FOR EACH STATEMENT EXECUTE FUNCTION " + function + "(" +
+                 literal(channel) + ")");
+  }
+  if (!(s = exec("LISTEN " + quoted(channel))).ok()) return s;
+  listening_.push_back(channel);
+  return {};
 }
 
 Status PgConnection::connect() {
@@ -440,7 +494,15 @@ Status PgConnection::setUpSession() {
                         "SELECT pg_catalog.set_config('search_path', $1::pg_catalog.text, false),"
                         " pg_catalog.set_config('standard_conforming_strings', 'on', false)",
                         1, nullptr, values, nullptr, nullptr, 0));
-  if (r.ok()) return {};
+  if (r.ok()) {
+    // A new connection listens again; what was announced while there was none is not known,
+    // so every table followed counts as changed once.
+    for (const std::string& channel : listening_) {
+      if (Status s = exec("LISTEN " + quoted(channel)); !s.ok()) return s;
+      ++notices_[channel];
+    }
+    return {};
+  }
   Status s = pgStatus(conn_, r.r);
   s.text = Status::error(DriverError, "the session on the data set's server cannot be set up").text;
   return s;
@@ -543,8 +605,10 @@ Status PgConnection::commit() {
   return s;
 }
 
-Status PgConnection::changeStamp(const TableRef&, std::uint64_t& out) {
-  out = 0;  // PENDING: the server's notices
+Status PgConnection::changeStamp(const TableRef& t, std::uint64_t& out) {
+  if (!conn_) return Status::error(FileNotOpen, t.id);
+  takeNotices();
+  out = notices_[channelOf(t.id)];
   return {};
 }
 
@@ -698,6 +762,7 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
   if (stored.layoutText() != def.layoutText())
     return Status::error(InvalidDeclaration,
                          "the layout of " + def.label + " differs from the table's declaration");
+  if (!(s = followChanges(def.label)).ok()) return s;
   out.id = def.label;
   out.sql = qualified(def.label);
   return {};

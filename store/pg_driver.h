@@ -89,8 +89,16 @@ class PgConnection : public Connection {
   // new connection from the transaction's id: ok when it committed, DriverError when it was
   // rolled back, DriverError with outcome_unknown when it cannot be learnt.
   Status outcomeOfLostCommit();
-  // Whether the server ended this idle connection (it has something to read while idle).
-  bool endedByServer() const;
+  // Whether the server ended this idle connection. Reads what the server sent meanwhile: change
+  // notices are counted (takeNotices), anything else there means the server ended it.
+  bool endedByServer();
+  // Counts the change notices the server has sent to this connection (none is waited for).
+  void takeNotices();
+  // The channel on which the server announces committed changes of table `label`, and the
+  // trigger that announces them: made with the table, or added to a table made without it when
+  // this role may (otherwise the table is shown as it is read, without notices). Listens on it.
+  Status followChanges(const std::string& label);
+  std::string channelOf(const std::string& label) const;
   // Makes the new connection's session safe to use: the search path and the reading of text.
   Status setUpSession();
   // The statement that takes the transaction's advisory lock called `name`.
@@ -111,8 +119,10 @@ class PgConnection : public Connection {
   std::string tx_id_;   // the server's id of the transaction begun last
   long long busy_ms_ = 5000;
   long long busy_set_ = -1;  // the lock_timeout last set on the server; -1 unknown
-  std::map<std::string, std::string> prepared_;  // SQL text -> prepared statement name
-  long long statements_ = 0;                     // statements prepared, for fresh names
+  std::map<std::string, std::string> prepared_;   // SQL text -> prepared statement name
+  std::map<std::string, std::uint64_t> notices_;  // channel -> change notices received
+  std::vector<std::string> listening_;            // channels listened on (again after a reset)
+  long long statements_ = 0;                      // statements prepared, for fresh names
 };
 
 // The store's status for a failed server call (`res` may be null: then the connection's error).

@@ -44,29 +44,62 @@ Target target(const std::string& table) {
   return {brassol::BrowseProductos, kProductos, bp::COL_DESCRPCION};
 }
 
-// A double click on the cell of the first row opens it with its text selected: typing replaces.
-testing::AssertionResult openCell(QtProgram& p, const Target& t) {
-  if (auto r = p.clickCell(t.title, 1, 1, t.column, /*double_click=*/true); !r) return r;
+// A double click on the cell of row `row` opens it with its text selected: typing replaces.
+testing::AssertionResult openCell(QtProgram& p, const Target& t, int row = 1) {
+  if (auto r = p.clickCell(t.title, 1, row, t.column, /*double_click=*/true); !r) return r;
   if (!p.cellEditor(t.title, 1))
     return testing::AssertionFailure() << "no cell is being edited\n" << p.dump();
   return testing::AssertionSuccess();
 }
 
-// Desk B: task "TABLE TEXT": opens the list of TABLE, types TEXT over the first row's cell and
-// saves it with Enter.
+// The list's first column as shown.
+std::vector<std::string> shownNames(QtProgram& p, const Target& t) {
+  std::vector<std::string> out;
+  for (const auto& r : p.shownRows(t.title, 1)) out.push_back(r.at(0));
+  return out;
+}
+// The row (1-based) showing `name` in the first column; 0 when none does.
+int rowOf(QtProgram& p, const Target& t, const std::string& name) {
+  const auto names = shownNames(p, t);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+// Desk B, with a task of words:
+//   "product TEXT", "brand TEXT"   types TEXT over the first row's cell and saves it with Enter;
+//   "brand-add NAME"               adds a brand (Insert, the name, Enter);
+//   "brand-rename OLD NEW"         types NEW over the brand OLD and saves it;
+//   "brand-delete NAME"            deletes the brand NAME with the Delete key.
 TEST(AnotherDesk, ChangesARowAndSaves) {
   const char* task = scripted::anotherDeskTask();
   if (!task) GTEST_SKIP() << "run by another desk's test only";
   std::istringstream in(task);
-  std::string table, text;
-  in >> table;
-  std::getline(in >> std::ws, text);
-  const Target t = target(table);
+  std::string action, first, rest;
+  in >> action >> first;
+  std::getline(in >> std::ws, rest);
+  const Target t = target(action.substr(0, action.find('-')));
   QtProgram p(ProgramRunning(t.list), QtProgram::Options{std::filesystem::current_path().string()});
   ASSERT_TRUE(p.started());
   ASSERT_TRUE(p.waitWindow(t.title));
-  ASSERT_TRUE(openCell(p, t));
-  ASSERT_TRUE(p.type(text));
+  if (action == "brand-add") {
+    ASSERT_TRUE(p.click(t.title, 1));
+    ASSERT_TRUE(p.key(Qt::Key_Insert));
+    ASSERT_TRUE(p.type(first));
+  } else if (action == "brand-delete") {
+    ASSERT_NE(rowOf(p, t, first), 0) << p.dump();
+    ASSERT_TRUE(p.clickCell(t.title, 1, rowOf(p, t, first), 1));
+    ASSERT_TRUE(p.key(Qt::Key_Delete));
+    EXPECT_EQ(rowOf(p, t, first), 0) << p.dump();
+    return;
+  } else if (action == "brand-rename") {
+    ASSERT_NE(rowOf(p, t, first), 0) << p.dump();
+    ASSERT_TRUE(openCell(p, t, rowOf(p, t, first)));
+    ASSERT_TRUE(p.type(rest));
+  } else {
+    ASSERT_TRUE(openCell(p, t));
+    ASSERT_TRUE(p.type(rest.empty() ? first : first + " " + rest));
+  }
   ASSERT_TRUE(p.key(Qt::Key_Return));
   EXPECT_FALSE(p.openMessage().has_value()) << p.dump();
   EXPECT_EQ(p.cellEditor(t.title, 1), nullptr) << "the row is saved";
@@ -148,6 +181,58 @@ TEST_P(TwoDesksThroughQt, TheLaterRenameOfOneBrandIsRefusedAndTheEarlierOneKept)
   inDir([] { addAll(brassol::MARCAS_Def(), std::vector<brassol::MARCAS>{brand("Acme")}); });
   raceOnTheFirstRow("brand", "Akme", "Acme Corp");
   EXPECT_EQ(brands(), std::vector<std::string>{"Acme Corp"});
+}
+
+// Desk A's brand list, left alone, shows what desk B adds, renames and deletes within a second
+// (the test waits for it), with Sony still highlighted; a row desk A is editing is left as it is
+// until desk A drops it, and then the list catches up.
+TEST_P(TwoDesksThroughQt, AnOpenListShowsWhatAnotherDeskSaved) {
+  inDir([] {
+    addAll(brassol::MARCAS_Def(), std::vector<brassol::MARCAS>{brand("Acme"), brand("Sony")});
+  });
+  const Target t = target("brand");
+  p_ = std::make_unique<QtProgram>(ProgramRunning(t.list), QtProgram::Options{dir_.path()});
+  ASSERT_TRUE(p_->started());
+  ASSERT_TRUE(p_->waitWindow(t.title));
+  ASSERT_TRUE(p_->clickCell(t.title, 1, 2, 1));
+  auto highlighted = [&] {
+    const auto names = shownNames(*p_, t);
+    const int row = p_->shownSelectedRow(t.title, 1);
+    return row >= 1 && row <= static_cast<int>(names.size()) ? names[row - 1] : "(none)";
+  };
+  ASSERT_EQ(highlighted(), "Sony");
+  struct Step {
+    std::string task;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Step> steps = {
+      {"brand-add Bosch", {"Acme", "Bosch", "Sony"}},
+      {"brand-rename Acme Acme Corp", {"Acme Corp", "Bosch", "Sony"}},
+      {"brand-delete Bosch", {"Acme Corp", "Sony"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.task);
+    ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, s.task), 0);
+    EXPECT_TRUE(p_->waitFor([&] { return shownNames(*p_, t) == s.shown; },
+                            "the other desk's change", std::chrono::seconds(3)));
+    EXPECT_EQ(highlighted(), "Sony");
+  }
+
+  // Desk A edits Sony's row; what desk B adds meanwhile waits until the row is dropped.
+  ASSERT_TRUE(openCell(*p_, t, 2));
+  ASSERT_TRUE(p_->type("Sonny"));
+  ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, "brand-add Zeta"), 0);
+  EXPECT_FALSE(p_->waitFor([&] { return shownNames(*p_, t).size() != 2; },
+                           "no change while editing", std::chrono::milliseconds(1500)));
+  ASSERT_NE(p_->cellEditor(t.title, 1), nullptr);
+  EXPECT_EQ(trim(p_->cellEditor(t.title, 1)->text().toStdString()), "Sonny");
+  ASSERT_TRUE(p_->key(Qt::Key_Escape));
+  EXPECT_TRUE(p_->waitFor(
+      [&] {
+        return shownNames(*p_, t) == std::vector<std::string>{"Acme Corp", "Sony", "Zeta"};
+      },
+      "the list catching up", std::chrono::seconds(3)));
+  EXPECT_EQ(highlighted(), "Sony");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TwoDesksThroughQt,
