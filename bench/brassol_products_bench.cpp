@@ -12,15 +12,22 @@
 //   TabReSort       the tabs "Descripcion " and "IdProducto", alternately (a re-sort each)
 //   LocateByLetter  a letter typed in the list under the description tab, a different one each
 //                   time
+//   FollowOtherDesk another station (a connection of its own, as another desk has) changes the
+//                   first product; the time until the open list shows it (the list looks for
+//                   other desks' changes every half second, so about a quarter second on average)
+//   IdleThreeLists  three lists open and left alone for a minute: cpu_ms_per_minute is the CPU
+//                   time the whole process took meanwhile (lists look for changes, find none)
 //
-// Counters: list_rows, the rows the open list holds (one page, whatever the table's size),
-// rss_open_kb, what the process's resident memory grew by while the list opened, and rss_kb, the
-// process's resident memory with the list open.
+// Counters: cpu_ms, the process's CPU time per action (every thread: the program's, Qt's, and for
+// FollowOtherDesk the other station's write); list_rows, the rows the open list holds (one page,
+// whatever the table's size), rss_open_kb, what the process's resident memory grew by while the
+// list opened, and rss_kb, the process's resident memory with the list open.
 //
 // The tables are made once per size in /tmp/brassol-products-<n> (a million products take a while)
 // and kept for later runs. Run: brassol_products_bench [--benchmark_filter=...].
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -31,6 +38,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/bench_support.h"
 #include "brassol/app/startup.h"
@@ -213,6 +221,62 @@ void BM_LocateByLetter(benchmark::State& state) {
   closeAfter(state, *e);
 }
 
+// The process's CPU time so far (user and system, every thread), in milliseconds.
+double cpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+void BM_FollowOtherDesk(benchmark::State& state) {
+  Env* e = env(state);
+  if (!e || !openFor(state, *e)) return;
+  const auto firstDescription = [&] {
+    const auto rows = e->p().shownRows(kList, bp::BROWSE_1);
+    return rows.empty() ? std::string() : rows.front().at(2);
+  };
+  int turn = 0;
+  const double cpu_before = cpuMs();
+  for (auto _ : state) {
+    const std::string text = "Cambiado por otra mesa " + std::to_string(++turn);
+    std::thread other([&] {
+      brassol::PRODUCTOS r{};
+      store::File f(brassol::PRODUCTOS_Def(), &r);
+      if (!f.open().ok()) return;
+      r.IDPRODUCTO = 1;
+      if (!f.fetch(0).ok()) return;
+      std::memset(r.DESCRPCION, ' ', sizeof r.DESCRPCION);
+      std::memcpy(r.DESCRPCION, text.data(), text.size());
+      (void)f.put();
+    });
+    other.join();
+    if (!e->p().waitFor([&] { return firstDescription() == text; }, "the other desk's change")) {
+      state.SkipWithError("the list did not show the other desk's change");
+      break;
+    }
+  }
+  state.counters["cpu_ms"] = (cpuMs() - cpu_before) / std::max<double>(1, turn);
+  closeAfter(state, *e);
+}
+
+void BM_IdleThreeLists(benchmark::State& state) {
+  Env* e = env(state);
+  if (!e) return;
+  for (int i = 0; i < 3; ++i)
+    if (!e->open()) {
+      state.SkipWithError("a list did not open");
+      return;
+    }
+  for (auto _ : state) {
+    const double before = cpuMs();
+    // Left alone: Qt's events are handled as they come, nothing is asked of the program.
+    (void)e->p().waitFor([] { return false; }, "a minute going by", std::chrono::minutes(1));
+    state.counters["cpu_ms_per_minute"] = cpuMs() - before;
+  }
+  for (int i = 0; i < 3; ++i) (void)e->close();
+}
+
 #define SIZES \
   Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_OpenAndClose)->SIZES;
@@ -220,6 +284,8 @@ BENCHMARK(BM_PageDown)->SIZES;
 BENCHMARK(BM_LastOrFirstRow)->SIZES;
 BENCHMARK(BM_TabReSort)->SIZES;
 BENCHMARK(BM_LocateByLetter)->SIZES;
+BENCHMARK(BM_FollowOtherDesk)->SIZES;
+BENCHMARK(BM_IdleThreeLists)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
