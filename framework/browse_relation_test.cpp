@@ -41,6 +41,12 @@ TEST(BrowseRelation, PrimingAViewWithARangeByRelationNumbersWithinTheParentAndRe
   TempWorkDir dir;
   Dictionary d;
   ASSERT_EQ(d.childRm.Open(), 0);
+  // Lines are written only under a parent that exists.
+  for (std::uint16_t id : {3, 7}) {
+    d.parent.rec = {};
+    d.parent.rec.ID = id;
+    ASSERT_OK(d.parent.file.add());
+  }
   fw::ViewManager view;
   view.Init(d.child.file, &d.child.rec);
   ASSERT_TRUE(view.SetOrder(CHI_BY_PARENT_LINE));

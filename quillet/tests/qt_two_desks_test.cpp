@@ -188,6 +188,29 @@ TEST_P(TwoDesksThroughQt, TheLaterSaveOfAnInvoiceLineIsRefused) {
   EXPECT_EQ(p().shownRows(kChangeTitle, ac::LIST).at(0).at(1), "7.00");
 }
 
+// Desk A's article list, left alone, shows the description desk B saved within a second (the test
+// waits for it), and so does the line list of the invoice desk A has open, once desk B changed
+// its line.
+TEST_P(TwoDesksThroughQt, OpenListsShowWhatAnotherDeskSaved) {
+  ASSERT_TRUE(open(p(), "Articulos", kArticles));
+  ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, "article Desde_B"), 0);
+  EXPECT_TRUE(p().waitFor(
+      [&] { return p().shownRows(kArticles, ba::BROWSE_1).at(0).at(1) == "Desde_B"; },
+      "the other desk's article", std::chrono::seconds(3)));
+  ASSERT_TRUE(p().click(kArticles, ba::CLOSE));
+  ASSERT_TRUE(p().waitWindowGone(kArticles));
+
+  ASSERT_TRUE(open(p(), "Cabecera", kHeaders));
+  ASSERT_TRUE(p().click(kHeaders, bc::CHANGE_3));
+  ASSERT_TRUE(p().waitWindow(kChangeTitle));
+  ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, "line 7"), 0);
+  EXPECT_TRUE(p().waitFor(
+      [&] { return p().shownRows(kChangeTitle, ac::LIST).at(0).at(1) == "7.00"; },
+      "the other desk's line", std::chrono::seconds(3)));
+  EXPECT_EQ(trim(p().entry(kChangeTitle, ac::CAB_TOTAL)->text().toStdString()), "73.50")
+      << "the total follows the lines";
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, TwoDesksThroughQt,
                          ::testing::Values(Driver::Files, Driver::Server), [](const auto& info) {
                            return info.param == Driver::Files ? "Files" : "Server";
