@@ -285,7 +285,11 @@ BENCHMARK(BM_LastOrFirstRow)->SIZES;
 BENCHMARK(BM_TabReSort)->SIZES;
 BENCHMARK(BM_LocateByLetter)->SIZES;
 BENCHMARK(BM_FollowOtherDesk)->SIZES;
-BENCHMARK(BM_IdleThreeLists)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdleThreeLists)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -248,6 +248,10 @@ void BrowseEIPManager::endEditing() {
   for (int c : greyed_) w.setColumnGrey(list, c, false);
   greyed_.clear();
   w.setMouseAlerts(list, mouse_alerts_);
+  if (relayout_pending_) {
+    relayout_pending_ = false;
+    rt::post(rt::EVENT_Sized);
+  }
   if (closedown_pending_) {
     closedown_pending_ = false;
     rt::post(rt::EVENT_CloseDown);
@@ -376,8 +380,15 @@ void BrowseEIPManager::handleEvent() {
       else if (ev == rt::EVENT_CloseDown)
         closedown_pending_ = true;
       return;
+    case rt::EVENT_Sized:
+    case rt::EVENT_Maximize:
+    case rt::EVENT_Restore:
+      // The window's size is not followed while a row is edited; its controls are laid out for
+      // the size it has once the row is done (endEditing).
+      relayout_pending_ = true;
+      return;
     default:
-      // Size, maximize, minimize and the rest wait until the row is done.
+      // Minimize and the rest wait until the row is done.
       return;
   }
 }

@@ -43,7 +43,8 @@
 // the tab (a re-sort) follows once the row is done; a row that stays open keeps its tab. The
 // program's close-down completes the row the same way; when the row cannot be completed (the user
 // has been told why) it stays open, and the close-down is issued again as soon as the row is saved
-// or dropped, so the program still ends. Size, maximize and minimize requests are ignored. The
+// or dropped, so the program still ends. Size, maximize and minimize requests are ignored; the
+// window's controls are laid out for the size it has once the row is done. The
 // list's mouse alerts are off and the columns without editor grey while a row is edited.
 // Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req,
 // keeps the row open on that column); an unchanged existing row writes nothing (response 2); a
@@ -157,6 +158,7 @@ class BrowseEIPManager : public WindowComponent {
   int refused_feq_ = 0;                    // a control whose focus could not complete the row
   std::string reselect_;                   // the record of the row clicked to leave the edited one
   bool closedown_pending_ = false;         // the program's close-down waits for the row to end
+  bool relayout_pending_ = false;          // the window's size changed while the row was edited
 
   // Carrying on with the next row: the event that ended the row and the column to keep.
   int end_event_ = 0, end_field_ = 0, end_key_ = 0;

@@ -233,16 +233,22 @@ rt::Rect WindowResizeClass::PlacementFor(int feq, int w, int h) const {
 int WindowResizeClass::Resize() {
   if (!window_ || !window_->isOpen()) return Level_Notify;
   rt::Rect pos = window_->position();
-  int w = pos.w, h = pos.h;
+  // Maximized, the controls are laid out over the area the window shows, and its restored place
+  // is left as it is; otherwise over its place, kept within the size limits.
+  const rt::Rect shown = window_->shownArea();
+  const bool maximized = shown.w != pos.w || shown.h != pos.h;
+  int w = shown.w, h = shown.h;
   if (min_w_ > 0) w = std::max(w, min_w_);
   if (min_h_ > 0) h = std::max(h, min_h_);
-  if (max_w_ > 0) w = std::min(w, max_w_);
-  if (max_h_ > 0) h = std::min(h, max_h_);
-  if (w != pos.w || h != pos.h || !pos.has_size) {
-    pos.w = w;
-    pos.h = h;
-    pos.has_size = true;
-    window_->setPosition(pos);
+  if (!maximized) {
+    if (max_w_ > 0) w = std::min(w, max_w_);
+    if (max_h_ > 0) h = std::min(h, max_h_);
+    if (w != pos.w || h != pos.h || !pos.has_size) {
+      pos.w = w;
+      pos.h = h;
+      pos.has_size = true;
+      window_->setPosition(pos);
+    }
   }
   for (const Item& item : items_) {
     rt::Rect r = Place(item, w, h, 0);

@@ -138,6 +138,9 @@ struct WindowView {
   bool app_frame = false;  // the program's MDI frame
   bool mdi_child = false;
   bool maximized = false, iconized = false;
+  // While maximized: the size of the window's client area as shown (dialog units), as the front
+  // end measured it; 0 until it has. `pos` keeps the place the window is restored to.
+  int maximized_w = 0, maximized_h = 0;
   FrameKind frame = FrameKind::Resizable;
   bool system_menu = true, max_box = false, gray = false;
   bool min_box = false;  // a minimize box (ICON): without one the user cannot minimize it
@@ -222,7 +225,9 @@ void scroll(WindowId, int feq, ScrollAction, double fraction = 0.0);
 void selectTab(WindowId, int sheet_feq, int tab_feq);
 void close(WindowId);               // the close box
 void moved(WindowId, const Rect&);  // the user moved or resized the window
-void maximize(WindowId);
+// Maximized, with the client area's size as shown (dialog units; 0 when not known yet). Sent
+// again whenever that size changes while the window stays maximized.
+void maximize(WindowId, int width = 0, int height = 0);
 void iconize(WindowId);
 void restored(WindowId);  // it left the maximized or minimized state
 void answerMessage(std::uint64_t box_id, int button);

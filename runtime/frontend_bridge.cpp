@@ -157,7 +157,12 @@ void moved(WindowId win, const Rect& r) {
   enqueue(std::move(i));
 }
 
-void maximize(WindowId win) { enqueue(make(QueueItem::Kind::Maximize, win)); }
+void maximize(WindowId win, int width, int height) {
+  QueueItem i = make(QueueItem::Kind::Maximize, win);
+  i.rect.w = width;
+  i.rect.h = height;
+  enqueue(std::move(i));
+}
 void iconize(WindowId win) { enqueue(make(QueueItem::Kind::Iconize, win)); }
 void restored(WindowId win) { enqueue(make(QueueItem::Kind::Restore, win)); }
 void dropDown(WindowId win, int feq) { enqueue(make(QueueItem::Kind::DropDown, win, feq)); }

@@ -347,11 +347,19 @@ void place(WindowModel& w, const QueueItem& item, bool with_events) {
       events = {resized ? EVENT_Sized : EVENT_Moved};
       break;
     }
-    case K::Maximize:
+    case K::Maximize: {
+      const bool was = w.v.maximized && !w.v.iconized;
+      const bool resized = item.rect.w != w.v.maximized_w || item.rect.h != w.v.maximized_h;
+      if (was && !resized) return;
       w.v.maximized = true;
       w.v.iconized = false;
-      events = {EVENT_Maximize, EVENT_Sized};
+      w.v.maximized_w = item.rect.w;
+      w.v.maximized_h = item.rect.h;
+      // A maximized window whose area is measured again (the window manager settled its size)
+      // lays its controls out again.
+      events = was ? std::vector<int>{EVENT_Sized} : std::vector<int>{EVENT_Maximize, EVENT_Sized};
       break;
+    }
     case K::Iconize:
       w.v.iconized = true;
       events = {EVENT_Iconize};
@@ -359,6 +367,7 @@ void place(WindowModel& w, const QueueItem& item, bool with_events) {
     case K::Restore:
       w.v.maximized = false;
       w.v.iconized = false;
+      w.v.maximized_w = w.v.maximized_h = 0;
       events = {EVENT_Restore, EVENT_Sized};
       break;
     default: return;

@@ -493,6 +493,19 @@ Rect Window::position() const {
   return w ? w->v.pos : Rect{};
 }
 
+Rect Window::shownArea() const {
+  Locked L;
+  WindowModel* w = own(id_);
+  if (!w) return Rect{};
+  Rect r = w->v.pos;
+  if (w->v.maximized && w->v.maximized_w > 0 && w->v.maximized_h > 0) {
+    r.w = w->v.maximized_w;
+    r.h = w->v.maximized_h;
+    r.has_size = true;
+  }
+  return r;
+}
+
 void Window::setPosition(const Rect& r) {
   Locked L;
   if (WindowModel* w = own(id_)) {

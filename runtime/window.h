@@ -161,6 +161,9 @@ class Window {
   std::string title() const;
   void setTitle(const std::string& title);
   Rect position() const;
+  // The size the window shows its controls in (dialog units; has_size when known): the client
+  // area's while maximized, once the front end has measured it, else position()'s.
+  Rect shownArea() const;
   void setPosition(const Rect& r);
   bool maximized() const;
   void setMaximized(bool on);

@@ -19,6 +19,7 @@
 #include "brassol/windows/select_marcas.h"
 #include "ui/qt/drop_combo.h"
 #include "ui/qt/qt_program_driver.h"
+#include "ui/qt/window_host.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ class ListsThroughQt : public ::testing::Test {
     return p_->waitWindow(title);
   }
   uiqt::test::QtProgram& p() { return *p_; }
+  void p_reset() { p_.reset(); }
 
   int editColumn(const std::string& title, int list) {
     const auto e = p().cellEditorModel(title, list);
@@ -204,6 +206,44 @@ TEST_F(ListsThroughQt, TheProductListsButtonsShowTheirIcons) {
     auto* button = qobject_cast<QAbstractButton*>(p().widget(kProductosTitle, feq));
     ASSERT_NE(button, nullptr) << feq;
     EXPECT_FALSE(button->icon().isNull()) << feq;
+  }
+}
+
+// Maximized (as a window manager does it), a list window lays its list and buttons out over the
+// whole window; restored, they come back to their places. A maximize arriving while a row is being
+// edited leaves the row alone, and the layout follows once the row is done.
+TEST_F(ListsThroughQt, AMaximizedListLaysItsControlsOutAndRestoringPutsThemBack) {
+  seedProducts({product(1, "Caja", "Radio", "Sony", "25.50")});
+  for (const bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "while a row is edited" : "at rest");
+    ASSERT_TRUE(start(brassol::BrowseProductos, kProductosTitle));
+    uiqt::WindowHost* host = p().window(kProductosTitle);
+    ASSERT_NE(host, nullptr);
+    QWidget* screen = host->screenWidget();
+    QWidget* list = p().widget(kProductosTitle, bp::BROWSE_1);
+    QWidget* close = p().widget(kProductosTitle, bp::CLOSE);
+    ASSERT_TRUE(list && close);
+    const QRect list_before = list->geometry(), close_before = close->geometry();
+    const int width_before = screen->width();
+    if (editing)
+      ASSERT_TRUE(p().clickCell(kProductosTitle, bp::BROWSE_1, 1, bp::COL_DESCRPCION,
+                                /*double_click=*/true));
+    screen->showMaximized();
+    ASSERT_TRUE(p().waitFor([&] { return screen->width() > width_before + 100; }, "maximized"));
+    if (editing) {
+      ASSERT_TRUE(p().settle());
+      EXPECT_EQ(list->geometry(), list_before) << "nothing moves under the edited row";
+      ASSERT_NE(p().cellEditor(kProductosTitle, bp::BROWSE_1), nullptr);
+      ASSERT_TRUE(p().key(Qt::Key_Escape));
+    }
+    const int grown = screen->width() - width_before;
+    EXPECT_TRUE(p().waitFor([&] { return list->width() >= list_before.width() + grown - 20; },
+                            "the list spread"));
+    EXPECT_GE(close->x(), close_before.x() + grown - 20) << "the buttons follow the right edge";
+    screen->showNormal();
+    EXPECT_TRUE(p().waitFor([&] { return list->geometry() == list_before; }, "the list back"));
+    EXPECT_EQ(close->geometry(), close_before);
+    p_reset();
   }
 }
 

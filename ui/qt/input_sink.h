@@ -26,7 +26,7 @@ class InputSink {
   virtual void selectTab(rt::WindowId, int sheet_feq, int tab_feq) = 0;
   virtual void close(rt::WindowId) = 0;
   virtual void moved(rt::WindowId, const rt::Rect&) = 0;
-  virtual void maximize(rt::WindowId) = 0;
+  virtual void maximize(rt::WindowId, int width = 0, int height = 0) = 0;
   virtual void iconize(rt::WindowId) = 0;
   virtual void restored(rt::WindowId) = 0;
   virtual void activated(rt::WindowId) = 0;

@@ -81,7 +81,7 @@ class RecordingInput final : public InputSink {
   void selectTab(rt::WindowId w, int sheet, int tab) override { add("tab", w, {sheet, tab}); }
   void close(rt::WindowId w) override { add("close", w, {}); }
   void moved(rt::WindowId w, const rt::Rect& r) override { add("moved", w, {r.w, r.h}); }
-  void maximize(rt::WindowId w) override { add("maximize", w, {}); }
+  void maximize(rt::WindowId w, int, int) override { add("maximize", w, {}); }
   void iconize(rt::WindowId w) override { add("iconize", w, {}); }
   void restored(rt::WindowId w) override { add("restored", w, {}); }
   void activated(rt::WindowId w) override { add("activated", w, {}); }

@@ -23,7 +23,9 @@ void RuntimeInput::selectTab(rt::WindowId w, int sheet, int tab) {
 }
 void RuntimeInput::close(rt::WindowId w) { rt::input::close(w); }
 void RuntimeInput::moved(rt::WindowId w, const rt::Rect& r) { rt::input::moved(w, r); }
-void RuntimeInput::maximize(rt::WindowId w) { rt::input::maximize(w); }
+void RuntimeInput::maximize(rt::WindowId w, int width, int height) {
+  rt::input::maximize(w, width, height);
+}
 void RuntimeInput::iconize(rt::WindowId w) { rt::input::iconize(w); }
 void RuntimeInput::restored(rt::WindowId w) { rt::input::restored(w); }
 void RuntimeInput::activated(rt::WindowId w) { rt::input::activated(w); }

@@ -19,7 +19,7 @@ class RuntimeInput final : public InputSink {
   void selectTab(rt::WindowId, int sheet_feq, int tab_feq) override;
   void close(rt::WindowId) override;
   void moved(rt::WindowId, const rt::Rect&) override;
-  void maximize(rt::WindowId) override;
+  void maximize(rt::WindowId, int width = 0, int height = 0) override;
   void iconize(rt::WindowId) override;
   void restored(rt::WindowId) override;
   void activated(rt::WindowId) override;

@@ -400,7 +400,7 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
         if (state & Qt::WindowMinimized) {
           sink_.iconize(id_);
         } else if (state & Qt::WindowMaximized) {
-          sink_.maximize(id_);
+          reportGeometry();  // maximized, with the area it shows now (and again once it settles)
         } else if (old & (Qt::WindowMinimized | Qt::WindowMaximized)) {
           // Back to its normal place: the model leaves the state, then learns the place.
           sink_.restored(id_);
@@ -418,8 +418,14 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowHost::reportGeometry() {
   QWidget* screen = screenWidget();
-  if (screen->isMinimized() || screen->isMaximized()) return;
+  if (screen->isMinimized()) return;
   QWidget* client = centralWidget();
+  if (screen->isMaximized()) {
+    // The controls are laid out over the area shown; the restored place stays the model's.
+    const rt::Rect area = controls_->units().toUnits(QRect(QPoint(), client->size()));
+    sink_.maximize(id_, area.w, area.h);
+    return;
+  }
   sink_.moved(id_, controls_->units().toUnits(QRect(screen->pos(), client->size())));
 }
 
