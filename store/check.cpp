@@ -55,8 +55,7 @@ void checkServerKeys(PgConnection& c, const std::string& label, const TableDef& 
                      CheckReport& report) {
   std::vector<std::string> differences;
   Status s = c.indexDifferences(label, def, differences);
-  if (!s.ok())
-    report.problems.push_back("the indexes of the keys cannot be read: " + s.store_text);
+  if (!s.ok()) report.problems.push_back("the indexes of the keys cannot be read: " + s.store_text);
   report.problems.insert(report.problems.end(), differences.begin(), differences.end());
   for (size_t i = 0; i < def.keys.size(); ++i) {
     if (def.keys[i].dup) continue;

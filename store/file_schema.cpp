@@ -64,13 +64,15 @@ std::vector<SchemaObject> fileSchema(const TableDef& def) {
   objects.push_back(table("meta", "name TEXT PRIMARY KEY, value TEXT NOT NULL"));
   // The index of meta's primary key, of which SQLite keeps no text.
   objects.push_back({kIndex, "sqlite_autoindex_meta_1", "meta", "", "", -1, true});
-  objects.push_back(table("fields",
-                          "pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL,"
-                          " offset INTEGER NOT NULL, size INTEGER NOT NULL, places INTEGER NOT NULL"));
-  objects.push_back(table("keys",
-                          "pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL,"
-                          " is_primary INTEGER NOT NULL, dup INTEGER NOT NULL, opt INTEGER NOT NULL,"
-                          " nocase INTEGER NOT NULL"));
+  objects.push_back(
+      table("fields",
+            "pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL,"
+            " offset INTEGER NOT NULL, size INTEGER NOT NULL, places INTEGER NOT NULL"));
+  objects.push_back(
+      table("keys",
+            "pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL,"
+            " is_primary INTEGER NOT NULL, dup INTEGER NOT NULL, opt INTEGER NOT NULL,"
+            " nocase INTEGER NOT NULL"));
   std::string records =
       "id INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL, version INTEGER NOT NULL,"
       " data BLOB NOT NULL";

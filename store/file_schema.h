@@ -22,12 +22,12 @@
 namespace store {
 
 struct SchemaObject {
-  std::string type;   // "table" or "index", as sqlite_master says
-  std::string name;   // its name
-  std::string table;  // the table it belongs to (a table's own name)
-  std::string head;   // the statement before the name ("CREATE TABLE")
-  std::string body;   // the statement after the name
-  int key = -1;       // the key whose index it is; -1 for any other object
+  std::string type;        // "table" or "index", as sqlite_master says
+  std::string name;        // its name
+  std::string table;       // the table it belongs to (a table's own name)
+  std::string head;        // the statement before the name ("CREATE TABLE")
+  std::string body;        // the statement after the name
+  int key = -1;            // the key whose index it is; -1 for any other object
   bool by_sqlite = false;  // made by SQLite for a table of the store (no statement of ours)
 
   // The text SQLite keeps for it; empty for an index SQLite makes for a table's constraint,

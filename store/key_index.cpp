@@ -30,11 +30,11 @@ std::vector<std::string> keyIndexDifferences(const TableDef& def, size_t key,
   const KeyIndex want = keyIndex(def, key);
   std::vector<std::string> out;
   if (found->unique != want.unique)
-    out.push_back(of + (want.unique ? " does not refuse duplicates" : " refuses duplicates the key allows"));
+    out.push_back(
+        of + (want.unique ? " does not refuse duplicates" : " refuses duplicates the key allows"));
   if (!found->usable) out.push_back(of + " is not usable");
   if (found->columns != want.columns) out.push_back(of + " is not on its values");
-  if (found->condition != want.condition)
-    out.push_back(of + " holds other records than the key's");
+  if (found->condition != want.condition) out.push_back(of + " holds other records than the key's");
   return out;
 }
 

@@ -738,9 +738,9 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
     for (size_t i = 0; i < def.keys.size(); ++i) body += ", " + keyColumn(i) + " bytea";
     body += ");";
     for (size_t i = 0; i < def.keys.size(); ++i)
-      body += createIndexSql(keyIndex(def, i), "IF NOT EXISTS " + quoted(indexName(def.label, i)),
-                             t) +
-              ";";
+      body +=
+          createIndexSql(keyIndex(def, i), "IF NOT EXISTS " + quoted(indexName(def.label, i)), t) +
+          ";";
     body += "INSERT INTO " + qualified(kTablesTable) + "(label, format, prefix, layout, dates)" +
             " VALUES (" + literal(def.label) + ", " + literal(kFormatMark) + ", " +
             literal(def.prefix) + ", " + literal(def.layoutText()) + ", " + literal(dateList(def)) +

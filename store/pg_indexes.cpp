@@ -57,8 +57,8 @@ FoundIndex foundIndex(const ServerIndex& index) {
     found.columns = m;  // another method, or columns the store never writes
   const size_t where = m.find(kWhere);
   if (where != std::string::npos && m.back() == ')')
-    found.condition = m.substr(where + std::strlen(kWhere),
-                               m.size() - where - std::strlen(kWhere) - 1);
+    found.condition =
+        m.substr(where + std::strlen(kWhere), m.size() - where - std::strlen(kWhere) - 1);
   return found;
 }
 
