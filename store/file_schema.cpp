@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kTable = "table";
 constexpr const char* kIndex = "index";
+constexpr const char* kTrigger = "trigger";
 constexpr const char* kCreateTable = "CREATE TABLE";
 constexpr const char* kRecords = "records";
 // The prefix of a key's index name: records_k0, records_k1, ...
@@ -153,7 +154,9 @@ Status schemaDifferences(sqlite3* db, const std::string& schema, const TableDef&
   for (const std::string& name : order) {
     if (expected.count(name)) continue;
     const Found& f = found[name];
-    const std::string on = f.type == kTable ? "" : " on " + f.table;
+    // An index or a trigger belongs to a table; a table or a view stands alone.
+    const bool of_table = f.type == kIndex || f.type == kTrigger;
+    const std::string on = of_table ? " on " + f.table : "";
     differences.push_back("the file has " + std::string(f.type == kIndex ? "an " : "a ") + f.type +
                           " " + name + on + ", which the store does not make");
   }
