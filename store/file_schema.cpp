@@ -167,10 +167,7 @@ Status verifySchema(sqlite3* db, const std::string& schema, const TableDef& def)
   std::vector<std::string> differences;
   Status s = schemaDifferences(db, schema, def, differences);
   if (!s.ok()) return s;
-  if (differences.empty()) return {};
-  std::string text = def.fileName() + " is damaged or was altered outside the store: ";
-  for (size_t i = 0; i < differences.size(); ++i) text += (i ? "; " : "") + differences[i];
-  return Status::error(InvalidDataFile, text);
+  return differences.empty() ? Status() : alteredTable(def.fileName(), differences);
 }
 
 }  // namespace store

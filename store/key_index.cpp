@@ -38,6 +38,12 @@ std::vector<std::string> keyIndexDifferences(const TableDef& def, size_t key,
   return out;
 }
 
+Status alteredTable(const std::string& what, const std::vector<std::string>& differences) {
+  std::string text = what + " is damaged or was altered outside the store: ";
+  for (size_t i = 0; i < differences.size(); ++i) text += (i ? "; " : "") + differences[i];
+  return Status::error(InvalidDataFile, text);
+}
+
 std::string createIndexSql(const KeyIndex& index, const std::string& name,
                            const std::string& table) {
   return std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + name + " ON " +

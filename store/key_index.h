@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/status.h"
 #include "store/table_def.h"
 
 namespace store {
@@ -45,6 +46,10 @@ struct FoundIndex {
 std::vector<std::string> keyIndexDifferences(const TableDef& def, size_t key,
                                              const FoundIndex* found,
                                              const std::string& index_name);
+
+// The refusal of a table (`what`: "MARCAS.TPS", "the table MARCAS") whose schema is not what the
+// store makes: InvalidDataFile, its text naming every difference.
+Status alteredTable(const std::string& what, const std::vector<std::string>& differences);
 
 // The statement that makes `index` under the name `name` (written as the statement needs it:
 // qualified, quoted, or with IF NOT EXISTS before it) on `table`:

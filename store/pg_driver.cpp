@@ -760,11 +760,7 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
   // A table whose key indexes were dropped or changed would take records its keys forbid.
   std::vector<std::string> differences;
   if (!(s = indexDifferences(def.label, def, differences)).ok()) return s;
-  if (!differences.empty()) {
-    std::string text = "the table " + def.label + " is damaged or was altered outside the store: ";
-    for (size_t i = 0; i < differences.size(); ++i) text += (i ? "; " : "") + differences[i];
-    return Status::error(InvalidDataFile, text);
-  }
+  if (!differences.empty()) return alteredTable("the table " + def.label, differences);
   if (!(s = followChanges(def.label)).ok()) return s;
   out.id = def.label;
   out.sql = qualified(def.label);
