@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/codepage.h"
+#include "store/file_schema.h"
 #include "store/key_encoding.h"
 #include "store/layout.h"
 #include "store/pg_driver.h"
@@ -48,50 +49,14 @@ void checkRecord(const TableDef& def, long long id, std::string record,
   }
 }
 
-// Every key of the server table `label` against its index: there, usable, on the key's values,
-// refusing duplicates exactly when the key is unique; and a unique key holding each value once.
+// Every key of the server table `label` against its index (what the store makes, and no other
+// index), and a unique key holding each value once.
 void checkServerKeys(PgConnection& c, const std::string& label, const TableDef& def,
                      CheckReport& report) {
-  // One line per index of the table: "NAME UNIQUE USABLE DEFINITION".
-  std::vector<std::string> indexes;
-  Status s = c.exec(
-      "SELECT c.relname || ' ' || i.indisunique::pg_catalog.text || ' ' ||"
-      " (i.indisvalid AND i.indisready)::pg_catalog.text || ' ' ||"
-      " pg_catalog.pg_get_indexdef(i.indexrelid) FROM pg_catalog.pg_index i"
-      " JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = " +
-          c.literal(c.qualified(label)) + "::pg_catalog.regclass",
-      &indexes);
-  if (!s.ok()) {
-    report.problems.push_back("the indexes of the keys cannot be read: " + s.store_text);
-    return;
-  }
-  for (size_t i = 0; i < def.keys.size(); ++i) {
-    const KeyDef& key = def.keys[i];
-    const std::string name = PgConnection::indexName(label, i);
-    const std::string column = "k" + std::to_string(i);
-    const std::string* line = nullptr;
-    for (const std::string& l : indexes)
-      if (l.rfind(name + " ", 0) == 0) line = &l;
-    if (!line) {
-      report.problems.push_back("the key " + key.name + " has no index (" + name +
-                                "): its order and its uniqueness are not kept");
-      continue;
-    }
-    const std::string rest = line->substr(name.size() + 1);
-    const size_t first = rest.find(' ');
-    const size_t second = rest.find(' ', first + 1);
-    const bool unique = rest.substr(0, first) == "true";
-    const bool usable = rest.substr(first + 1, second - first - 1) == "true";
-    const std::string definition = second == std::string::npos ? "" : rest.substr(second);
-    const std::string columns = key.dup ? "(" + column + ", seq)" : "(" + column + ")";
-    if (unique == key.dup)
-      report.problems.push_back(
-          "the index of the key " + key.name +
-          (key.dup ? " refuses duplicates the key allows" : " does not refuse duplicates"));
-    if (!usable) report.problems.push_back("the index of the key " + key.name + " is not usable");
-    if (definition.find(" USING btree " + columns) == std::string::npos)
-      report.problems.push_back("the index of the key " + key.name + " is not on its values");
-  }
+  std::vector<std::string> differences;
+  Status s = c.indexDifferences(label, def, differences);
+  if (!s.ok()) report.problems.push_back("the indexes of the keys cannot be read: " + s.store_text);
+  report.problems.insert(report.problems.end(), differences.begin(), differences.end());
   for (size_t i = 0; i < def.keys.size(); ++i) {
     if (def.keys[i].dup) continue;
     const std::string column = "k" + std::to_string(i);
@@ -123,6 +88,12 @@ Status checkFile(const std::string& path, CheckReport& report) {
   // One read transaction, so that the records and the indexes are seen at one moment.
   ReadLock lock(c.db);
   if (!lock.status.ok()) return lock.status;
+
+  // The schema first: a key without its index, or a trigger or view in the file, is what lets
+  // a file hold records its keys forbid.
+  std::vector<std::string> differences;
+  if (!(s = schemaDifferences(c.db, "main", def, differences)).ok()) return s;
+  report.problems = differences;
 
   Stmt st;
   if (!(s = prepare(c.db, "PRAGMA integrity_check(100)", st)).ok()) return s;

@@ -1,6 +1,8 @@
-// Soundness check of a table file, for tools and tests: SQLite's integrity check of the whole file
-// (pages, every index against its table), and every record against its declaration (its size,
-// and each stored key value equal to the key computed afresh from the record). Reads the file
+// Soundness check of a table file, for tools and tests: its schema against what the store makes
+// (file_schema.h: every key's index as the store makes it, no trigger, view or other object),
+// SQLite's integrity check of the whole file (pages, every index against its table), and every
+// record against its declaration (its size, and each stored key value equal to the key computed
+// afresh from the record). Reads the file
 // through its own connection (rolling back first what an interrupted writer left half done);
 // may be called from any thread.
 #pragma once

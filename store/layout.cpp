@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "store/file_schema.h"
 #include "store/sqlite_util.h"
 
 namespace store {
@@ -45,32 +46,9 @@ std::string keyFieldsText(const KeyDef& k) {
 
 Status createLayout(sqlite3* db, const std::string& schema, const TableDef& def) {
   const std::string p = quoteIdent(schema) + ".";
-  std::string sql = "CREATE TABLE " + p +
-                    "meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                    "CREATE TABLE " +
-                    p +
-                    "fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL,"
-                    " offset INTEGER NOT NULL, size INTEGER NOT NULL, places INTEGER NOT NULL);"
-                    "CREATE TABLE " +
-                    p +
-                    "keys(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL,"
-                    " is_primary INTEGER NOT NULL, dup INTEGER NOT NULL, opt INTEGER NOT NULL, "
-                    "nocase INTEGER NOT NULL);"
-                    "CREATE TABLE " +
-                    p +
-                    "records(id INTEGER PRIMARY KEY AUTOINCREMENT, seq INTEGER NOT NULL,"
-                    " version INTEGER NOT NULL, data BLOB NOT NULL";
-  for (size_t i = 0; i < def.keys.size(); ++i) sql += ", k" + std::to_string(i) + " BLOB";
-  sql += ");";
-  for (size_t i = 0; i < def.keys.size(); ++i) {
-    const std::string k = "k" + std::to_string(i);
-    if (def.keys[i].dup)
-      sql += "CREATE INDEX " + p + "records_" + k + " ON records(" + k + ", seq) WHERE " + k +
-             " IS NOT NULL;";
-    else
-      sql += "CREATE UNIQUE INDEX " + p + "records_" + k + " ON records(" + k + ") WHERE " + k +
-             " IS NOT NULL;";
-  }
+  std::string sql;
+  for (const SchemaObject& o : fileSchema(def))
+    if (!o.by_sqlite) sql += o.statement(schema) + ";";
   Status s = exec(db, sql);
   if (!s.ok()) return s;
 
@@ -319,15 +297,11 @@ Status openExisting(const std::string& path, sqlite3*& db) {
   for (const char* mode : {"rw", "ro"}) {
     const int flags =
         (mode[1] == 'w' ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
-    int rc = sqlite3_open_v2(fileUri(path, mode).c_str(), &db, flags, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_extended_result_codes(db, 1);
+    Status s = openDatabase(fileUri(path, mode), flags, db, "cannot open " + path);
+    if (s.ok()) {
       sqlite3_busy_timeout(db, 5000);
       return {};
     }
-    Status s = sqliteStatus(db, rc, "cannot open " + path);
-    sqlite3_close_v2(db);
-    db = nullptr;
     if (mode[1] != 'w') return s;
   }
   return Status::error(FileSystemError, "cannot open " + path);

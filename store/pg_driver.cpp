@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "store/key_index.h"
 #include "store/layout.h"
 
 namespace store {
@@ -734,18 +735,12 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
     body += "CREATE TABLE IF NOT EXISTS " + t +
             "(id bigint PRIMARY KEY, seq bigint NOT NULL, version bigint NOT NULL,"
             " data bytea NOT NULL";
-    for (size_t i = 0; i < def.keys.size(); ++i) body += ", k" + std::to_string(i) + " bytea";
+    for (size_t i = 0; i < def.keys.size(); ++i) body += ", " + keyColumn(i) + " bytea";
     body += ");";
-    for (size_t i = 0; i < def.keys.size(); ++i) {
-      const std::string k = "k" + std::to_string(i);
-      const std::string index = quoted(indexName(def.label, i));
-      if (def.keys[i].dup)
-        body += "CREATE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ", seq) WHERE " + k +
-                " IS NOT NULL;";
-      else
-        body += "CREATE UNIQUE INDEX IF NOT EXISTS " + index + " ON " + t + "(" + k + ") WHERE " +
-                k + " IS NOT NULL;";
-    }
+    for (size_t i = 0; i < def.keys.size(); ++i)
+      body +=
+          createIndexSql(keyIndex(def, i), "IF NOT EXISTS " + quoted(indexName(def.label, i)), t) +
+          ";";
     body += "INSERT INTO " + qualified(kTablesTable) + "(label, format, prefix, layout, dates)" +
             " VALUES (" + literal(def.label) + ", " + literal(kFormatMark) + ", " +
             literal(def.prefix) + ", " + literal(def.layoutText()) + ", " + literal(dateList(def)) +
@@ -762,6 +757,10 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
   if (stored.layoutText() != def.layoutText())
     return Status::error(InvalidDeclaration,
                          "the layout of " + def.label + " differs from the table's declaration");
+  // A table whose key indexes were dropped or changed would take records its keys forbid.
+  std::vector<std::string> differences;
+  if (!(s = indexDifferences(def.label, def, differences)).ok()) return s;
+  if (!differences.empty()) return alteredTable("the table " + def.label, differences);
   if (!(s = followChanges(def.label)).ok()) return s;
   out.id = def.label;
   out.sql = qualified(def.label);

@@ -70,6 +70,13 @@ class PgConnection : public Connection {
   Status dropTableIfEmpty(const std::string& label);
   // The layout stored for the table `label`: FileNotFound when the data set has no such table.
   Status readLayout(const std::string& label, TableDef& out);
+  // How the indexes of the table `label` differ from what the store makes for `def`
+  // (key_index.h): each key's index, usable, with its uniqueness, columns and condition; the
+  // index of the records' ids; no other index. One English sentence per difference, none when
+  // they are exactly the store's; an error when the server's catalogue cannot be read. Reads
+  // the catalogue once, nothing per record.
+  Status indexDifferences(const std::string& label, const TableDef& def,
+                          std::vector<std::string>& out);
   // The schema-qualified SQL name of the table `label` (or of another object of the schema).
   std::string qualified(const std::string& name) const;
   // `text` as an SQL literal, quoted by libpq for this connection ("NULL" without one).

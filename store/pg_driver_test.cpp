@@ -175,8 +175,9 @@ TEST_F(PgDriverTest, LabelsWhoseDerivedNamesTheServerWouldCutAreRefused) {
   }
 }
 
-// check finds a key whose index the server lacks or keeps otherwise, and duplicates in a unique
-// key, which such a table accepted.
+// check finds a key whose index the server lacks or keeps otherwise, an index the store does not
+// make, and duplicates in a unique key, which such a table accepted; an open refuses such a
+// table, naming what differs.
 TEST_F(PgDriverTest, CheckFindsKeysWithoutTheirIndexAndDuplicatesInUniqueKeys) {
   const DataSet ds = useServer("tienda");
   const std::string table = "tienda.\"ARTICULO\"";
@@ -190,15 +191,25 @@ TEST_F(PgDriverTest, CheckFindsKeysWithoutTheirIndexAndDuplicatesInUniqueKeys) {
        " (SELECT nextval('tienda.\"ARTICULO_id\"') AS n) AS fresh WHERE id = 1",
        {"POR_IDARTICULO has no index",
         "POR_IDARTICULO holds the same value in several records (1 such values)"}},
-      {"the index of a unique key that allows duplicates",
+      {"the index of a unique key that allows duplicates, of every record",
        "DROP INDEX tienda.\"ARTICULO_k0\"; CREATE INDEX \"ARTICULO_k0\" ON {T}(k0)",
-       {"POR_IDARTICULO does not refuse duplicates"}},
-      {"the index of a DUP key on other values",
+       {"POR_IDARTICULO does not refuse duplicates",
+        "POR_IDARTICULO holds other records than the key's"}},
+      {"the index of a DUP key on other values, of every record",
        "DROP INDEX tienda.\"ARTICULO_k1\"; CREATE INDEX \"ARTICULO_k1\" ON {T}(k0, seq)",
-       {"POR_DESCRIPCION is not on its values"}},
-      {"the index of a DUP key that refuses duplicates",
+       {"POR_DESCRIPCION is not on its values",
+        "POR_DESCRIPCION holds other records than the key's"}},
+      {"the index of a DUP key that refuses duplicates, of every record",
        "DROP INDEX tienda.\"ARTICULO_k1\"; CREATE UNIQUE INDEX \"ARTICULO_k1\" ON {T}(k1, seq)",
-       {"POR_DESCRIPCION refuses duplicates"}},
+       {"POR_DESCRIPCION refuses duplicates",
+        "POR_DESCRIPCION holds other records than the key's"}},
+      {"the index of a unique key under another condition",
+       "DROP INDEX tienda.\"ARTICULO_k0\"; CREATE UNIQUE INDEX \"ARTICULO_k0\" ON {T}(k0)"
+       " WHERE k0 IS NOT NULL AND id > 1",
+       {"POR_IDARTICULO holds other records than the key's"}},
+      {"an index the store does not make",
+       "CREATE UNIQUE INDEX extra ON {T}(data)",
+       {"an index extra, which the store does not make"}},
   };
   for (const Case& c : cases) {
     exec("DROP SCHEMA IF EXISTS tienda CASCADE");
@@ -223,6 +234,12 @@ TEST_F(PgDriverTest, CheckFindsKeysWithoutTheirIndexAndDuplicatesInUniqueKeys) {
     EXPECT_EQ(report.problems.size(), c.findings.size()) << c.what << ":\n" << all;
     for (const std::string& finding : c.findings)
       EXPECT_NE(all.find(finding), std::string::npos) << c.what << ": " << finding << "\n" << all;
+    Articulo a = blank<Articulo>();
+    File f(articuloDef(), &a);
+    const Status opened = f.open();
+    EXPECT_EQ(opened.code, InvalidDataFile) << c.what << ": " << opened.text;
+    EXPECT_NE(opened.text.find(c.findings.front()), std::string::npos)
+        << c.what << ": " << opened.text;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "store/file_schema.h"
 #include "store/layout.h"
 #include "store/sqlite_util.h"
 
@@ -153,6 +154,8 @@ Status verifyOrInitialise(sqlite3* db, bool in_transaction, const std::string& s
   Status s = verifyLayout(db, schema, def, empty);
   if (!s.ok()) return s;
   if (!empty) {
+    // A file whose keys or schema were altered is refused before anything is written to it.
+    if (!(s = verifySchema(db, schema, def)).ok()) return s;
     markDatesOfAnOlderFile(db, in_transaction, schema, def);
     return s;
   }
@@ -216,14 +219,9 @@ Status SqliteConnection::attach(const std::string& path, bool create, std::strin
   const std::string uri = fileUri(path, create ? "rwc" : "rw");
   if (!db_) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(uri.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK) {
-      Status st = sqliteStatus(db, rc, "cannot open " + path);
-      sqlite3_close_v2(db);
-      return st;
-    }
-    sqlite3_extended_result_codes(db, 1);
+    Status st = openDatabase(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, db,
+                             "cannot open " + path);
+    if (!st.ok()) return st;
     const long long busy = busy_ms_ < 0 ? 5000 : busy_ms_;
     db_ = db;
     busy_ms_ = -1;

@@ -95,6 +95,24 @@ Status sqliteStatus(sqlite3* db, int rc, const std::string& what) {
   return s;
 }
 
+Status openDatabase(const std::string& uri, int flags, sqlite3*& db, const std::string& what) {
+  db = nullptr;
+  sqlite3* opened = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &opened, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(opened, 1);
+    rc = sqlite3_db_config(opened, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_db_config(opened, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    Status s = sqliteStatus(opened, rc, what);
+    sqlite3_close_v2(opened);
+    return s;
+  }
+  db = opened;
+  return {};
+}
+
 std::string fileUri(const std::string& path, const char* mode) {
   std::string uri = "file:";
   static const char hex[] = "0123456789ABCDEF";

@@ -84,6 +84,13 @@ class ReadLock {
 // DriverError (100). The SQLite extended code and message go to store_code and store_text.
 Status sqliteStatus(sqlite3* db, int rc, const std::string& what = {});
 
+// Opens the database at the "file:" URI `uri` (`flags` as sqlite3_open_v2 takes them) as every
+// connection to table files is opened: with extended result codes, in SQLite's defensive mode (no
+// statement may alter a file's schema or pages behind SQLite's back) and with trusted_schema off
+// (what a file's schema holds, a view or a trigger, never calls an SQL function with side
+// effects). `db` is null on failure, which is reported as sqliteStatus does with `what`.
+Status openDatabase(const std::string& uri, int flags, sqlite3*& db, const std::string& what);
+
 // "file:" URI of an absolute path, with mode "rw" (never creates), "rwc" or "ro".
 std::string fileUri(const std::string& path, const char* mode);
 

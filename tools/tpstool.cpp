@@ -9,7 +9,8 @@
 //                             and checked whole before the table is locked, for one short
 //                             transaction, so a slow input never holds up the other stations. A
 //                             missing TABLE is made with the layout of the table SOURCE.
-//   tpstool check TABLE       the table's integrity, and every key against the records
+//   tpstool check TABLE       the table's integrity, its schema against what the store makes (each
+//                             key's index, nothing else), and every key against the records
 //
 // A TABLE is a table file (PRODUCTO.TPS), or server:LABEL for the table LABEL of the server data
 // set named by `--server CONNECTION` before the command, or else by TPS_STORE. Moving a table to

@@ -270,6 +270,46 @@ TEST(StoreTpstool, CheckFindsKeysThatDisagreeWithRecords) {
   }
 }
 
+// A file whose keys or schema were altered outside the store is not sound: check names what
+// differs. Its records can still be dumped and imported into a new file, which is sound.
+TEST(StoreTpstool, CheckFindsAnAlteredSchemaAndADumpRebuildsTheFile) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    const char* sql;
+    const char* finding;
+  } cases[] = {
+      {"a key's index dropped", "DROP INDEX records_k0", "the key IdproKey has no index"},
+      {"a trigger", "CREATE TRIGGER blank AFTER INSERT ON records BEGIN SELECT 1; END",
+       "the file has a trigger blank on records"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir.file("nuevo"));
+    std::filesystem::remove(dir.file("PRODUCTO.TPS"));
+    makeProducts(dir.path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("PRODUCTO.TPS").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.what;
+    sqlite3_close(db);
+    ToolRun bad = tpstool({"check", "PRODUCTO.TPS"});
+    EXPECT_EQ(bad.exit_code, 1) << c.what << ": " << bad.out << bad.err;
+    EXPECT_NE(bad.out.find(c.finding), std::string::npos) << c.what << ": " << bad.out;
+    EXPECT_NE(bad.out.find("NOT sound"), std::string::npos) << c.what << ": " << bad.out;
+
+    ToolRun dumped = tpstool({"dump", "PRODUCTO.TPS"});
+    ASSERT_EQ(dumped.exit_code, 0) << c.what << ": " << dumped.err;
+    EXPECT_EQ(dumped.out, kProductsCsv) << c.what;
+    std::filesystem::create_directory(dir.file("nuevo"));
+    ToolRun imported =
+        tpstool({"import", "nuevo/PRODUCTO.TPS", "--like", "PRODUCTO.TPS"}, dumped.out);
+    ASSERT_EQ(imported.exit_code, 0) << c.what << ": " << imported.err;
+    ToolRun rebuilt = tpstool({"check", "nuevo/PRODUCTO.TPS"});
+    EXPECT_EQ(rebuilt.exit_code, 0) << c.what << ": " << rebuilt.out;
+    EXPECT_NE(rebuilt.out.find("sound, 3 records"), std::string::npos)
+        << c.what << ": " << rebuilt.out;
+  }
+}
+
 TEST(StoreTpstool, BadArgumentsAndBadFilesHaveTheirOwnExitCodes) {
   TempDir dir;
   std::ofstream("NOTES.TPS") << "just some text\n";
