@@ -759,7 +759,7 @@ Status PgConnection::openTable(const TableDef& def, const std::string&, bool cre
                          "the layout of " + def.label + " differs from the table's declaration");
   // A table whose key indexes were dropped or changed would take records its keys forbid.
   std::vector<std::string> differences;
-  if (!(s = indexDifferences(def.label, def, differences)).ok()) return s;
+  if (!(s = indexDifferences(def.label, def, differences, /*extras=*/false)).ok()) return s;
   if (!differences.empty()) return alteredTable("the table " + def.label, differences);
   if (!(s = followChanges(def.label)).ok()) return s;
   out.id = def.label;

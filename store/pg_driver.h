@@ -72,11 +72,13 @@ class PgConnection : public Connection {
   Status readLayout(const std::string& label, TableDef& out);
   // How the indexes of the table `label` differ from what the store makes for `def`
   // (key_index.h): each key's index, usable, with its uniqueness, columns and condition; the
-  // index of the records' ids; no other index. One English sentence per difference, none when
-  // they are exactly the store's; an error when the server's catalogue cannot be read. Reads
-  // the catalogue once, nothing per record.
+  // index of the records' ids; with `extras`, no other index. One English sentence per
+  // difference, none when they are exactly the store's; an error when the server's catalogue
+  // cannot be read. Reads the catalogue once, nothing per record. An index the store does not
+  // make keeps no record out and may be an administrator's for speed: the check reports it, an
+  // open (extras false) does not refuse the table for it.
   Status indexDifferences(const std::string& label, const TableDef& def,
-                          std::vector<std::string>& out);
+                          std::vector<std::string>& out, bool extras = true);
   // The schema-qualified SQL name of the table `label` (or of another object of the schema).
   std::string qualified(const std::string& name) const;
   // `text` as an SQL literal, quoted by libpq for this connection ("NULL" without one).

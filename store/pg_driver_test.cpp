@@ -176,8 +176,9 @@ TEST_F(PgDriverTest, LabelsWhoseDerivedNamesTheServerWouldCutAreRefused) {
 }
 
 // check finds a key whose index the server lacks or keeps otherwise, an index the store does not
-// make, and duplicates in a unique key, which such a table accepted; an open refuses such a
-// table, naming what differs.
+// make, and duplicates in a unique key, which such a table accepted; an open refuses a table
+// whose key indexes differ, naming what differs, but not one with an index of an administrator's
+// beside them (it keeps no record out).
 TEST_F(PgDriverTest, CheckFindsKeysWithoutTheirIndexAndDuplicatesInUniqueKeys) {
   const DataSet ds = useServer("tienda");
   const std::string table = "tienda.\"ARTICULO\"";
@@ -185,6 +186,7 @@ TEST_F(PgDriverTest, CheckFindsKeysWithoutTheirIndexAndDuplicatesInUniqueKeys) {
     const char* what;
     const char* sql;  // {T}: the table
     std::vector<std::string> findings;
+    bool opens = false;
   } cases[] = {
       {"the index of a unique key missing, a duplicate in it",
        "DROP INDEX tienda.\"ARTICULO_k0\"; INSERT INTO {T} SELECT n, n, 1, data, k0, k1 FROM {T},"
@@ -209,7 +211,8 @@ TEST_F(PgDriverTest, CheckFindsKeysWithoutTheirIndexAndDuplicatesInUniqueKeys) {
        {"POR_IDARTICULO holds other records than the key's"}},
       {"an index the store does not make",
        "CREATE UNIQUE INDEX extra ON {T}(data)",
-       {"an index extra, which the store does not make"}},
+       {"an index extra, which the store does not make"},
+       true},
   };
   for (const Case& c : cases) {
     exec("DROP SCHEMA IF EXISTS tienda CASCADE");
@@ -237,6 +240,10 @@ TEST_F(PgDriverTest, CheckFindsKeysWithoutTheirIndexAndDuplicatesInUniqueKeys) {
     Articulo a = blank<Articulo>();
     File f(articuloDef(), &a);
     const Status opened = f.open();
+    if (c.opens) {
+      EXPECT_OK(opened);
+      continue;
+    }
     EXPECT_EQ(opened.code, InvalidDataFile) << c.what << ": " << opened.text;
     EXPECT_NE(opened.text.find(c.findings.front()), std::string::npos)
         << c.what << ": " << opened.text;

@@ -65,7 +65,7 @@ FoundIndex foundIndex(const ServerIndex& index) {
 }  // namespace
 
 Status PgConnection::indexDifferences(const std::string& label, const TableDef& def,
-                                      std::vector<std::string>& out) {
+                                      std::vector<std::string>& out, bool extras) {
   out.clear();
   std::vector<std::string> lines;
   Status s = exec(
@@ -107,6 +107,7 @@ Status PgConnection::indexDifferences(const std::string& label, const TableDef& 
     others.push_back(name);
   }
   if (!ids) out.push_back("the records' ids have no index (the table's primary key)");
+  if (!extras) return {};
   for (const std::string& name : others)
     out.push_back("the table has an index " + name + ", which the store does not make");
   return {};
