@@ -151,7 +151,10 @@ struct WindowView {
   std::vector<std::string> status_texts;  // one per section
   std::vector<MenuEntryView> menu;
   std::vector<ControlView> controls;
-  int focus = 0;                // control that has the focus, 0 = none
+  int focus = 0;  // control that has the focus, 0 = none
+  // The focus last moved because of a key (Tab, Shift+Tab, Enter or an arrow moving on, a
+  // mnemonic), not a click or the program's own doing: a front end shows it as keyboard focus.
+  bool focus_by_key = false;
   bool takes_input = true;      // false while a procedure called on this thread has a window open
                                 // or the thread waits for a message-box answer
   std::vector<int> alert_keys;  // the window's own alert keys

@@ -177,6 +177,7 @@ void setFocus(WindowModel& w, int feq, bool selected_event, int key, bool select
   if (w.v.focus != feq) {
     if (ControlModel* left = findControl(w, w.v.focus)) left->text_selected = false;
     w.v.focus = feq;
+    w.v.focus_by_key = key != 0 && !isMouseKey(key);
     if (ControlModel* c = findControl(w, feq); c && select_text && !isMouseKey(key)) {
       c->v.select_text = ++w.select_serial;
       c->text_selected = true;

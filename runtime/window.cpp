@@ -335,6 +335,12 @@ bool Window::select(int feq) {
   for (; it != w->controls.end(); ++it) {
     if (canFocus(*w, it->second)) {
       setFocus(*w, it->first, true);
+      // A program that moves the focus on as its answer to a key (Enter to the next field) moves
+      // it by that key, as far as the user can tell.
+      const int key = tl_event.key;
+      w->v.focus_by_key = key != 0 && !isMouseKey(key) &&
+                          (tl_event.event == EVENT_AlertKey || tl_event.event == EVENT_Accepted ||
+                           tl_event.event == EVENT_Selected);
       return true;
     }
   }

@@ -195,6 +195,7 @@ void ControlArea::apply(const rt::WindowView& view) {
   if (beeps_ && view.beeps > *beeps_) QApplication::beep();
   beeps_ = view.beeps;
   model_focus_ = view.focus;
+  model_focus_by_key_ = view.focus_by_key;
   // Not before the window shows: a MDI sub-window whose widget takes the focus before it is in
   // its MDI area counts itself active behind the area's back, and later activations miss it.
   if (isVisible()) mirrorFocus(view.focus);
@@ -220,9 +221,16 @@ void ControlArea::selectForRuntime(int focus) {
 void ControlArea::showModelFocus() {
   QWidget* target = focusTargetOf(model_focus_);
   if (!target || !target->isEnabled()) return;
+  giveFocus(target);
+}
+
+void ControlArea::giveFocus(QWidget* target) {
   const bool was = applying_;
   applying_ = true;
-  target->setFocus(Qt::OtherFocusReason);
+  // Qt's style draws the keyboard focus (a button's focus frame, a list's current row) only in a
+  // window whose focus last moved by the keyboard; the keys are the runtime's, so it says so.
+  target->window()->setAttribute(Qt::WA_KeyboardFocusChange, model_focus_by_key_);
+  target->setFocus(model_focus_by_key_ ? Qt::TabFocusReason : Qt::OtherFocusReason);
   applying_ = was;
 }
 
@@ -601,10 +609,7 @@ bool ControlArea::hasMnemonic(int vk) const {
 void ControlArea::mirrorFocus(int feq) {
   QWidget* target = focusTargetOf(feq);
   if (!target || !target->isEnabled() || target->hasFocus()) return;
-  const bool was = applying_;
-  applying_ = true;
-  target->setFocus(Qt::OtherFocusReason);
-  applying_ = was;
+  giveFocus(target);
 }
 
 void ControlArea::reportEdit(int feq, const QString& text) {

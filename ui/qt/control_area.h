@@ -73,6 +73,9 @@ class ControlArea : public QWidget {
   bool shown(const rt::ControlView& view, const std::map<int, const rt::ControlView*>& by_feq,
              int depth = 0) const;
   void mirrorFocus(int feq);
+  // Gives `target` Qt's focus as the model's focus came: by a key, so that the style shows
+  // keyboard focus, or otherwise.
+  void giveFocus(QWidget* target);
   // Selects the whole text of the focused control when the runtime asks for it
   // (ControlView::select_text grew), so that typing replaces it.
   void selectForRuntime(int focus);
@@ -94,6 +97,7 @@ class ControlArea : public QWidget {
   std::vector<int> window_alert_keys_;
   std::optional<std::uint64_t> beeps_;  // the model's count of refused inputs, once seen
   int model_focus_ = 0;
+  bool model_focus_by_key_ = false;  // the model's focus moved because of a key
   bool applying_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPen>
 #include <QStyle>
 #include <algorithm>
 
@@ -37,6 +38,20 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   }
   QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+  const QWidget* view = opt.widget;
+  if (index.data(ListModel::HighlightRole).toBool() && view && view->hasFocus() &&
+      view->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    // The list has the keyboard focus: its current row is framed, one frame across its cells.
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::HighlightedText), 1, Qt::DotLine));
+    const QRect r = option.rect.adjusted(0, 0, -1, -1);
+    painter->drawLine(r.topLeft(), r.topRight());
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    if (index.column() == 0) painter->drawLine(r.topLeft(), r.bottomLeft());
+    if (index.column() == index.model()->columnCount() - 1)
+      painter->drawLine(r.topRight(), r.bottomRight());
+    painter->restore();
+  }
   if (index.data(ListModel::RightBorderRole).toBool()) {
     painter->save();
     painter->setPen(option.palette.color(QPalette::Mid));

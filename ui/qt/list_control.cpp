@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "runtime/vocabulary.h"
 #include "ui/qt/list_cell_delegate.h"
 #include "ui/qt/list_model.h"
 
@@ -40,6 +41,7 @@ ListControl::ListControl(QWidget* parent)
   view_->horizontalHeader()->setStretchLastSection(false);
   view_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
   view_->viewport()->installEventFilter(this);
+  view_->installEventFilter(this);  // focus in and out: the current row is drawn otherwise
   setFocusProxy(view_);
   const auto cells_moved = [this] {
     if (on_cells_moved) on_cells_moved();
@@ -125,6 +127,11 @@ void ListControl::scrollActionTriggered(int action) {
 }
 
 bool ListControl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+      view_->viewport()->update();
+    return QWidget::eventFilter(watched, event);
+  }
   if (watched != view_->viewport()) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -135,11 +142,11 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
       const int col = index.isValid() ? index.column() + 1 : 0;
       int code = 0;
       if (event->type() == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton) {
-        code = 5;
+        code = rt::MouseLeft2;
       } else if (me->button() == Qt::LeftButton) {
-        code = 1;
+        code = rt::MouseLeft;
       } else if (me->button() == Qt::RightButton) {
-        code = 2;
+        code = rt::MouseRight;
       }
       if (code != 0) {
         if (view_->focusPolicy() != Qt::NoFocus) view_->setFocus(Qt::MouseFocusReason);
