@@ -17,8 +17,9 @@ WindowPlacement PlacementOf(const rt::Window& window) {
 
 void ApplyPlacement(const WindowPlacement& placement, rt::WindowDecl& decl) {
   decl.at(placement.x, placement.y).size(placement.width, placement.height);
-  decl.maximized(placement.maximized && !placement.minimized);
-  decl.v.iconized = placement.minimized;
+  // Never opened minimized: on a desktop without a taskbar a window that opens minimized cannot
+  // be found (a frame closed minimized comes back at its place, maximized when it was).
+  decl.maximized(placement.maximized);
 }
 
 }  // namespace fw

@@ -18,7 +18,8 @@ namespace fw {
 // The open window's placement; a closed window gives an empty placement.
 WindowPlacement PlacementOf(const rt::Window& window);
 
-// Sets the structure's position, size and maximized or minimized state from `placement`.
+// Sets the structure's position, size and maximized state from `placement`. A window is never
+// opened minimized, whatever `placement` says: it opens at its place instead.
 void ApplyPlacement(const WindowPlacement& placement, rt::WindowDecl& decl);
 
 }  // namespace fw

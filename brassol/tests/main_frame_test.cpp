@@ -180,6 +180,7 @@ TEST(BrassolFrame, ItsPlacementIsWrittenWhenItClosesAndReadBeforeItShowsNextTime
       {"normal", false, false},
       {"maximized", true, false},
       {"minimized", false, true},
+      {"maximized, then minimized", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,7 +214,7 @@ TEST(BrassolFrame, ItsPlacementIsWrittenWhenItClosesAndReadBeforeItShowsNextTime
     EXPECT_EQ(v->pos.w, 420);
     EXPECT_EQ(v->pos.h, 260);
     EXPECT_EQ(v->maximized, c.maximize);
-    EXPECT_EQ(v->iconized, c.minimize);
+    EXPECT_FALSE(v->iconized) << "a frame never opens minimized, where it could not be found";
     p.reset();
   }
 }

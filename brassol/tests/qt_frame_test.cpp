@@ -104,6 +104,44 @@ TEST(BrassolThroughQt, TheAboutWindowGoesWhenThePersonTurnsToTheFrame) {
   EXPECT_TRUE(exitProgram(*p));
 }
 
+// On the very first start (no Brassol.INI) the window system places the frame as it shows, and the
+// About window opens in the middle of the frame, wherever the frame landed.
+TEST(BrassolThroughQt, OnAFirstStartTheAboutWindowIsCentredOnTheFrame) {
+  scripted::TempDir dir;
+  std::unique_ptr<QtProgram> p;
+  ASSERT_TRUE(startIn(p, dir.path()));
+  ASSERT_TRUE(p->waitWindow(kAbout));
+  uiqt::WindowHost* frame = p->window(kFrame);
+  uiqt::WindowHost* about = p->window(kAbout);
+  EXPECT_TRUE(p->waitFor(
+      [&] {
+        return frame->settled() &&
+               (about->frameGeometry().center() - frame->frameGeometry().center())
+                       .manhattanLength() <= 4;
+      },
+      "the About window in the middle of the frame"));
+  EXPECT_TRUE(exitProgram(*p));
+}
+
+// A frame closed while minimized opens at its place next time, visible (and maximized when it was
+// maximized before it was minimized): on a desktop without a taskbar it could not be found.
+TEST(BrassolThroughQt, AFrameClosedMinimizedOpensVisible) {
+  for (const char* maximized : {"No", "Yes"}) {
+    SCOPED_TRACE(std::string("Maximize=") + maximized);
+    scripted::TempDir dir;
+    std::ofstream(dir.path() + "/Brassol.INI")
+        << "[Main]\nMaximize=" << maximized
+        << "\nMinimize=Yes\nXPos=40\nYPos=30\nWidth=420\nHeight=260\n";
+    std::unique_ptr<QtProgram> p;
+    ASSERT_TRUE(startIn(p, dir.path()));
+    uiqt::WindowHost* frame = p->window(kFrame);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(frame->isMaximized(), std::string(maximized) == "Yes");
+    EXPECT_TRUE(exitProgram(*p));
+  }
+}
+
 TEST(BrassolThroughQt, TheFrameComesBackWhereThePersonLeftIt) {
   scripted::TempDir dir;
   std::unique_ptr<QtProgram> p;

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <chrono>
+#include <memory>
 
 #include "ui/qt/control_area.h"
 #include "ui/qt/message_box.h"
@@ -15,6 +18,12 @@
 #include "ui/qt/window_host.h"
 
 namespace uiqt {
+namespace {
+
+// How long a window centred on a frame that the window manager was still placing follows it.
+constexpr std::chrono::milliseconds kFollowFramePlacement{2000};
+
+}  // namespace
 
 QtFrontEnd::QtFrontEnd(ViewSource views, InputSink& sink, QObject* parent)
     : QObject(parent), views_(std::move(views)), sink_(sink) {}
@@ -111,9 +120,25 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
   host->apply(*view);
   if (!view->mdi_child && !view->app_frame && !view->pos.has_pos) {
     WindowHost* frame = frameHost();
-    if (frame && frame->isVisible() && !frame->isMinimized())
+    if (frame && frame->isVisible() && !frame->isMinimized()) {
       host->centreOn(frame->frameGeometry());
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+      // A frame shown just before, without a place of its own, is placed by the window manager
+      // a moment later (perhaps in more than one step): the window follows it to its centre
+      // while that settles, unless it was moved meanwhile. Later moves of the frame are the
+      // user's own, and the window stays where it is.
+      if (!frame->settled()) {
+        auto following = std::make_shared<QMetaObject::Connection>();
+        QElapsedTimer since;
+        since.start();
+        *following = connect(frame, &WindowHost::placed, host, [host, frame, following, since] {
+          if (since.elapsed() > kFollowFramePlacement.count()) {
+            disconnect(*following);
+            return;
+          }
+          host->centreAgainOn(frame->frameGeometry());
+        });
+      }
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen())
       host->centreOn(screen->availableGeometry());
   }
   host->showFirst();

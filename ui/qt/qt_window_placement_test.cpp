@@ -123,6 +123,29 @@ TEST_F(QtWindowPlacement, AWindowWithoutAPositionIsCentredOnItsProgramsFrame) {
   ASSERT_TRUE(waitUntil([&] { return !input.only("moved").empty(); }));
 }
 
+// A frame that the window manager places only after the window was centred on it: the window
+// follows it to its new centre (and tells the model at once), unless the window was moved since.
+TEST_F(QtWindowPlacement, AWindowCentredOnAFrameFollowsTheFrameToWhereItIsPlaced) {
+  rt::WindowView v = frameView(8, at(0, 0, 150, 90));
+  v.app_frame = false;
+  v.pos.has_pos = false;
+  WindowHost host(v, input, nullptr);
+  host.apply(v);
+  host.centreOn(QRect(0, 0, 600, 420));  // the frame, before the window manager placed it
+  host.showFirst();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  input.calls.clear();
+  const QRect placed(180, 120, 600, 420);
+  host.centreAgainOn(placed);
+  EXPECT_LE((QRect(host.pos(), host.size()).center() - placed.center()).manhattanLength(), 2);
+  ASSERT_FALSE(input.only("moved").empty()) << "the model learns the new place at once";
+  // Moved by the person since: it stays where it was put.
+  host.move(host.pos() + QPoint(30, 20));
+  const QPoint by_person = host.pos();
+  host.centreAgainOn(QRect(10, 10, 600, 420));
+  EXPECT_EQ(host.pos(), by_person);
+}
+
 TEST_F(QtWindowPlacement, LeavingTheMaximizedOrMinimizedStateIsReported) {
   const rt::Rect kept = at(20, 16, 200, 120);
   WindowHost host(frameView(7, kept), input, nullptr);

@@ -283,6 +283,17 @@ void WindowHost::centreOn(const QRect& area) {
   QRect r(QPoint(0, 0), size());
   r.moveCenter(area.center());
   move(r.topLeft());
+  centred_at_ = pos();
+}
+
+void WindowHost::centreAgainOn(const QRect& area) {
+  if (!centred_at_ || pos() != *centred_at_ || area.isEmpty() || closing_) return;
+  QRect r(QPoint(0, 0), size());
+  r.moveCenter(area.center());
+  move(r.topLeft());
+  centred_at_ = pos();
+  // The model learns the new place at once, before a snapshot could put the old one back.
+  reportGeometry();
 }
 
 bool WindowHost::fitOnScreen() {
@@ -315,7 +326,10 @@ void WindowHost::showFirst() {
   }
   if (sub_) show();
   applying_ = was_applying;
-  if (placed_here) geometry_report_.start();
+  if (placed_here)
+    geometry_report_.start();
+  else
+    settled_ = true;
   // Focus from the model now that the widgets are visible.
   if (last_) controls_->apply(*last_);
 }
@@ -427,6 +441,8 @@ void WindowHost::reportGeometry() {
     return;
   }
   sink_.moved(id_, controls_->units().toUnits(QRect(screen->pos(), client->size())));
+  settled_ = true;
+  emit placed();
 }
 
 void WindowHost::reportActivation() {

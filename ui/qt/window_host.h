@@ -45,6 +45,12 @@ class WindowHost : public QMainWindow {
   // Before the first show: a top-level window that the program gives no position is centred on
   // `area` (its program's frame, or the screen), where a person looks for it.
   void centreOn(const QRect& area);
+  // Centres the window on `area` again while it still stands where centreOn put it (nobody has
+  // moved it since): for a frame that the window manager placed only after this window opened.
+  void centreAgainOn(const QRect& area);
+  // Whether the window stands where it is to stay: it was given its place, or the model has
+  // learnt the place the window system gave it (placed() was emitted).
+  bool settled() const { return settled_; }
   // Closes the window because the runtime closed it (not reported as the user's close).
   void closeFromRuntime();
   // True once after a snapshot in which the runtime made this window the one the user works in
@@ -69,6 +75,11 @@ class WindowHost : public QMainWindow {
 
   // Standard actions of this window: clipboard of its focused control, MDI arrangement.
   void standardAction(rt::StdAction action, int focused_feq);
+
+ signals:
+  // The window stands at a new place (moved or resized, by the user or the window manager), once
+  // it has settled there; not while maximized or minimized.
+  void placed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -104,6 +115,8 @@ class WindowHost : public QMainWindow {
   std::optional<rt::WindowView> last_;
   std::unique_ptr<QPrinter> printer_;
   QTimer geometry_report_;
+  std::optional<QPoint> centred_at_;  // where centreOn put the window
+  bool settled_ = false;
   bool menu_bar_connected_ = false;
   bool applying_ = false;
   bool closing_ = false;
