@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QImage>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <Qt>
 #include <algorithm>
@@ -274,6 +277,34 @@ TEST_F(ListsThroughQt, TheControlTheKeyboardFocusReachesIsDrawnFocused) {
   }
   EXPECT_NE(std::find(reached.begin(), reached.end(), bp::CLOSE), reached.end());
   EXPECT_NE(std::find(reached.begin(), reached.end(), bp::BROWSE_1), reached.end());
+}
+
+// A screen reader can say every control of the product list: Qt's accessibility interface gives
+// each button its text (without '&'), the list its first column's header, each tab its caption.
+TEST_F(ListsThroughQt, EveryControlOfTheProductListHasANameAScreenReaderSays) {
+  ASSERT_TRUE(start(brassol::BrowseProductos, kProductosTitle));
+  const auto said = [&](QWidget* w) {
+    QAccessibleInterface* a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return a ? a->text(QAccessible::Name).toStdString() : std::string("(no interface)");
+  };
+  const std::vector<std::pair<int, std::string>> controls = {
+      {bp::BROWSE_1, "Id Producto"}, {bp::VIEW_2, "Vista"},    {bp::INSERT_3, "Agregar"},
+      {bp::CHANGE_3, "Cambiar"},     {bp::DELETE_3, "Borrar"}, {bp::CLOSE, "Cerrar"},
+  };
+  for (const auto& [feq, name] : controls) {
+    SCOPED_TRACE(feq);
+    EXPECT_EQ(said(p().widget(kProductosTitle, feq)), name);
+    EXPECT_EQ(said(p().keyTarget(kProductosTitle, feq)), name);
+  }
+  auto* tabs = qobject_cast<QTabWidget*>(p().widget(kProductosTitle, bp::CURRENTTAB));
+  ASSERT_NE(tabs, nullptr);
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> tab_names;
+  for (int i = 0; i < bar->childCount(); ++i)
+    if (QAccessibleInterface* t = bar->child(i); t && t->role() == QAccessible::PageTab)
+      tab_names.push_back(t->text(QAccessible::Name).toStdString());
+  EXPECT_EQ(tab_names, (std::vector<std::string>{"IdProducto", "Descripcion"}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Articles kept through the Qt front end as a person does it: adding, changing by typing over a
 // value, deleting with the confirmation box, Ctrl+H on the form, and the browse's tabs and
 // locators; the table file then holds what the person saw.
+#include <QAccessible>
+
 #include "quillet/tests/qt_task_support.h"
 
 namespace quillet_qt {
@@ -135,6 +137,25 @@ TEST_F(ArticlesThroughQt, TabsOrderTheListAndTypedLettersLocate) {
   EXPECT_EQ(highlighted(), "1:tuerca:1.00");
   ASSERT_TRUE(p.chooseTab(kArticles, ba::CURRENTTAB, "&1) Por IDArticulo"));
   EXPECT_EQ(shownArticles().front(), "1:tuerca:1.00");
+}
+
+// A screen reader can say every control of the article form: Qt's accessibility interface gives
+// each entry the text of its prompt and each button its text (without '&').
+TEST_F(ArticlesThroughQt, EveryControlOfTheArticleFormHasANameAScreenReaderSays) {
+  ASSERT_TRUE(open("Articulos", kArticles));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
+  ASSERT_TRUE(p.waitWindow(kInsertTitle));
+  const auto said = [&](int feq) {
+    QWidget* w = p.keyTarget(kInsertTitle, feq);
+    QAccessibleInterface* a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return a ? a->text(QAccessible::Name).toStdString() : std::string("(no interface)");
+  };
+  EXPECT_EQ(said(aa::ART_IDARTICULO), "IDArticulo");
+  EXPECT_EQ(said(aa::ART_DESCRIPCION), "Descripción");
+  EXPECT_EQ(said(aa::ART_IMPORTE), "Importe");
+  EXPECT_EQ(said(aa::OK), "Aceptar");
+  EXPECT_EQ(said(aa::CANCEL), "Cancelar");
+  ASSERT_TRUE(p.click(kInsertTitle, aa::CANCEL));
 }
 
 }  // namespace

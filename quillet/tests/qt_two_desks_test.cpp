@@ -194,9 +194,9 @@ TEST_P(TwoDesksThroughQt, TheLaterSaveOfAnInvoiceLineIsRefused) {
 TEST_P(TwoDesksThroughQt, OpenListsShowWhatAnotherDeskSaved) {
   ASSERT_TRUE(open(p(), "Articulos", kArticles));
   ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, "article Desde_B"), 0);
-  EXPECT_TRUE(p().waitFor(
-      [&] { return p().shownRows(kArticles, ba::BROWSE_1).at(0).at(1) == "Desde_B"; },
-      "the other desk's article", std::chrono::seconds(3)));
+  EXPECT_TRUE(
+      p().waitFor([&] { return p().shownRows(kArticles, ba::BROWSE_1).at(0).at(1) == "Desde_B"; },
+                  "the other desk's article", std::chrono::seconds(3)));
   ASSERT_TRUE(p().click(kArticles, ba::CLOSE));
   ASSERT_TRUE(p().waitWindowGone(kArticles));
 
@@ -204,9 +204,9 @@ TEST_P(TwoDesksThroughQt, OpenListsShowWhatAnotherDeskSaved) {
   ASSERT_TRUE(p().click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p().waitWindow(kChangeTitle));
   ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, "line 7"), 0);
-  EXPECT_TRUE(p().waitFor(
-      [&] { return p().shownRows(kChangeTitle, ac::LIST).at(0).at(1) == "7.00"; },
-      "the other desk's line", std::chrono::seconds(3)));
+  EXPECT_TRUE(
+      p().waitFor([&] { return p().shownRows(kChangeTitle, ac::LIST).at(0).at(1) == "7.00"; },
+                  "the other desk's line", std::chrono::seconds(3)));
   EXPECT_EQ(trim(p().entry(kChangeTitle, ac::CAB_TOTAL)->text().toStdString()), "73.50")
       << "the total follows the lines";
 }

@@ -22,6 +22,7 @@
 #include <QTableView>
 
 #include "runtime/vocabulary.h"
+#include "ui/qt/accessible_names.h"
 #include "ui/qt/drop_combo.h"
 #include "ui/qt/icon_names.h"
 #include "ui/qt/key_codes.h"
@@ -192,6 +193,7 @@ void ControlArea::apply(const rt::WindowView& view) {
   updateGeometry();
   setEnabled(view.takes_input);
   window_alert_keys_ = view.alert_keys;
+  nameControls(view);
   if (beeps_ && view.beeps > *beeps_) QApplication::beep();
   beeps_ = view.beeps;
   model_focus_ = view.focus;
@@ -215,6 +217,16 @@ void ControlArea::selectForRuntime(int focus) {
       ctl->line->selectAll();
       ctl->keep_selected = true;
     }
+  }
+}
+
+void ControlArea::nameControls(const rt::WindowView& view) {
+  const std::map<int, QString> names = accessibleNames(view);
+  for (auto& [feq, ctl] : controls_) {
+    const auto it = names.find(feq);
+    const QString name = it == names.end() ? QString() : it->second;
+    for (QWidget* w : {ctl->widget.get(), ctl->target})
+      if (w && w->accessibleName() != name) w->setAccessibleName(name);
   }
 }
 
@@ -514,6 +526,7 @@ void ControlArea::updateSheet(Control& ctl, const rt::ControlView& c,
   for (size_t i = 0; i < tab_views.size(); ++i) {
     const int index = static_cast<int>(i);
     tabs->setTabText(index, fromCp1252(tab_views[i]->text));  // '&' marks the mnemonic
+    tabs->tabBar()->setAccessibleTabName(index, spokenCaption(tab_views[i]->text));
     tabs->setTabEnabled(index, !tab_views[i]->disabled);
     tabs->setTabVisible(index, !tab_views[i]->hidden);
   }

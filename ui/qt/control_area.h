@@ -73,6 +73,8 @@ class ControlArea : public QWidget {
   bool shown(const rt::ControlView& view, const std::map<int, const rt::ControlView*>& by_feq,
              int depth = 0) const;
   void mirrorFocus(int feq);
+  // Gives each control the name a screen reader says for it (accessible_names.h).
+  void nameControls(const rt::WindowView& view);
   // Gives `target` Qt's focus as the model's focus came: by a key, so that the style shows
   // keyboard focus, or otherwise.
   void giveFocus(QWidget* target);

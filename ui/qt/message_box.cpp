@@ -1,5 +1,6 @@
 #include "ui/qt/message_box.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <array>
 
@@ -71,6 +72,11 @@ std::unique_ptr<QMessageBox> createMessageBox(const rt::MessageBoxView& view, QW
   if (!escape && box->buttons().size() == 1) escape = qobject_cast<QPushButton*>(box->buttons()[0]);
   if (!escape) escape = by_value[msgbutton::kOk];
   if (escape) box->setEscapeButton(escape);
+  // A dialog, as the desktop shows one: a title and a close box, no minimize or maximize, and
+  // of the size its text needs.
+  box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint);
+  box->layout()->setSizeConstraint(QLayout::SetFixedSize);
   return box;
 }
 

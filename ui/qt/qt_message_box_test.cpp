@@ -127,6 +127,15 @@ TEST_F(QtMessageBoxFrontEnd, TheAnswerGoesBackForThatBox) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowModality(), Qt::WindowModal);
   EXPECT_EQ(box->parentWidget(), owner);
+  // A dialog as the desktop shows one: its type, a close box, no minimize or maximize box, and a
+  // fixed size.
+  // (a window-modal box is a sheet, Qt's dialog attached to its window: a dialog to the desktop)
+  EXPECT_TRUE(box->windowType() == Qt::Dialog || box->windowType() == Qt::Sheet)
+      << box->windowType();
+  EXPECT_FALSE(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(box->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(waitUntil([&] { return box->isVisible(); }));
+  EXPECT_EQ(box->minimumSize(), box->maximumSize());
   for (QAbstractButton* b : box->buttons()) {
     if (b->text() == "&Yes") QTest::mouseClick(b, Qt::LeftButton);
   }
