@@ -389,7 +389,7 @@ TEST_F(Cabecera, AHeaderWhoseLinesSumPastTheLimitCannotBeAccepted) {
   auto ms = p.messages();
   ASSERT_EQ(ms.size(), before + 1);
   EXPECT_EQ(ms.back().caption, ac::kTotalTooLargeCaption);
-  EXPECT_NE(ms.back().text.find("99.999,99"), std::string::npos);
+  EXPECT_NE(ms.back().text.find("99,999.99"), std::string::npos);
   EXPECT_EQ(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1)->TOTAL.value(),
             dec("12.00"));
 }

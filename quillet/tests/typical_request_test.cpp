@@ -411,7 +411,7 @@ TEST_F(InvoiceLines, ALineTotalThatDoesNotFitIsRefusedAndTheRowStaysOpen) {
   EXPECT_EQ(
       p.messages().back().text,
       std::string(
-          "ATENCION : El total de la linea supera 99.999,99\nCorrija la cantidad o el precio"));
+          "ATENCION : El total de la linea supera 99,999.99\nCorrija la cantidad o el precio"));
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 4);
   // Completing the row is refused, on the quantity.
   before = boxes();
@@ -436,7 +436,8 @@ TEST_F(InvoiceLines, AQuantityTooLargeForItsFieldIsRefusedSayingWhy) {
   ASSERT_EQ(boxes(), before + 1) << "one message, and not the zero-quantity warning";
   EXPECT_EQ(p.messages().back().caption, quillet::kValidationCaption);
   EXPECT_EQ(p.messages().back().text,
-            std::string(quillet::kValueRefusedText) + "\nNumber too large");
+            "ATENCION : Valor no aceptado en Cantidad\n"
+            "El n\u00FAmero supera el l\u00EDmite del campo: 99,999.99 como m\u00E1ximo");
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 2);
   EXPECT_EQ(p.text(kChangeTitle, editor(kChangeTitle)), "1000000")
       << "the typed text stays to be fixed";
@@ -467,7 +468,7 @@ TEST_F(InvoiceLines, ALineTotalThatDoesNotFitAfterAPickIsToldOnce) {
   EXPECT_EQ(
       p.messages().back().text,
       std::string(
-          "ATENCION : El total de la linea supera 99.999,99\nCorrija la cantidad o el precio"));
+          "ATENCION : El total de la linea supera 99,999.99\nCorrija la cantidad o el precio"));
 }
 
 TEST_F(InvoiceLines, ExitWhileALineCannotBeSavedWaitsForItAndEndsOnceItIsFixed) {

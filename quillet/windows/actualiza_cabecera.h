@@ -38,7 +38,7 @@ inline constexpr int CANCEL = 15;
 // The texts shown when a header total does not fit.
 inline constexpr const char* kTotalTooLargeCaption = "VALIDACION";
 inline constexpr const char* kTotalTooLargeText =
-    "ATENCION : El total de la factura supera 99.999,99|Corrija las lineas antes de aceptar";
+    "ATENCION : El total de la factura supera 99,999.99|Corrija las lineas antes de aceptar";
 }  // namespace actualiza_cabecera
 
 void Actualiza_Cabecera();

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "runtime/codepage.h"
 #include "runtime/vocabulary.h"
 #include "ui/qt/drop_combo.h"
 #include "ui/qt/icon_names.h"
@@ -609,13 +610,15 @@ void ControlArea::mirrorFocus(int feq) {
 
 void ControlArea::reportEdit(int feq, const QString& text) {
   std::string bytes = toCp1252(text);
+  // A character the model cannot hold is named to the runtime, which refuses the text for it.
+  const std::string unheld = rt::firstUnheldIn1252(text.toStdString());
   if (Control* ctl = controlOf(feq)) {
     ctl->keep_selected = false;
     constexpr std::size_t kMostInFlight = 256;  // more than a person types before a snapshot
     if (ctl->reported.size() >= kMostInFlight) ctl->reported.pop_front();
     ctl->reported.push_back(bytes);
   }
-  sink_.editText(window_, feq, bytes);
+  sink_.editText(window_, feq, bytes, unheld);
 }
 
 bool ControlArea::clipboardAction(rt::StdAction action, int feq) {

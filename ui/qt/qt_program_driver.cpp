@@ -340,8 +340,14 @@ testing::AssertionResult QtProgram::type(const std::string& utf8) {
   for (const QChar c : QString::fromStdString(utf8)) {
     QWidget* top = activeTop(front_end_);
     if (!top || !top->windowHandle()) return fail("no active window takes the typing");
-    if (c.unicode() > 0xFF) return fail("cannot type a character outside Latin-1");
-    QTest::keyClick(top->windowHandle(), static_cast<char>(c.unicode()));
+    if (c.unicode() <= 0xFF) {
+      QTest::keyClick(top->windowHandle(), static_cast<char>(c.unicode()));
+    } else {
+      // A character with no key of its own on the keyboard (an input method's, a compose key's):
+      // a key event that carries only its text.
+      QTest::sendKeyEvent(QTest::Click, top->windowHandle(), Qt::Key_unknown, QString(c),
+                          Qt::NoModifier);
+    }
     QCoreApplication::processEvents();
   }
   return settle();

@@ -131,7 +131,8 @@ class QtProgram {
   testing::AssertionResult chooseMenu(const std::vector<std::string>& path);
   // A key (with modifiers) to the active window, as typed.
   testing::AssertionResult key(int qt_key, Qt::KeyboardModifiers mods = Qt::NoModifier);
-  // Keys one by one, each with its text, to the active window.
+  // Keys one by one, each with its text, to the active window (a character beyond Latin-1 as a
+  // key event with only its text).
   testing::AssertionResult type(const std::string& utf8);
   testing::AssertionResult click(const std::string& title, int feq);
   testing::AssertionResult clickCell(const std::string& title, int list_feq, int row, int col,
