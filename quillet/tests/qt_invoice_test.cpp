@@ -223,6 +223,29 @@ TEST_F(InvoiceThroughQt, AZeroQuantityAWrongCodeAndEscOnARow) {
   EXPECT_EQ(storedHeaders()[0].TOTAL.value(), dec("0.20"));
 }
 
+// A key pressed at once after a message box closes goes to the window that asked, where the focus
+// is once the box is gone: Esc right after OK on the zero-quantity warning ends the new line, and
+// the article browse open beside the invoice (another thread's window) stays.
+TEST_F(InvoiceThroughQt, AKeyRightAfterAMessageBoxGoesToTheWindowThatAsked) {
+  ASSERT_TRUE(open("Articulos", kArticles));
+  ASSERT_TRUE(newInvoice());
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(addLine(kInsertTitle));
+    ASSERT_TRUE(enter("0", Qt::Key_Return));
+    const auto box = p.openMessage();
+    ASSERT_TRUE(box) << p.dump();
+    ASSERT_EQ(box->text, "ATENCION : Debe informar una cantidad");
+    ASSERT_TRUE(p.answerThenKey("OK", Qt::Key_Escape));
+    EXPECT_TRUE(p.hasWindow(kArticles)) << "the Esc went to the article browse";
+    ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row"))
+        << p.dump();
+    EXPECT_TRUE(rows(kInsertTitle).empty());
+    EXPECT_TRUE(storedLines(1).empty());
+    EXPECT_EQ(p.focusWindowTitle(), kInsertTitle) << p.dump();
+  }
+}
+
 TEST_F(InvoiceThroughQt, AStoredQuantityTypedOverIsReplacedNotAppendedTo) {
   ASSERT_TRUE(newInvoice());
   ASSERT_TRUE(addLine(kInsertTitle));

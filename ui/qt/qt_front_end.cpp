@@ -177,6 +177,7 @@ void QtFrontEnd::showMessageBox(const rt::MessageBoxView& view) {
   if (escape_answer == 0) escape_answer = answerOf(box->defaultButton());
   auto answered = std::make_shared<bool>(false);
   QPointer<WindowHost> blocked_owner;
+  const QPointer<WindowHost> asking(owner);
   if (owner && owner->subWindow()) {
     // A MDI child: the box must not block the frame and the other children, so only this
     // window stops taking input while the box is open.
@@ -186,18 +187,20 @@ void QtFrontEnd::showMessageBox(const rt::MessageBoxView& view) {
   } else if (owner) {
     box->setWindowModality(Qt::WindowModal);
   }
-  connect(box, &QMessageBox::finished, this,
-          [this, box, box_id, answered, blocked_owner, escape_answer] {
-            if (*answered) return;
-            *answered = true;
-            int answer = answerOf(box->clickedButton());
-            if (answer == 0) answer = escape_answer;
-            if (blocked_owner) blocked_owner->setBlockedByMessage(false);
-            // The asking window takes the keyboard back.
-            if (QWidget* parent = box->parentWidget()) parent->activateWindow();
-            boxes_.erase(box_id);
-            sink_.answerMessage(box_id, answer);
-          });
+  connect(box, &QMessageBox::finished, this, [this, box, box_id, answered, asking, escape_answer] {
+    if (*answered) return;
+    *answered = true;
+    int answer = answerOf(box->clickedButton());
+    if (answer == 0) answer = escape_answer;
+    boxes_.erase(box_id);
+    sink_.answerMessage(box_id, answer);
+    // The asking window takes the keyboard back before any other key is handled, so that a key
+    // pressed at once after the box goes to it and not to another window.
+    if (asking)
+      asking->takeBackFromMessage();
+    else if (QWidget* parent = box->parentWidget())
+      parent->activateWindow();
+  });
   // A box that disappears with its window unanswered still releases the asking thread.
   connect(box, &QObject::destroyed, this, [this, box_id, answered, escape_answer, blocked_owner] {
     if (*answered) return;

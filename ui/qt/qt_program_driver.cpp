@@ -470,6 +470,23 @@ testing::AssertionResult QtProgram::answer(const std::string& button) {
   return fail("the message box has no button \"" + button + "\"");
 }
 
+testing::AssertionResult QtProgram::answerThenKey(const std::string& button, int qt_key,
+                                                  Qt::KeyboardModifiers mods) {
+  QMessageBox* box = visibleBox();
+  if (!box) return fail("no message box to answer with \"" + button + "\"");
+  QAbstractButton* pressed = nullptr;
+  for (QAbstractButton* b : box->buttons())
+    if (withoutAmpersands(b->text()) == withoutAmpersands(button)) pressed = b;
+  if (!pressed) return fail("the message box has no button \"" + button + "\"");
+  QTest::mouseClick(pressed, Qt::LeftButton, Qt::NoModifier, pressed->rect().center());
+  // Only what the click itself set off: the program thread has not yet been waited for.
+  QCoreApplication::processEvents();
+  QWidget* top = activeTop(front_end_);
+  if (!top || !top->windowHandle()) return fail("no active window takes the key after the box");
+  QTest::keyClick(top->windowHandle(), static_cast<Qt::Key>(qt_key), mods);
+  return settle();
+}
+
 // ---- The end ------------------------------------------------------------------------------------
 
 testing::AssertionResult QtProgram::waitEnd(std::chrono::milliseconds timeout) {

@@ -149,6 +149,10 @@ class QtProgram {
   std::optional<SeenMessage> openMessage() const;
   // Clicks the open box's button with this caption ('&' ignored), then settles.
   testing::AssertionResult answer(const std::string& button);
+  // Clicks the button as answer() does and presses a key at once, before the program has handled
+  // the answer (a person's key right after the box), then settles.
+  testing::AssertionResult answerThenKey(const std::string& button, int qt_key,
+                                         Qt::KeyboardModifiers mods = Qt::NoModifier);
   const std::vector<SeenMessage>& messages() const { return seen_; }
 
   // ---- The end --------------------------------------------------------------------------------

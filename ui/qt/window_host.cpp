@@ -357,6 +357,13 @@ void WindowHost::setBlockedByMessage(bool blocked) {
   updateEnabled();
 }
 
+void WindowHost::takeBackFromMessage() {
+  blocked_ = false;
+  takes_input_ = true;
+  updateEnabled();
+  bringToFront();
+}
+
 void WindowHost::updateEnabled() {
   const bool enabled = takes_input_ && !blocked_;
   if (!enabled && controls_->isEnabled()) {

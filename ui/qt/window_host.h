@@ -66,6 +66,12 @@ class WindowHost : public QMainWindow {
 
   // Blocks the user's input while a message box of this window's thread is open.
   void setBlockedByMessage(bool blocked);
+  // Its thread's message box was answered: the window, which asked it as its thread's top
+  // window, takes input again at once (the runtime does as soon as the answer is given, before
+  // its next snapshot), and becomes the active window with the model's focused control. So a
+  // key pressed right after the box closes reaches this window, not whatever window Qt would
+  // activate next.
+  void takeBackFromMessage();
 
   // Standard actions of this window: clipboard of its focused control, MDI arrangement.
   void standardAction(rt::StdAction action, int focused_feq);
