@@ -108,6 +108,7 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
   }
   auto* host = new WindowHost(*view, sink_, area);  // owned by hosts_ (or by its MDI frame)
   hosts_[id] = host;
+  host->setOnTurnedToWhileBlocked([this](WindowHost* h) { handFrontOn(h); });
   host->apply(*view);
   if (!view->mdi_child && !view->app_frame && !view->pos.has_pos) {
     WindowHost* frame = frameHost();
@@ -135,6 +136,21 @@ void QtFrontEnd::bringToFrontLater(WindowHost* host) {
         return;
     }
     h->bringToFront();
+  });
+}
+
+void QtFrontEnd::handFrontOn(WindowHost* blocked) {
+  if (!blocked->lastView()) return;
+  const int thread = blocked->lastView()->thread;
+  // After the activation under way has finished, or the MDI area would finish it afterwards.
+  QTimer::singleShot(0, this, [this, thread, gone = blocked->id()] {
+    for (const auto& [id, h] : hosts_) {
+      if (id == gone || !h || !h->lastView()) continue;
+      if (h->lastView()->thread == thread && h->lastView()->takes_input) {
+        h->bringToFront();
+        return;
+      }
+    }
   });
 }
 

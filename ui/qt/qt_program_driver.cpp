@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -415,6 +417,38 @@ testing::AssertionResult QtProgram::closeWindow(const std::string& title) {
   if (!h) return fail("no window \"" + title + "\" to close");
   h->screenWidget()->close();  // as the close box does
   return settle();
+}
+
+testing::AssertionResult QtProgram::clickWindow(const std::string& title) {
+  WindowHost* h = window(title);
+  if (!h) return fail("no window \"" + title + "\" to click");
+  QMdiSubWindow* sub = h->subWindow();
+  if (!sub) {
+    // A top-level window: the window system activates it on the click.
+    h->raise();
+    h->activateWindow();
+    return settle();
+  }
+  // The first spot, row by row from the title bar down, that no window above it covers; the
+  // click goes to the frame's window there, so Qt finds the widget under it as for a mouse.
+  QMdiArea* area = sub->mdiArea();
+  const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+  constexpr int kStep = 6;
+  for (int y = kStep; y < sub->height(); y += kStep) {
+    for (int x = kStep; x < sub->width(); x += kStep) {
+      const QPoint in_area = sub->mapTo(area->viewport(), QPoint(x, y));
+      if (!area->viewport()->rect().contains(in_area)) continue;
+      bool covered = false;
+      for (qsizetype i = stack.indexOf(sub) + 1; i < stack.size() && !covered; ++i)
+        covered = stack[i]->isVisible() && stack[i]->geometry().contains(in_area);
+      if (covered) continue;
+      QWidget* top = sub->window();
+      QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        sub->mapTo(top, QPoint(x, y)));
+      return settle();
+    }
+  }
+  return fail("every spot of \"" + title + "\" lies under another window");
 }
 
 testing::AssertionResult QtProgram::chooseMenu(const std::vector<std::string>& path) {

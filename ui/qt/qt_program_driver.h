@@ -144,6 +144,9 @@ class QtProgram {
                                      const std::string& caption);
   // The window's close box.
   testing::AssertionResult closeWindow(const std::string& title);
+  // A click on the first spot of the window, from its title bar down, that no other window covers
+  // (a top-level window: as the window system activates it); fails when none is uncovered.
+  testing::AssertionResult clickWindow(const std::string& title);
 
   // ---- Message boxes --------------------------------------------------------------------------
   std::optional<SeenMessage> openMessage() const;

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,10 @@ class WindowHost : public QMainWindow {
   // key pressed right after the box closes reaches this window, not whatever window Qt would
   // activate next.
   void takeBackFromMessage();
+  // Called when the user turns to this window (a click on it or its title bar) while it takes no
+  // input because its thread has a window open above it (a form it called). The front end then
+  // hands the front back to that window: a window blocked by a form stays behind it.
+  void setOnTurnedToWhileBlocked(std::function<void(WindowHost*)> handler);
 
   // Standard actions of this window: clipboard of its focused control, MDI arrangement.
   void standardAction(rt::StdAction action, int focused_feq);
@@ -95,6 +100,8 @@ class WindowHost : public QMainWindow {
   // Keeps a top-level window that is about to be shown on the screens; true when it moved it.
   bool fitOnScreen();
   void reportActivation();
+  // The user turned to this window: a blocked one asks the front end to hand the front on.
+  void turnedTo();
   void arrangeIcons();
 
   rt::WindowId id_;
@@ -115,6 +122,7 @@ class WindowHost : public QMainWindow {
   bool closing_ = false;
   bool takes_input_ = true;
   bool blocked_ = false;
+  std::function<void(WindowHost*)> on_turned_to_while_blocked_;
   bool activation_wanted_ = false;
 };
 
