@@ -429,13 +429,15 @@ testing::AssertionResult QtProgram::clickWindow(const std::string& title) {
     h->activateWindow();
     return settle();
   }
-  // The first spot, row by row from the title bar down, that no window above it covers; the
-  // click goes to the frame's window there, so Qt finds the widget under it as for a mouse.
+  // The first spot, row by row from the title bar's middle down, that no window above it covers;
+  // the click goes to the frame's window there, so Qt finds the widget under it as for a mouse.
   QMdiArea* area = sub->mdiArea();
   const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
   constexpr int kStep = 6;
+  std::vector<int> xs{sub->width() / 2};  // the caption first: clear of the icon and buttons
+  for (int x = kStep; x < sub->width(); x += kStep) xs.push_back(x);
   for (int y = kStep; y < sub->height(); y += kStep) {
-    for (int x = kStep; x < sub->width(); x += kStep) {
+    for (const int x : xs) {
       const QPoint in_area = sub->mapTo(area->viewport(), QPoint(x, y));
       if (!area->viewport()->rect().contains(in_area)) continue;
       bool covered = false;
