@@ -1,8 +1,10 @@
 #include "framework/edit_class.h"
 
 #include "framework/eip_actions.h"
+#include "framework/rejected_message.h"
 #include "runtime/event.h"
 #include "runtime/list_format.h"
+#include "runtime/message_box.h"
 #include "runtime/vocabulary.h"
 
 namespace fw {
@@ -40,7 +42,16 @@ void EditClass::SetReadOnly(bool state) {
 int EditClass::TakeAccepted(int action) {
   // Without a control (the column is not the current one) there is nothing to copy.
   if (!window_ || !Feq) return action;
-  if (!window_->update(Feq).ok) return EditAction_None;
+  if (const rt::UpdateResult taken = window_->update(Feq); !taken.ok) {
+    // The cell stays open; the user hears why, in the program's words, naming the column.
+    std::string column;
+    if (const auto format = rt::parseListFormat(window_->listFormat(ListBoxFeq));
+        format && FieldNo >= 1 && FieldNo <= static_cast<int>(format->size()))
+      column = (*format)[FieldNo - 1].header;
+    const RejectedMessage m = WordRejected(column, taken.refusal);
+    rt::message(m.text, m.caption, rt::ICON_Exclamation, rt::BUTTON_OK);
+    return EditAction_None;
+  }
   return action;
 }
 

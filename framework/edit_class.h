@@ -11,8 +11,10 @@
 // go down or up (Down, Up), a lookup was done; any other code (EditAction_Refused) does nothing
 // and leaves the cell open.
 // TakeAccepted copies the control into UseVar (only when the user edited it since it was last
-// shown) and returns the action it was given; a text that the control's picture refuses gives
-// EditAction_None (the cell stays open), and an editor may return Level_Notify to refuse the value.
+// shown) and returns the action it was given; a text that the control's picture or variable
+// refuses is told in a message box worded by the program (WordRejected, naming the column by its
+// header) and gives EditAction_None (the cell stays open); an editor may return Level_Notify to
+// refuse the value.
 //
 // The framework's EditClass makes no control (a subclass does); its TakeEvent maps only alert
 // keys: Tab, Shift+Tab, Enter, Esc, Down and Up to their actions.

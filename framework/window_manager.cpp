@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/error_class.h"
+#include "framework/rejected_message.h"
 #include "framework/toolbar_class.h"
 #include "runtime/event.h"
 #include "runtime/post.h"
@@ -127,6 +128,7 @@ int WindowManager::TakeFieldEvent() {
     case rt::EVENT_Accepted: return TakeAccepted();
     case rt::EVENT_Selected: return TakeSelected();
     case rt::EVENT_NewSelection: return TakeNewSelection();
+    case rt::EVENT_Rejected: return TakeRejected();
     case rt::EVENT_AlertKey: return TakeHistoryKey();
     default: return Level_Benign;
   }
@@ -143,6 +145,11 @@ int WindowManager::TakeAccepted() {
 }
 
 int WindowManager::TakeSelected() { return Level_Benign; }
+
+int WindowManager::TakeRejected() {
+  ShowRejected(window_, rt::field(), rt::refusal());
+  return Level_Benign;
+}
 
 int WindowManager::TakeNewSelection() {
   // Another tab of a sheet: the components re-sort or reload as the tab asks.

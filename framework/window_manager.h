@@ -16,8 +16,8 @@
 // TakeEvent offers the event first to every registered component (toolbar, browses, resize
 // manager: AddItem), in the order they were registered, and stops at the first non-zero result;
 // then a window event (no field) goes to TakeWindowEvent and a field event to TakeFieldEvent,
-// which dispatches EVENT_Accepted to TakeAccepted, EVENT_Selected to TakeSelected and
-// EVENT_NewSelection to TakeNewSelection.
+// which dispatches EVENT_Accepted to TakeAccepted, EVENT_Selected to TakeSelected,
+// EVENT_NewSelection to TakeNewSelection and EVENT_Rejected to TakeRejected.
 //
 // Default handling:
 //   EVENT_OpenWindow   Reset(true) (components load, variables are displayed), focus to FirstField
@@ -161,6 +161,10 @@ class WindowManager {
   virtual int TakeAccepted();
   virtual int TakeSelected();
   virtual int TakeNewSelection();
+  // EVENT_Rejected: the user tried to leave a field whose text the runtime refused; the
+  // framework's says why in a message box (ShowRejected, framework/rejected_message.h) and the
+  // focus stays on the field.
+  virtual int TakeRejected();
   virtual int TakeCloseEvent();
   // EVENT_CloseDown: the window ends as TakeCloseEvent ends it, through ConfirmCancel; when that
   // refuses, the window stays open as it was (Level_Handled, the focus where it is) and the

@@ -44,6 +44,24 @@ std::pair<long long, long long> rangeOf(Binding::Kind k) {
 
 }  // namespace
 
+std::optional<Decimal> Binding::largest() const {
+  switch (kind_) {
+    case Kind::Byte:
+    case Kind::UShort:
+    case Kind::Short:
+    case Kind::Long:
+    case Kind::ULong: return Decimal::fromInt(rangeOf(kind_).second);
+    case Kind::Decimal: {
+      // Packed decimal: two digits a byte, less the sign's half byte; every digit a nine.
+      const int digits = static_cast<int>(size_) * 2 - 1;
+      __int128 nines = 0;
+      for (int i = 0; i < digits; ++i) nines = nines * 10 + 9;
+      return Decimal::fromUnscaled(nines, places_);
+    }
+    default: return std::nullopt;
+  }
+}
+
 Decimal Binding::number() const {
   switch (kind_) {
     case Kind::Byte: return Decimal::fromInt(loadField<std::uint8_t>(ptr_));

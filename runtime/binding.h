@@ -74,6 +74,9 @@ class Binding {
   StoreResult storeNumber(const Decimal& v) const;
   // Text value of the variable (numbers in plain form).
   std::string rawText() const;
+  // The largest value a numeric variable holds (USHORT 65535, DECIMAL(4,2) 99999.99); none for
+  // text kinds.
+  std::optional<Decimal> largest() const;
 
  private:
   Binding(Kind k, void* p, std::size_t size, int places)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "runtime/date.h"
 #include "runtime/picture.h"
@@ -126,6 +127,40 @@ TEST(Binding, StoringANumberRoundsOrRefusesByTheVariablesType) {
   EXPECT_EQ(r.byte, 0);
   EXPECT_FALSE(Binding::decimal(r.amount).storeNumber(Decimal::overflow()).ok);
   EXPECT_TRUE(r.amount.value().isZero());
+}
+
+// The largest value of each numeric kind is one the variable takes and one step more is not;
+// text kinds have none.
+TEST(Binding, TheLargestValueIsTheLastOneTheVariableHolds) {
+  struct Case {
+    const char* kind;
+    const char* largest;  // nullptr: none
+    const char* past;     // the next value up
+  };
+  const Case cases[] = {
+      {"byte", "255", "256"},
+      {"ushort", "65535", "65536"},
+      {"short", "32767", "32768"},
+      {"long", "2147483647", "2147483648"},
+      {"ulong", "4294967295", "4294967296"},
+      {"decimal", "99999.99", "100000.00"},
+      {"string", nullptr, nullptr},
+      {"cstring", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Record r = fresh();
+    const Binding b = bind(r, c.kind);
+    const std::optional<Decimal> largest = b.largest();
+    if (c.largest == nullptr) {
+      EXPECT_FALSE(largest.has_value());
+      continue;
+    }
+    ASSERT_TRUE(largest.has_value());
+    EXPECT_EQ(largest->toString(), c.largest);
+    EXPECT_TRUE(b.storeNumber(*largest).ok);
+    EXPECT_FALSE(b.storeNumber(Decimal::parse(c.past).value()).ok);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace rt {
 namespace {
@@ -152,6 +153,27 @@ std::string cp1252ToUtf8(std::string_view cp1252) {
   out.reserve(cp1252.size() * 2);
   for (char ch : cp1252) appendUtf8(out, cp1252ToCodePoint(static_cast<unsigned char>(ch)));
   return out;
+}
+
+std::string firstUnheldIn1252(std::string_view utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t cp = 0;
+    const std::size_t len = decodeUtf8(utf8, i, cp);
+    if (len == 0) return std::string(utf8.substr(i, 1));
+    if (byteFor(kHigh1252, cp) < 0) return std::string(utf8.substr(i, len));
+    i += len;
+  }
+  return {};
+}
+
+std::string codePointName(std::string_view utf8) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  char32_t cp = kReplacement;
+  if (utf8.empty() || decodeUtf8(utf8, 0, cp) == 0) cp = kReplacement;
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+  return name;
 }
 
 std::string utf8ToCp1252(std::string_view utf8, bool* lossy) {

@@ -24,6 +24,14 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 // UTF-8 sequence, becomes '?' and sets *lossy.
 std::string utf8ToCp1252(std::string_view utf8, bool* lossy = nullptr);
 
+// The first character of `utf8` that Windows-1252 cannot hold, as its own UTF-8 sequence (a
+// malformed byte as that one byte); empty when the whole text has a Windows-1252 form.
+std::string firstUnheldIn1252(std::string_view utf8);
+
+// The code point of the first character of `utf8` in the form "U+03A9" (at least four hex
+// digits); "U+FFFD" for a malformed sequence or an empty text.
+std::string codePointName(std::string_view utf8);
+
 // Windows-1252 to the OEM code page 850 and back. Characters missing in the target page (the
 // euro sign and typographic quotes in one direction, box-drawing characters in the other)
 // become '?' and set *lossy. Bytes 0x00..0x7F are the same in both pages.

@@ -186,4 +186,28 @@ TEST(Codepage, UpperAndLowerAreInverseOnLetters) {
 }
 
 }  // namespace
+// The character a text cannot keep in Windows-1252 is found and named by its code point.
+TEST(Codepage, TheFirstCharacterWithoutACp1252FormIsFoundAndNamed) {
+  struct Case {
+    std::string utf8;
+    std::string unheld;  // empty: the whole text has a form
+    std::string name;    // codePointName(unheld)
+  };
+  const Case cases[] = {
+      {"Tuerca \u00F1 \u20AC \u2026", "", ""},      // eñe, euro sign, ellipsis
+      {"\u03A9mega \u20AC", "\u03A9", "U+03A9"},    // omega first
+      {"ab\u0100\u03A9", "\u0100", "U+0100"},       // the first of two
+      {"x\U0001F600", "\U0001F600", "U+1F600"},     // beyond the 16-bit plane
+      {std::string("a\xFF", 2), "\xFF", "U+FFFD"},  // a malformed byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(firstUnheldIn1252(c.utf8), c.unheld);
+    bool lossy = false;
+    (void)utf8ToCp1252(c.utf8, &lossy);
+    EXPECT_EQ(lossy, !c.unheld.empty()) << "agrees with the conversion";
+    if (!c.unheld.empty()) EXPECT_EQ(codePointName(c.unheld), c.name);
+  }
+}
+
 }  // namespace rt

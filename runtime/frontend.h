@@ -214,12 +214,15 @@ std::vector<WindowId> openWindows();
 // without events. A feq of 0 in
 // `key` and `character` means the control that has the focus.
 namespace input {
-void key(WindowId, int feq, int keycode);                   // key code with Shift/Ctrl/Alt added
-void character(WindowId, int feq, const std::string& ch);   // one typed character (Windows-1252)
-void editText(WindowId, int feq, const std::string& text);  // the entry's whole text after an edit
-void focus(WindowId, int feq);                              // the user moved the focus (click)
-void activated(WindowId);                                   // the user turned to the window (its
-                           // title bar): the one left loses the focus
+void key(WindowId, int feq, int keycode);                  // key code with Shift/Ctrl/Alt added
+void character(WindowId, int feq, const std::string& ch);  // one typed character (Windows-1252)
+// The entry's whole text after an edit. `unheld`: the first character the user typed that
+// Windows-1252 cannot hold (UTF-8; the text has '?' in its place), empty when there is none. The
+// runtime then refuses the text (ControlView::refused) until it is edited without one.
+void editText(WindowId, int feq, const std::string& text, const std::string& unheld = {});
+void focus(WindowId, int feq);  // the user moved the focus (click)
+void activated(WindowId);       // the user turned to the window (its
+                                // title bar): the one left loses the focus
 void click(WindowId, int feq, int mouse_code, int row = 0,
            int col = 0);                // 1 left, 2 right, 5 double
 void menu(WindowId, int feq);           // a menu entry was chosen

@@ -115,9 +115,10 @@ void character(WindowId win, int feq, const std::string& ch) {
   enqueue(std::move(i));
 }
 
-void editText(WindowId win, int feq, const std::string& text) {
+void editText(WindowId win, int feq, const std::string& text, const std::string& unheld) {
   QueueItem i = make(QueueItem::Kind::Edit, win, feq);
   i.text = text;
+  i.unheld = unheld;
   enqueue(std::move(i));
 }
 

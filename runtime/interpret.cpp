@@ -28,10 +28,17 @@ void pushEvent(WindowModel& w, int event, int feq, int key, int row = 0, int col
 bool leave(WindowModel& w, int key) {
   ControlModel* c = findControl(w, w.v.focus);
   if (!c || !isEditType(c->v.type) || !c->edited) return true;
-  if (c->v.text == c->displayed) return true;
+  if (c->v.text == c->displayed && c->unheld.empty()) return true;
   std::string error;
   if (!takeText(*c, &error)) {
     refuse(w, *c, error);
+    // The program hears of it, so that it can say why in its own words.
+    Event e;
+    e.event = EVENT_Rejected;
+    e.feq = c->v.feq;
+    e.key = key;
+    e.refusal = std::make_shared<const Refusal>(refusalOf(*c, error));
+    w.ready.push_back(std::move(e));
     return false;
   }
   if (c->use) {
@@ -438,8 +445,9 @@ void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem
       if (!c || !isEditType(c->v.type) || c->v.read_only || c->v.drop_button_only) return;
       if (!focusTo(w, *c, 0, false)) return;
       c->text_selected = false;
-      if (c->v.text != item.text) {
+      if (c->v.text != item.text || c->unheld != item.unheld) {
         c->v.text = item.text;
+        c->unheld = item.unheld;
         c->edited = true;
         if (c->v.refused) c->v.refused = false;
         changed(w);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/codepage.h"
 #include "runtime/picture.h"
 
 namespace rt::detail {
@@ -258,6 +259,7 @@ void displayControl(WindowModel& w, ControlModel& c) {
   if (!isEditType(c.v.type) && c.v.type != CONTROL_String) return;
   std::optional<Picture> pic = Picture::parse(c.v.picture);
   std::string text = c.use->format(pic ? &*pic : nullptr);
+  c.unheld.clear();
   if (c.v.text != text || c.edited || c.v.refused) {
     c.v.text = text;
     c.v.refused = false;
@@ -268,6 +270,10 @@ void displayControl(WindowModel& w, ControlModel& c) {
 }
 
 bool takeText(ControlModel& c, std::string* error) {
+  if (!c.unheld.empty()) {
+    if (error) *error = "The character " + codePointName(c.unheld) + " cannot be stored";
+    return false;
+  }
   std::optional<Picture> pic;
   if (!c.v.picture.empty()) pic = Picture::parse(c.v.picture);
   if (c.use) {
@@ -286,6 +292,15 @@ bool takeText(ControlModel& c, std::string* error) {
     }
   }
   return true;
+}
+
+Refusal refusalOf(const ControlModel& c, const std::string& error) {
+  Refusal r;
+  r.text = c.v.text;
+  r.reason = error;
+  r.unheld = c.unheld;
+  if (c.use) r.largest = c.use->largest();
+  return r;
 }
 
 void refuse(WindowModel& w, ControlModel& c, const std::string& error) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "runtime/binding.h"
+#include "runtime/event.h"
 #include "runtime/frontend.h"
 #include "runtime/list_format.h"
 #include "runtime/program.h"
@@ -35,6 +36,7 @@ struct Event {
   int event = 0, feq = 0, key = 0, row = 0, col = 0;
   double fraction = 0.0;
   char ch = 0;
+  std::shared_ptr<const Refusal> refusal;  // EVENT_Rejected: why
 };
 
 struct ControlModel {
@@ -49,6 +51,7 @@ struct ControlModel {
   StdAction action = StdAction::None;
   bool text_selected = false;  // its whole text is selected since the focus came (not by a
                                // click): the first character typed replaces it
+  std::string unheld;  // the first typed character Windows-1252 cannot hold (UTF-8), or empty
 };
 
 struct WindowModel {
@@ -90,6 +93,7 @@ struct QueueItem {
   WindowId win = 0;
   int feq = 0, code = 0, row = 0, col = 0, event = 0;
   std::string text;
+  std::string unheld;  // Edit: the first character of the edit Windows-1252 cannot hold
   ScrollAction scroll = ScrollAction::LineDown;
   double fraction = 0.0;
   Rect rect;
@@ -182,8 +186,11 @@ void showStatus(WindowModel& w, const std::string& text);
 // Display and update of one control.
 void displayControl(WindowModel& w, ControlModel& c);
 // Takes an edited text into the control's variable (checking it against the picture). False
-// with `error` when refused; the variable is then untouched.
+// with `error` when refused; the variable is then untouched. A text holding a character that
+// Windows-1252 cannot hold (ControlModel::unheld) is always refused.
 bool takeText(ControlModel& c, std::string* error);
+// The refusal of c's text for `error`, as the program learns it (rt::refusal()).
+Refusal refusalOf(const ControlModel& c, const std::string& error);
 void refuse(WindowModel& w, ControlModel& c, const std::string& error);
 
 // Input interpretation on the owning thread (the lock held; may unlock to show a message box).

@@ -32,6 +32,9 @@ inline constexpr int EVENT_ScrollDrag =
 inline constexpr int EVENT_DroppingDown = 27;  // the drop button of a drop-down control was pressed
 inline constexpr int EVENT_Selected = 257;     // a control received the focus
 inline constexpr int EVENT_Selecting = 258;    // reserved: this runtime does not generate it
+// The user tried to leave an entry whose text cannot be taken (a key, a click, a button's
+// mnemonic); the focus stayed. rt::refusal() says why.
+inline constexpr int EVENT_Rejected = 259;
 // Window events.
 inline constexpr int EVENT_CloseWindow = 513;
 inline constexpr int EVENT_CloseDown = 514;

@@ -18,6 +18,10 @@ int mouseRow() { return tl_event.row; }
 int mouseCol() { return tl_event.col; }
 double thumbFraction() { return tl_event.fraction; }
 char typedChar() { return tl_event.ch; }
+const Refusal& refusal() {
+  static const Refusal kNone;
+  return tl_event.refusal ? *tl_event.refusal : kNone;
+}
 
 const char* toString(OpenResult r) {
   switch (r) {
@@ -317,6 +321,7 @@ UpdateResult Window::update(int feq) {
       r.ok = false;
       r.refused_feq = c.v.feq;
       r.error = error;
+      r.refusal = refusalOf(c, error);
     }
   };
   if (feq == 0) {
@@ -585,6 +590,7 @@ bool Window::setText(int feq, const std::string& text) {
   c->displayed = text;
   c->edited = false;
   c->v.refused = false;
+  c->unheld.clear();
   changed(*w);
   return true;
 }

@@ -33,7 +33,9 @@
 //   checks the text against the control's picture and bound variable. A text that cannot be taken
 //   is refused: the control keeps the focus and its text, nothing is copied, the window's status
 //   text shows the reason, WindowView::beeps grows and ControlView::refused is set; the key or
-//   click that tried to leave has no further effect. An accepted text is copied into the bound
+//   click that tried to leave has no further effect but EVENT_Rejected for the control, so that
+//   the program can say why (rt::refusal()). A text holding a character that Windows-1252 cannot
+//   hold (see input::editText) is refused the same way. An accepted text is copied into the bound
 //   variable, redisplayed in the picture's format, and EVENT_Accepted is queued for the control.
 //   Leaving an unchanged control gives no EVENT_Accepted.
 // - An alert key of the focused control (or, failing that, of the window) gives EVENT_AlertKey
@@ -89,6 +91,7 @@ struct UpdateResult {
   bool ok = true;
   int refused_feq = 0;  // the first control whose text could not be taken
   std::string error;    // the reason, as shown to the user
+  Refusal refusal;      // the refused control's text and why (runtime/event.h)
 };
 
 // Flags of a control, for generic code (the dedicated setters below do the same).

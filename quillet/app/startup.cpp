@@ -11,6 +11,7 @@
 #include "quillet/app/platform.h"
 #include "quillet/app/thread_hooks.h"
 #include "quillet/tables/dictionary.h"
+#include "quillet/windows/refusal_text.h"
 
 namespace quillet {
 namespace {
@@ -61,6 +62,7 @@ void StartupWith(rt::Procedure frame_procedure) {
   // The framework's other words in Quillet's windows: the list's context menu and the calendar.
   fw::SetBrowsePopupTexts({"&Agregar", "&Cambiar", "&Borrar", "&Ver", "&Elegir"});
   UseSpanishCalendarTexts();
+  fw::SetRejectedWording(RejectedWords);
   // 2. The approximate-text matcher.
   FuzzyMatcher.Init();
   (void)FuzzyMatcher.SetOption(fw::FuzzyClass::Option_IgnoreCase, true);

@@ -4,6 +4,7 @@
 #include <QAccessible>
 
 #include "quillet/tests/qt_task_support.h"
+#include "runtime/codepage.h"
 
 namespace quillet_qt {
 namespace {
@@ -15,6 +16,12 @@ class ArticlesThroughQt : public QuilletThroughQt {
     std::vector<std::string> out;
     for (const auto& r : p.shownRows(kArticles, ba::BROWSE_1))
       out.push_back(r.at(0) + ":" + r.at(1) + ":" + r.at(2));
+    return out;
+  }
+  // storedArticles() with the descriptions in UTF-8, as the person typed them.
+  std::vector<std::string> storedText() {
+    std::vector<std::string> out;
+    for (const auto& a : storedArticles()) out.push_back(rt::cp1252ToUtf8(a));
     return out;
   }
   std::string highlighted() {
@@ -156,6 +163,70 @@ TEST_F(ArticlesThroughQt, EveryControlOfTheArticleFormHasANameAScreenReaderSays)
   EXPECT_EQ(said(aa::OK), "Aceptar");
   EXPECT_EQ(said(aa::CANCEL), "Cancelar");
   ASSERT_TRUE(p.click(kInsertTitle, aa::CANCEL));
+}
+
+// A text the form's fields cannot take is refused with a Spanish message that says why, both when
+// the person leaves the field and when "&Aceptar" is clicked with it; nothing is written until it
+// is put right. Each case: the field, what is typed, what the message's second line says, and a
+// text that is then taken.
+TEST_F(ArticlesThroughQt, AFieldThatCannotTakeItsTextSaysWhyAndNothingIsWritten) {
+  struct Case {
+    int field;
+    std::string typed, message, fixed, stored;
+  };
+  const Case cases[] = {
+      // Greek omega and the euro sign: Windows-1252 has the euro sign but no omega.
+      {aa::ART_DESCRIPCION, "\u03A9mega \u20AC",
+       "ATENCION : El car\u00E1cter U+03A9 no se puede guardar en Descripci\u00F3n\n"
+       "No se guard\u00F3 nada: quite o cambie ese car\u00E1cter",
+       "Omega \u20AC", "1:Omega \u20AC:1.00"},
+      {aa::ART_IMPORTE, "100000",
+       "ATENCION : Valor no aceptado en Importe\n"
+       "El n\u00FAmero supera el l\u00EDmite del campo: 99,999.99 como m\u00E1ximo",
+       "99999.99", "1:Tuerca:99999.99"},
+  };
+  ASSERT_TRUE(open("Articulos", kArticles));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
+    ASSERT_TRUE(p.waitWindow(kInsertTitle));
+    ASSERT_TRUE(p.key(Qt::Key_Tab));
+    if (c.field == aa::ART_IMPORTE) ASSERT_TRUE(enter("Tuerca"));
+    ASSERT_EQ(p.focusFeq(), c.field) << p.dump();
+    ASSERT_TRUE(p.type(c.typed));
+    // Leaving the field by Tab, then "&Aceptar": each time the message, and the field keeps the
+    // focus and the person's text.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const std::size_t before = p.messages().size();
+      if (attempt == 0)
+        ASSERT_TRUE(p.key(Qt::Key_Tab));
+      else
+        ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
+      ASSERT_EQ(p.messages().size(), before + 1) << p.dump();
+      EXPECT_EQ(p.messages().back().caption, "VALIDACION");
+      EXPECT_EQ(p.messages().back().text, c.message);
+      ASSERT_TRUE(p.answer("OK"));
+      EXPECT_TRUE(p.hasWindow(kInsertTitle));
+      EXPECT_EQ(p.focusFeq(), c.field) << p.dump();
+      EXPECT_EQ(shownText(kInsertTitle, c.field), c.typed);
+      EXPECT_EQ(storedText(), (std::vector<std::string>{"1::0.00"}))
+          << "only the code the form reserved";
+    }
+    // Put right, the article is written as typed.
+    ASSERT_TRUE(p.key(Qt::Key_Home));
+    ASSERT_TRUE(p.key(Qt::Key_End, Qt::ShiftModifier));
+    ASSERT_TRUE(p.type(c.fixed));
+    if (c.field == aa::ART_DESCRIPCION) {
+      ASSERT_TRUE(p.key(Qt::Key_Tab));
+      ASSERT_TRUE(p.type("1"));  // the price
+    }
+    ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
+    ASSERT_TRUE(p.waitWindowGone(kInsertTitle)) << p.dump();
+    EXPECT_EQ(storedText(), (std::vector<std::string>{c.stored}));
+    ASSERT_TRUE(p.key(Qt::Key_Delete));
+    ASSERT_TRUE(p.answer("&Yes"));
+    ASSERT_TRUE(storedArticles().empty());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // invoice, and the header browse's tabs and locator; the table files then hold what the person saw.
 #include <QApplication>
 #include <QPushButton>
+#include <functional>
 
 #include "framework/calendar_class.h"
 #include "quillet/tests/qt_task_support.h"
@@ -223,6 +224,29 @@ TEST_F(InvoiceThroughQt, AZeroQuantityAWrongCodeAndEscOnARow) {
   EXPECT_EQ(storedHeaders()[0].TOTAL.value(), dec("0.20"));
 }
 
+// A key pressed at once after a message box closes goes to the window that asked, where the focus
+// is once the box is gone: Esc right after OK on the zero-quantity warning ends the new line, and
+// the article browse open beside the invoice (another thread's window) stays.
+TEST_F(InvoiceThroughQt, AKeyRightAfterAMessageBoxGoesToTheWindowThatAsked) {
+  ASSERT_TRUE(open("Articulos", kArticles));
+  ASSERT_TRUE(newInvoice());
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(addLine(kInsertTitle));
+    ASSERT_TRUE(enter("0", Qt::Key_Return));
+    const auto box = p.openMessage();
+    ASSERT_TRUE(box) << p.dump();
+    ASSERT_EQ(box->text, "ATENCION : Debe informar una cantidad");
+    ASSERT_TRUE(p.answerThenKey("OK", Qt::Key_Escape));
+    EXPECT_TRUE(p.hasWindow(kArticles)) << "the Esc went to the article browse";
+    ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row"))
+        << p.dump();
+    EXPECT_TRUE(rows(kInsertTitle).empty());
+    EXPECT_TRUE(storedLines(1).empty());
+    EXPECT_EQ(p.focusWindowTitle(), kInsertTitle) << p.dump();
+  }
+}
+
 TEST_F(InvoiceThroughQt, AStoredQuantityTypedOverIsReplacedNotAppendedTo) {
   ASSERT_TRUE(newInvoice());
   ASSERT_TRUE(addLine(kInsertTitle));
@@ -244,6 +268,76 @@ TEST_F(InvoiceThroughQt, AStoredQuantityTypedOverIsReplacedNotAppendedTo) {
   ASSERT_TRUE(enter("5", Qt::Key_Down));
   EXPECT_TRUE(p.messages().empty());
   EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "5.00", "1", "Tornillo", "10.50", "52.50"}}));
+}
+
+// One long session: a stored quantity typed over in the line list is replaced, never appended to,
+// whatever came between the cell getting the keys and the typing: nothing, other windows (one of
+// another thread, the frame's menu), message boxes of the form and of another thread, the
+// windows rearranged. Each round types the next quantity over the stored one and saves the row,
+// and the keys stay in the form (before, "4" over 3.00 after a turn to the article browse and
+// back was stored as 3.004, rounded to 3.00).
+TEST_F(InvoiceThroughQt, AStoredQuantityIsReplacedAfterWindowsAndBoxesInOneSession) {
+  storeInvoiceWithLine(1, "Tornillo", "2.00", "10.50", "21.00");
+  ASSERT_TRUE(open("Articulos", kArticles));
+  ASSERT_TRUE(openInvoiceForChange());
+  ASSERT_TRUE(p.chooseMenu({"&Ventana", "&Mosaico"}));  // every window has a spot to click
+  ASSERT_TRUE(p.clickWindow(kChangeTitle));
+  const auto backToTheCell = [&]() -> testing::AssertionResult {
+    if (auto r = p.clickWindow(kChangeTitle); !r) return r;
+    return p.waitFor([&] { return keysInEditor(kChangeTitle); }, "the quantity cell");
+  };
+  struct Between {
+    const char* what;
+    std::function<testing::AssertionResult()> act;
+  };
+  const Between betweens[] = {
+      {"nothing", [&] { return testing::AssertionSuccess(); }},
+      {"the article browse and back",
+       [&]() -> testing::AssertionResult {
+         if (auto r = p.clickCell(kArticles, ba::BROWSE_1, 1, 1); !r) return r;
+         return backToTheCell();
+       }},
+      {"the zero-quantity warning",
+       [&]() -> testing::AssertionResult {
+         if (auto r = enter("0", Qt::Key_Down); !r) return r;
+         if (auto r = p.answer("OK"); !r) return r;
+         return p.waitFor([&] { return keysInEditor(kChangeTitle); }, "the quantity cell");
+       }},
+      {"a box of the article browse's thread",
+       [&]() -> testing::AssertionResult {
+         if (auto r = p.clickCell(kArticles, ba::BROWSE_1, 1, 1); !r) return r;
+         if (auto r = p.key(Qt::Key_Delete); !r) return r;  // "Confirmar Borrado"
+         if (auto r = p.answer("&No"); !r) return r;
+         return backToTheCell();
+       }},
+      {"the windows cascaded from the menu",
+       [&]() -> testing::AssertionResult {
+         if (auto r = p.chooseMenu({"&Ventana", "&Cascada"}); !r) return r;
+         if (auto r = p.chooseMenu({"&Ventana", "&Mosaico"}); !r) return r;
+         return backToTheCell();
+       }},
+      {"the header browse clicked under its form",
+       [&]() -> testing::AssertionResult {
+         if (auto r = p.clickWindow(kHeaders); !r) return r;
+         return p.waitFor([&] { return keysInEditor(kChangeTitle); }, "the quantity cell");
+       }},
+  };
+  int quantity = 3;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Between& b : betweens) {
+      SCOPED_TRACE(std::string(b.what) + ", pass " + std::to_string(pass + 1));
+      ASSERT_TRUE(changeLine()) << p.dump();
+      ASSERT_TRUE(b.act()) << p.dump();
+      const std::string typed = std::to_string(quantity++);
+      ASSERT_TRUE(enter(typed, Qt::Key_Down));
+      if (editorColumn(kChangeTitle) != 0) ASSERT_TRUE(p.key(Qt::Key_Escape));
+      ASSERT_TRUE(p.waitFor([&] { return editorColumn(kChangeTitle) == 0; }, "the row saved"));
+      ASSERT_EQ(p.focusWindowTitle(), kChangeTitle) << "the keys stay in the form\n" << p.dump();
+      ASSERT_EQ(storedLines(1).size(), 1u);
+      EXPECT_EQ(storedLines(1)[0].qty, typed + ".00");
+    }
+  }
+  EXPECT_TRUE(p.hasWindow(kArticles));
 }
 
 TEST_F(InvoiceThroughQt, TheCalendarShowsWeekendsInColourAndItsPickIsStored) {

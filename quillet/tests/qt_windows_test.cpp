@@ -76,6 +76,46 @@ TEST_F(WindowsThroughQt, TheCallersWindowGetsTheKeysBackWhenAPickerOrAFormCloses
   EXPECT_EQ(p.statusBar(), "Recorriendo la tabla Articulos") << p.dump();
 }
 
+// A window blocked by the form it called stays behind it: a click on the header browse while its
+// invoice form is open leaves the form in front with the keys and its status text, and the form's
+// buttons work. Another thread's browse still comes forward when clicked.
+TEST_F(WindowsThroughQt, AWindowBlockedByItsFormStaysBehindItWhenClicked) {
+  ASSERT_TRUE(open("Articulos", kArticles));
+  ASSERT_TRUE(open("Cabecera", kHeaders));
+  ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
+  ASSERT_TRUE(p.waitWindow(kInsertTitle));
+  // Side by side, so that each window has a spot of its own to click.
+  ASSERT_TRUE(p.chooseMenu({"&Ventana", "&Mosaico"}));
+  ASSERT_TRUE(p.clickWindow(kInsertTitle));
+  ASSERT_EQ(activeChild(), kInsertTitle);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const std::string form_status = p.statusBar();
+    const int form_focus = p.model(kInsertTitle)->focus;
+    ASSERT_TRUE(p.clickWindow(kHeaders));
+    EXPECT_EQ(activeChild(), kInsertTitle) << p.dump();
+    EXPECT_EQ(p.focusWindowTitle(), kInsertTitle) << p.dump();
+    EXPECT_EQ(p.statusBar(), form_status);
+    EXPECT_EQ(p.model(kInsertTitle)->focus, form_focus);
+    // The form takes its buttons' clicks: a new line's quantity cell gets the keys; Esc drops it.
+    ASSERT_TRUE(p.click(kInsertTitle, ac::INSERT));
+    ASSERT_TRUE(p.waitFor([&] { return editor(kInsertTitle) && editor(kInsertTitle)->hasFocus(); },
+                          "the quantity cell"))
+        << p.dump();
+    ASSERT_TRUE(p.key(Qt::Key_Escape));
+    ASSERT_TRUE(p.waitFor([&] { return editorColumn(kInsertTitle) == 0; }, "the end of the row"));
+  }
+
+  // The article browse belongs to another thread and takes input: it comes forward.
+  ASSERT_TRUE(p.clickWindow(kArticles));
+  EXPECT_EQ(activeChild(), kArticles) << p.dump();
+  EXPECT_EQ(p.focusWindowTitle(), kArticles) << p.dump();
+  ASSERT_TRUE(p.clickWindow(kInsertTitle));
+  ASSERT_TRUE(p.click(kInsertTitle, ac::CANCEL));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
+  EXPECT_EQ(activeChild(), kHeaders);
+}
+
 TEST_F(WindowsThroughQt, WindowsShowOnlyTheBorderButtonsTheyDeclareAndDisabledButtonsGreyed) {
   ASSERT_TRUE(open("Cabecera", kHeaders));
   ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));

@@ -436,8 +436,8 @@ TEST_F(InvoiceLines, AQuantityTooLargeForItsFieldIsRefusedSayingWhy) {
   ASSERT_EQ(boxes(), before + 1) << "one message, and not the zero-quantity warning";
   EXPECT_EQ(p.messages().back().caption, quillet::kValidationCaption);
   EXPECT_EQ(p.messages().back().text,
-            "ATENCION : Valor no aceptado en Cantidad\nEl número supera el límite del campo: "
-            "99,999.99 como máximo");
+            "ATENCION : Valor no aceptado en Cantidad\n"
+            "El n\u00FAmero supera el l\u00EDmite del campo: 99,999.99 como m\u00E1ximo");
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 2);
   EXPECT_EQ(p.text(kChangeTitle, editor(kChangeTitle)), "1000000")
       << "the typed text stays to be fixed";

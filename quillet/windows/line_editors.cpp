@@ -19,9 +19,7 @@
 namespace quillet {
 namespace {
 
-// The line list's column of the article code, and the header of each column, as the user sees
-// them (Windows-1252).
-constexpr int kCodeColumn = 3;
+// The header of each column of the line list, as the user sees them (Windows-1252).
 std::string columnName(int column) {
   static const char* const kHeaders[] = {"NOrden",         "Cantidad", "IDArticulo",
                                          "Descripci\xF3n", "Unitario", "Total"};
@@ -56,9 +54,7 @@ int ForwardEntryClass::TakeEvent(int event) {
   const rt::UpdateResult taken = window_->update(Feq);
   // Esc leaves whatever was typed; any other key is refused with the reason, and the cell stays.
   if (!taken.ok && action != fw::EditAction_None && action != fw::EditAction_Cancel) {
-    warn(RefusalText(columnName(FieldNo), window_->text(Feq),
-                     FieldNo == kCodeColumn ? kCodeLimitText : kAmountLimitText)
-             .c_str());
+    warn(RejectedWords(columnName(FieldNo), taken.refusal).text.c_str());
     return fw::EditAction_Refused;
   }
   return action;

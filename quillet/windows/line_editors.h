@@ -41,7 +41,7 @@ class ForwardEntryClass : public fw::EditEntryClass {
   explicit ForwardEntryClass(LinesQueueRecord& row) : row_(row) {}
   // Alert keys only: Enter gives EditAction_Next (next column), every other key EditClass's
   // action; the control's text is then copied into UseVar. A text the cell cannot take is
-  // refused with RefusalText naming the column (caption "VALIDACION"): EditAction_Refused,
+  // refused with RejectedWords naming the column (caption "VALIDACION"): EditAction_Refused,
   // the cell stays open (Esc is never refused). Anything else: EditAction_None.
   int TakeEvent(int event) override;
 

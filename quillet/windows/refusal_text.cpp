@@ -20,4 +20,18 @@ std::string RefusalText(std::string_view field, std::string_view typed, std::str
   return text;
 }
 
+std::string UnheldCharacterText(std::string_view field, std::string_view unheld) {
+  return rt::utf8ToCp1252("ATENCION : El carácter ") + rt::codePointName(unheld) +
+         rt::utf8ToCp1252(" no se puede guardar en ") + std::string(field) + "|" +
+         rt::utf8ToCp1252("No se guardó nada: quite o cambie ese carácter");
+}
+
+fw::RejectedMessage RejectedWords(std::string_view field, const rt::Refusal& refusal) {
+  fw::RejectedMessage m;
+  m.caption = kValidationCaption;
+  m.text = refusal.unheld.empty() ? RefusalText(field, refusal.text, fw::LargestText(refusal))
+                                  : UnheldCharacterText(field, refusal.unheld);
+  return m;
+}
+
 }  // namespace quillet

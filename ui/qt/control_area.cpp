@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "runtime/codepage.h"
 #include "runtime/vocabulary.h"
 #include "ui/qt/accessible_names.h"
 #include "ui/qt/drop_combo.h"
@@ -46,7 +49,8 @@ struct ControlArea::Control {
   std::deque<std::string> reported;
   std::uint64_t applied_select = 0;  // the snapshot's select_text last carried out
   // The whole text was selected for the runtime and the user has neither typed nor moved the
-  // caret since: a text the program shows meanwhile (a default filled in) is selected too.
+  // caret since: a text the program shows meanwhile (a default filled in) is selected too, and
+  // so is the text when the field gets the keys back from another window or a message box.
   bool keep_selected = false;
   std::vector<int> tab_feqs;  // SHEET: its TAB controls, in order
   int current_tab = 0;        // SHEET: the snapshot's tab
@@ -622,18 +626,29 @@ bool ControlArea::hasMnemonic(int vk) const {
 void ControlArea::mirrorFocus(int feq) {
   QWidget* target = focusTargetOf(feq);
   if (!target || !target->isEnabled() || target->hasFocus()) return;
+  // A window the user is not in keeps its focus to itself: taking the keyboard on a snapshot
+  // would make it the active MDI child under the user's hands (and two windows changing at once
+  // would take it from each other without end). It shows its focus when it is turned to.
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+      if (sub->mdiArea() && sub->mdiArea()->currentSubWindow() != sub) return;
+      break;
+    }
+  }
   giveFocus(target);
 }
 
 void ControlArea::reportEdit(int feq, const QString& text) {
   std::string bytes = toCp1252(text);
+  // A character the model cannot hold is named to the runtime, which refuses the text for it.
+  const std::string unheld = rt::firstUnheldIn1252(text.toStdString());
   if (Control* ctl = controlOf(feq)) {
     ctl->keep_selected = false;
     constexpr std::size_t kMostInFlight = 256;  // more than a person types before a snapshot
     if (ctl->reported.size() >= kMostInFlight) ctl->reported.pop_front();
     ctl->reported.push_back(bytes);
   }
-  sink_.editText(window_, feq, bytes);
+  sink_.editText(window_, feq, bytes, unheld);
 }
 
 bool ControlArea::clipboardAction(rt::StdAction action, int feq) {
@@ -762,6 +777,10 @@ bool ControlArea::eventFilter(QObject* watched, QEvent* event) {
         model_focus_ = feq;  // reported once; the next snapshot says where the focus is
         sink_.focus(window_, feq);
       }
+      // Back from another window or a message box: the field leaves a focus change with its
+      // selection dropped, so the whole text the runtime selected (and nothing since changed) is
+      // selected again, and what is typed next replaces it rather than being added to it.
+      if (ctl->keep_selected && ctl->line && reason != Qt::MouseFocusReason) ctl->line->selectAll();
       return false;
     }
     default: return false;

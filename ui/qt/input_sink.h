@@ -17,7 +17,9 @@ class InputSink {
   virtual ~InputSink() = default;
   virtual void key(rt::WindowId, int feq, int keycode) = 0;
   virtual void character(rt::WindowId, int feq, const std::string& ch) = 0;
-  virtual void editText(rt::WindowId, int feq, const std::string& text) = 0;
+  // `unheld`: the first character of the edit Windows-1252 cannot hold (UTF-8), or empty.
+  virtual void editText(rt::WindowId, int feq, const std::string& text,
+                        const std::string& unheld) = 0;
   virtual void focus(rt::WindowId, int feq) = 0;
   virtual void click(rt::WindowId, int feq, int mouse_code, int row, int col) = 0;
   virtual void menu(rt::WindowId, int feq) = 0;

@@ -117,6 +117,7 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
   }
   auto* host = new WindowHost(*view, sink_, area);  // owned by hosts_ (or by its MDI frame)
   hosts_[id] = host;
+  host->setOnTurnedToWhileBlocked([this](WindowHost* h) { handFrontOn(h); });
   host->apply(*view);
   if (!view->mdi_child && !view->app_frame && !view->pos.has_pos) {
     WindowHost* frame = frameHost();
@@ -163,6 +164,21 @@ void QtFrontEnd::bringToFrontLater(WindowHost* host) {
   });
 }
 
+void QtFrontEnd::handFrontOn(WindowHost* blocked) {
+  if (!blocked->lastView()) return;
+  const int thread = blocked->lastView()->thread;
+  // After the activation under way has finished, or the MDI area would finish it afterwards.
+  QTimer::singleShot(0, this, [this, thread, gone = blocked->id()] {
+    for (const auto& [id, h] : hosts_) {
+      if (id == gone || !h || !h->lastView()) continue;
+      if (h->lastView()->thread == thread && h->lastView()->takes_input) {
+        h->bringToFront();
+        return;
+      }
+    }
+  });
+}
+
 void QtFrontEnd::flushChanges() {
   std::set<rt::WindowId> ids;
   {
@@ -202,6 +218,7 @@ void QtFrontEnd::showMessageBox(const rt::MessageBoxView& view) {
   if (escape_answer == 0) escape_answer = answerOf(box->defaultButton());
   auto answered = std::make_shared<bool>(false);
   QPointer<WindowHost> blocked_owner;
+  const QPointer<WindowHost> asking(owner);
   if (owner && owner->subWindow()) {
     // A MDI child: the box must not block the frame and the other children, so only this
     // window stops taking input while the box is open.
@@ -211,18 +228,20 @@ void QtFrontEnd::showMessageBox(const rt::MessageBoxView& view) {
   } else if (owner) {
     box->setWindowModality(Qt::WindowModal);
   }
-  connect(box, &QMessageBox::finished, this,
-          [this, box, box_id, answered, blocked_owner, escape_answer] {
-            if (*answered) return;
-            *answered = true;
-            int answer = answerOf(box->clickedButton());
-            if (answer == 0) answer = escape_answer;
-            if (blocked_owner) blocked_owner->setBlockedByMessage(false);
-            // The asking window takes the keyboard back.
-            if (QWidget* parent = box->parentWidget()) parent->activateWindow();
-            boxes_.erase(box_id);
-            sink_.answerMessage(box_id, answer);
-          });
+  connect(box, &QMessageBox::finished, this, [this, box, box_id, answered, asking, escape_answer] {
+    if (*answered) return;
+    *answered = true;
+    int answer = answerOf(box->clickedButton());
+    if (answer == 0) answer = escape_answer;
+    boxes_.erase(box_id);
+    sink_.answerMessage(box_id, answer);
+    // The asking window takes the keyboard back before any other key is handled, so that a key
+    // pressed at once after the box goes to it and not to another window.
+    if (asking)
+      asking->takeBackFromMessage();
+    else if (QWidget* parent = box->parentWidget())
+      parent->activateWindow();
+  });
   // A box that disappears with its window unanswered still releases the asking thread.
   connect(box, &QObject::destroyed, this, [this, box_id, answered, escape_answer, blocked_owner] {
     if (*answered) return;

@@ -57,6 +57,9 @@ class QtFrontEnd : public QObject, public rt::FrontEnd {
   // Brings the window to the front once the events queued so far are handled, when the runtime
   // asked for it in the snapshot just applied.
   void bringToFrontLater(WindowHost* host);
+  // `blocked` takes no input because its thread has a window open above it: that window, the
+  // one of the same thread that takes input, comes back to the front.
+  void handFrontOn(WindowHost* blocked);
   void closeOnGui(rt::WindowId);
   void showMessageBox(const rt::MessageBoxView&);
   void showPopup(const rt::PopupView&);

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -340,8 +342,14 @@ testing::AssertionResult QtProgram::type(const std::string& utf8) {
   for (const QChar c : QString::fromStdString(utf8)) {
     QWidget* top = activeTop(front_end_);
     if (!top || !top->windowHandle()) return fail("no active window takes the typing");
-    if (c.unicode() > 0xFF) return fail("cannot type a character outside Latin-1");
-    QTest::keyClick(top->windowHandle(), static_cast<char>(c.unicode()));
+    if (c.unicode() <= 0xFF) {
+      QTest::keyClick(top->windowHandle(), static_cast<char>(c.unicode()));
+    } else {
+      // A character with no key of its own on the keyboard (an input method's, a compose key's):
+      // a key event that carries only its text.
+      QTest::sendKeyEvent(QTest::Click, top->windowHandle(), Qt::Key_unknown, QString(c),
+                          Qt::NoModifier);
+    }
     QCoreApplication::processEvents();
   }
   return settle();
@@ -411,6 +419,40 @@ testing::AssertionResult QtProgram::closeWindow(const std::string& title) {
   return settle();
 }
 
+testing::AssertionResult QtProgram::clickWindow(const std::string& title) {
+  WindowHost* h = window(title);
+  if (!h) return fail("no window \"" + title + "\" to click");
+  QMdiSubWindow* sub = h->subWindow();
+  if (!sub) {
+    // A top-level window: the window system activates it on the click.
+    h->raise();
+    h->activateWindow();
+    return settle();
+  }
+  // The first spot, row by row from the title bar's middle down, that no window above it covers;
+  // the click goes to the frame's window there, so Qt finds the widget under it as for a mouse.
+  QMdiArea* area = sub->mdiArea();
+  const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+  constexpr int kStep = 6;
+  std::vector<int> xs{sub->width() / 2};  // the caption first: clear of the icon and buttons
+  for (int x = kStep; x < sub->width(); x += kStep) xs.push_back(x);
+  for (int y = kStep; y < sub->height(); y += kStep) {
+    for (const int x : xs) {
+      const QPoint in_area = sub->mapTo(area->viewport(), QPoint(x, y));
+      if (!area->viewport()->rect().contains(in_area)) continue;
+      bool covered = false;
+      for (qsizetype i = stack.indexOf(sub) + 1; i < stack.size() && !covered; ++i)
+        covered = stack[i]->isVisible() && stack[i]->geometry().contains(in_area);
+      if (covered) continue;
+      QWidget* top = sub->window();
+      QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        sub->mapTo(top, QPoint(x, y)));
+      return settle();
+    }
+  }
+  return fail("every spot of \"" + title + "\" lies under another window");
+}
+
 testing::AssertionResult QtProgram::chooseMenu(const std::vector<std::string>& path) {
   if (path.empty()) return fail("an empty menu path");
   WindowHost* frame = nullptr;
@@ -462,6 +504,23 @@ testing::AssertionResult QtProgram::answer(const std::string& button) {
     if (withoutAmpersands(b->text()) == withoutAmpersands(button))
       return clickAt(b, b->rect().center(), false, "the button \"" + button + "\"");
   return fail("the message box has no button \"" + button + "\"");
+}
+
+testing::AssertionResult QtProgram::answerThenKey(const std::string& button, int qt_key,
+                                                  Qt::KeyboardModifiers mods) {
+  QMessageBox* box = visibleBox();
+  if (!box) return fail("no message box to answer with \"" + button + "\"");
+  QAbstractButton* pressed = nullptr;
+  for (QAbstractButton* b : box->buttons())
+    if (withoutAmpersands(b->text()) == withoutAmpersands(button)) pressed = b;
+  if (!pressed) return fail("the message box has no button \"" + button + "\"");
+  QTest::mouseClick(pressed, Qt::LeftButton, Qt::NoModifier, pressed->rect().center());
+  // Only what the click itself set off: the program thread has not yet been waited for.
+  QCoreApplication::processEvents();
+  QWidget* top = activeTop(front_end_);
+  if (!top || !top->windowHandle()) return fail("no active window takes the key after the box");
+  QTest::keyClick(top->windowHandle(), static_cast<Qt::Key>(qt_key), mods);
+  return settle();
 }
 
 // ---- The end ------------------------------------------------------------------------------------

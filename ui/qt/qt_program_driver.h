@@ -131,7 +131,8 @@ class QtProgram {
   testing::AssertionResult chooseMenu(const std::vector<std::string>& path);
   // A key (with modifiers) to the active window, as typed.
   testing::AssertionResult key(int qt_key, Qt::KeyboardModifiers mods = Qt::NoModifier);
-  // Keys one by one, each with its text, to the active window.
+  // Keys one by one, each with its text, to the active window (a character beyond Latin-1 as a
+  // key event with only its text).
   testing::AssertionResult type(const std::string& utf8);
   testing::AssertionResult click(const std::string& title, int feq);
   testing::AssertionResult clickCell(const std::string& title, int list_feq, int row, int col,
@@ -143,11 +144,18 @@ class QtProgram {
                                      const std::string& caption);
   // The window's close box.
   testing::AssertionResult closeWindow(const std::string& title);
+  // A click on the first spot of the window, from its title bar down, that no other window covers
+  // (a top-level window: as the window system activates it); fails when none is uncovered.
+  testing::AssertionResult clickWindow(const std::string& title);
 
   // ---- Message boxes --------------------------------------------------------------------------
   std::optional<SeenMessage> openMessage() const;
   // Clicks the open box's button with this caption ('&' ignored), then settles.
   testing::AssertionResult answer(const std::string& button);
+  // Clicks the button as answer() does and presses a key at once, before the program has handled
+  // the answer (a person's key right after the box), then settles.
+  testing::AssertionResult answerThenKey(const std::string& button, int qt_key,
+                                         Qt::KeyboardModifiers mods = Qt::NoModifier);
   const std::vector<SeenMessage>& messages() const { return seen_; }
 
   // ---- The end --------------------------------------------------------------------------------

@@ -66,8 +66,9 @@ class RecordingInput final : public InputSink {
   void character(rt::WindowId w, int feq, const std::string& ch) override {
     add("character", w, {feq}, ch);
   }
-  void editText(rt::WindowId w, int feq, const std::string& text) override {
-    add("edit", w, {feq}, text);
+  void editText(rt::WindowId w, int feq, const std::string& text,
+                const std::string& unheld) override {
+    add("edit", w, {feq}, unheld.empty() ? text : text + " unheld " + unheld);
   }
   void focus(rt::WindowId w, int feq) override { add("focus", w, {feq}); }
   void click(rt::WindowId w, int feq, int code, int row, int col) override {

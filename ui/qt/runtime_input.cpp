@@ -6,8 +6,9 @@ void RuntimeInput::key(rt::WindowId w, int feq, int keycode) { rt::input::key(w,
 void RuntimeInput::character(rt::WindowId w, int feq, const std::string& ch) {
   rt::input::character(w, feq, ch);
 }
-void RuntimeInput::editText(rt::WindowId w, int feq, const std::string& text) {
-  rt::input::editText(w, feq, text);
+void RuntimeInput::editText(rt::WindowId w, int feq, const std::string& text,
+                            const std::string& unheld) {
+  rt::input::editText(w, feq, text, unheld);
 }
 void RuntimeInput::focus(rt::WindowId w, int feq) { rt::input::focus(w, feq); }
 void RuntimeInput::click(rt::WindowId w, int feq, int mouse_code, int row, int col) {

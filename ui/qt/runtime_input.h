@@ -10,7 +10,7 @@ class RuntimeInput final : public InputSink {
  public:
   void key(rt::WindowId, int feq, int keycode) override;
   void character(rt::WindowId, int feq, const std::string& ch) override;
-  void editText(rt::WindowId, int feq, const std::string& text) override;
+  void editText(rt::WindowId, int feq, const std::string& text, const std::string& unheld) override;
   void focus(rt::WindowId, int feq) override;
   void click(rt::WindowId, int feq, int mouse_code, int row, int col) override;
   void menu(rt::WindowId, int feq) override;

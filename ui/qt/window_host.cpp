@@ -109,6 +109,7 @@ WindowHost::WindowHost(const rt::WindowView& first_view, InputSink& sink, QMdiAr
     connect(sub_, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
               if ((before & Qt::WindowActive) || !(now & Qt::WindowActive)) return;
+              turnedTo();
               QTimer::singleShot(0, this, [this] {
                 if (!closing_) controls_->showModelFocus();
               });
@@ -371,6 +372,22 @@ void WindowHost::setBlockedByMessage(bool blocked) {
   updateEnabled();
 }
 
+void WindowHost::setOnTurnedToWhileBlocked(std::function<void(WindowHost*)> handler) {
+  on_turned_to_while_blocked_ = std::move(handler);
+}
+
+void WindowHost::turnedTo() {
+  if (closing_ || blocked_ || takes_input_ || !on_turned_to_while_blocked_) return;
+  on_turned_to_while_blocked_(this);
+}
+
+void WindowHost::takeBackFromMessage() {
+  blocked_ = false;
+  takes_input_ = true;
+  updateEnabled();
+  bringToFront();
+}
+
 void WindowHost::updateEnabled() {
   const bool enabled = takes_input_ && !blocked_;
   if (!enabled && controls_->isEnabled()) {
@@ -423,7 +440,10 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::WindowActivate:
-      if (!sub_ && !closing_) reportActivation();
+      if (!sub_ && !closing_) {
+        reportActivation();
+        turnedTo();
+      }
       break;
     default: break;
   }

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,16 @@ class WindowHost : public QMainWindow {
 
   // Blocks the user's input while a message box of this window's thread is open.
   void setBlockedByMessage(bool blocked);
+  // Its thread's message box was answered: the window, which asked it as its thread's top
+  // window, takes input again at once (the runtime does as soon as the answer is given, before
+  // its next snapshot), and becomes the active window with the model's focused control. So a
+  // key pressed right after the box closes reaches this window, not whatever window Qt would
+  // activate next.
+  void takeBackFromMessage();
+  // Called when the user turns to this window (a click on it or its title bar) while it takes no
+  // input because its thread has a window open above it (a form it called). The front end then
+  // hands the front back to that window: a window blocked by a form stays behind it.
+  void setOnTurnedToWhileBlocked(std::function<void(WindowHost*)> handler);
 
   // Standard actions of this window: clipboard of its focused control, MDI arrangement.
   void standardAction(rt::StdAction action, int focused_feq);
@@ -100,6 +111,8 @@ class WindowHost : public QMainWindow {
   // Keeps a top-level window that is about to be shown on the screens; true when it moved it.
   bool fitOnScreen();
   void reportActivation();
+  // The user turned to this window: a blocked one asks the front end to hand the front on.
+  void turnedTo();
   void arrangeIcons();
 
   rt::WindowId id_;
@@ -122,6 +135,7 @@ class WindowHost : public QMainWindow {
   bool closing_ = false;
   bool takes_input_ = true;
   bool blocked_ = false;
+  std::function<void(WindowHost*)> on_turned_to_while_blocked_;
   bool activation_wanted_ = false;
 };
 

@@ -201,7 +201,7 @@ testing::AssertionResult Program::typeText(const Win& w, int feq, std::string_vi
       return fail("control " + std::to_string(feq) + " of " + w.describe() +
                   " did not take the focus");
   }
-  rt::input::editText(v.id, feq, toModel(utf8));
+  rt::input::editText(v.id, feq, toModel(utf8), rt::firstUnheldIn1252(utf8));
   return settle("typing into " + std::to_string(feq));
 }
 
