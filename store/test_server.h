@@ -4,10 +4,13 @@
 // statements run on it through a connection of their own, for a test's own checks and clean-up.
 
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "store/data_set.h"
 
 namespace store_test {
 
@@ -59,5 +62,49 @@ inline bool serverExec(const std::string& sql, std::string* error = nullptr,
 inline bool dropTestSchema(const std::string& schema, std::string* error = nullptr) {
   return serverExec("DROP SCHEMA IF EXISTS \"" + schema + "\" CASCADE", error);
 }
+
+// A data set of a test's own on the test server: a schema named `prefix` and the process id, made
+// the process's data set while the object lives, and dropped (with the process's data set back to
+// the table files) when it goes. `text()` is the data set as a program's INI file names it.
+// Without a test server, `ok()` is false and nothing is done: the test skips itself.
+//
+//   store_test::ServerDataSet server("brassol_desks");
+//   if (!server.ok()) GTEST_SKIP() << server.why();
+//   ini.set(kStoreSection, kStoreServerEntry, server.text());
+class ServerDataSet {
+ public:
+  explicit ServerDataSet(const std::string& prefix) {
+    const char* conninfo = testServer();
+    if (!conninfo) return;
+    schema_ = prefix + "_" + std::to_string(getpid());
+    text_ = std::string(conninfo) + " schema=" + schema_;
+    // The program's INI file names the data set, not the environment.
+    unsetenv(store::kDataSetVariable);
+    std::string fault;
+    ok_ = store::configureDataSet(text_, fault);
+    why_ = ok_ ? std::string() : fault;
+  }
+  ~ServerDataSet() {
+    if (schema_.empty()) return;
+    std::string fault;
+    (void)store::configureDataSet("", fault);
+    (void)dropTestSchema(schema_);
+  }
+  ServerDataSet(const ServerDataSet&) = delete;
+  ServerDataSet& operator=(const ServerDataSet&) = delete;
+
+  bool ok() const { return ok_; }
+  std::string why() const {
+    return schema_.empty() ? std::string("no PostgreSQL server: ") + kTestServerVariable +
+                                 " is not set (./test starts one)"
+                           : why_;
+  }
+  const std::string& text() const { return text_; }
+  const std::string& schema() const { return schema_; }
+
+ private:
+  std::string schema_, text_, why_;
+  bool ok_ = false;
+};
 
 }  // namespace store_test

@@ -111,24 +111,16 @@ class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
  protected:
   void SetUp() override {
     if (GetParam() == Driver::Files) return;
-    const char* server = store_test::testServer();
-    if (!server) GTEST_SKIP() << "no PostgreSQL server: TPS_TEST_PG is not set (./test starts one)";
-    unsetenv(store::kDataSetVariable);  // Brassol.INI decides, for both desks
-    schema_ = "brassol_qt_desks_" + std::to_string(getpid());
-    const std::string data_set = std::string(server) + " schema=" + schema_;
-    ASSERT_TRUE(rt::IniFile(dir_.path() + "/Brassol.INI")
-                    .set(fw::INIClass::kStoreSection, fw::INIClass::kStoreServerEntry, data_set));
-    std::string fault;
-    ASSERT_TRUE(store::configureDataSet(data_set, fault)) << fault;
+    server_ = std::make_unique<store_test::ServerDataSet>("brassol_qt_desks");
+    if (!server_->ok()) GTEST_SKIP() << server_->why();
+    // The program's INI file names the server, for both desks.
+    ASSERT_TRUE(
+        rt::IniFile(dir_.path() + "/Brassol.INI")
+            .set(fw::INIClass::kStoreSection, fw::INIClass::kStoreServerEntry, server_->text()));
   }
   void TearDown() override {
-    p_.reset();
-    if (GetParam() == Driver::Files) return;
-    std::string fault;
-    (void)store::configureDataSet("", fault);
-    if (schema_.empty()) return;
-    std::string error;
-    EXPECT_TRUE(store_test::dropTestSchema(schema_, &error)) << error;
+    p_.reset();  // the program ends before its data set goes
+    server_.reset();
   }
   template <class F>
   void inDir(F&& f) {
@@ -164,7 +156,7 @@ class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
   }
 
   scripted::TempDir dir_;
-  std::string schema_;
+  std::unique_ptr<store_test::ServerDataSet> server_;
   std::unique_ptr<QtProgram> p_;
 };
 

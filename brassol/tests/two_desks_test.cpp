@@ -39,23 +39,12 @@ class TwoDesks : public BrassolScenario, public ::testing::WithParamInterface<Dr
  protected:
   void SetUp() override {
     if (GetParam() == Driver::Files) return;
-    const char* server = store_test::testServer();
-    if (!server) GTEST_SKIP() << "no PostgreSQL server: TPS_TEST_PG is not set (./test starts one)";
-    unsetenv(store::kDataSetVariable);  // the INI file decides
-    schema_ = "brassol_desks_" + std::to_string(getpid());
-    const std::string data_set = std::string(server) + " schema=" + schema_;
-    ASSERT_TRUE(rt::IniFile(dirPath() + "/Brassol.INI")
-                    .set(fw::INIClass::kStoreSection, fw::INIClass::kStoreServerEntry, data_set));
-    std::string fault;
-    ASSERT_TRUE(store::configureDataSet(data_set, fault)) << fault;
-  }
-  void TearDown() override {
-    if (GetParam() == Driver::Files) return;
-    std::string fault;
-    (void)store::configureDataSet("", fault);
-    if (schema_.empty()) return;
-    std::string error;
-    EXPECT_TRUE(store_test::dropTestSchema(schema_, &error)) << error;
+    server_ = std::make_unique<store_test::ServerDataSet>("brassol_desks");
+    if (!server_->ok()) GTEST_SKIP() << server_->why();
+    // The program's INI file names the server, as a shop would write it.
+    ASSERT_TRUE(
+        rt::IniFile(dirPath() + "/Brassol.INI")
+            .set(fw::INIClass::kStoreSection, fw::INIClass::kStoreServerEntry, server_->text()));
   }
 
   // Starts the two lists; desk A is the first window listed, desk B the other.
@@ -90,7 +79,7 @@ class TwoDesks : public BrassolScenario, public ::testing::WithParamInterface<Dr
   }
 
   rt::WindowId a_ = 0, b_ = 0;
-  std::string schema_;
+  std::unique_ptr<store_test::ServerDataSet> server_;
 };
 
 TEST_P(TwoDesks, TheLaterSaveOfOneProductIsRefusedAndTheEarlierOneKept) {

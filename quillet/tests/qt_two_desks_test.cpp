@@ -97,16 +97,12 @@ class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
  protected:
   void SetUp() override {
     if (GetParam() == Driver::Server) {
-      const char* server = store_test::testServer();
-      if (!server)
-        GTEST_SKIP() << "no PostgreSQL server: TPS_TEST_PG is not set (./test starts one)";
-      unsetenv(store::kDataSetVariable);  // Quillet.INI decides, for both desks
-      schema_ = "quillet_qt_desks_" + std::to_string(getpid());
-      const std::string data_set = std::string(server) + " schema=" + schema_;
-      ASSERT_TRUE(rt::IniFile(dir_.path() + "/Quillet.INI")
-                      .set(fw::INIClass::kStoreSection, fw::INIClass::kStoreServerEntry, data_set));
-      std::string fault;
-      ASSERT_TRUE(store::configureDataSet(data_set, fault)) << fault;
+      server_ = std::make_unique<store_test::ServerDataSet>("quillet_qt_desks");
+      if (!server_->ok()) GTEST_SKIP() << server_->why();
+      // The program's INI file names the server, for both desks.
+      ASSERT_TRUE(
+          rt::IniFile(dir_.path() + "/Quillet.INI")
+              .set(fw::INIClass::kStoreSection, fw::INIClass::kStoreServerEntry, server_->text()));
     }
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
@@ -132,12 +128,8 @@ class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
     ASSERT_TRUE(p_->waitWindow(kFrame));
   }
   void TearDown() override {
-    p_.reset();
-    if (schema_.empty()) return;
-    std::string fault;
-    (void)store::configureDataSet("", fault);
-    std::string error;
-    EXPECT_TRUE(store_test::dropTestSchema(schema_, &error)) << error;
+    p_.reset();  // the program ends before its data set goes
+    server_.reset();
   }
   QtProgram& p() { return *p_; }
   // Desk B changes the same record and saves; then desk A saves with `key` on `feq` (a click on
@@ -156,7 +148,7 @@ class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
   }
 
   scripted::TempDir dir_;
-  std::string schema_;
+  std::unique_ptr<store_test::ServerDataSet> server_;
   std::unique_ptr<QtProgram> p_;
 };
 
