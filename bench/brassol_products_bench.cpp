@@ -16,7 +16,9 @@
 //                   first product; the time until the open list shows it (the list looks for
 //                   other desks' changes every half second, so about a quarter second on average)
 //   IdleThreeLists  three lists open and left alone for a minute: cpu_ms_per_minute is the CPU
-//                   time the whole process took meanwhile (lists look for changes, find none)
+//                   time the whole process took meanwhile, the driver's own waiting included;
+//                   with the lists following other desks (they look for changes, find none) and,
+//                   for comparison, with following turned off in Brassol.INI
 //
 // Counters: cpu_ms, the process's CPU time per action (every thread: the program's, Qt's, and for
 // FollowOtherDesk the other station's write); list_rows, the rows the open list holds (one page,
@@ -44,6 +46,8 @@
 #include "brassol/app/startup.h"
 #include "brassol/tables/productos.h"
 #include "brassol/windows/browse_productos.h"
+#include "framework/ini_class.h"
+#include "runtime/ini_file.h"
 #include "store/file.h"
 #include "store/transaction.h"
 #include "ui/qt/qt_program_driver.h"
@@ -261,6 +265,18 @@ void BM_FollowOtherDesk(benchmark::State& state) {
 }
 
 void BM_IdleThreeLists(benchmark::State& state) {
+  // The second argument: whether the lists follow other desks (Brassol.INI's [Lists]), the
+  // program started anew with it.
+  const bool following = state.range(1) != 0;
+  g_env.reset();
+  const std::string dir = "/tmp/brassol-products-" + std::to_string(state.range(0));
+  std::filesystem::create_directories(dir);
+  if (!rt::IniFile(dir + "/Brassol.INI")
+           .set(fw::INIClass::kListsSection, fw::INIClass::kFollowOtherDesksEntry,
+                following ? "Yes" : "No")) {
+    state.SkipWithError("Brassol.INI could not be written");
+    return;
+  }
   Env* e = env(state);
   if (!e) return;
   for (int i = 0; i < 3; ++i)
@@ -275,6 +291,9 @@ void BM_IdleThreeLists(benchmark::State& state) {
     state.counters["cpu_ms_per_minute"] = cpuMs() - before;
   }
   for (int i = 0; i < 3; ++i) (void)e->close();
+  g_env.reset();
+  (void)rt::IniFile(dir + "/Brassol.INI")
+      .set(fw::INIClass::kListsSection, fw::INIClass::kFollowOtherDesksEntry, "Yes");
 }
 
 #define SIZES \
@@ -286,7 +305,8 @@ BENCHMARK(BM_TabReSort)->SIZES;
 BENCHMARK(BM_LocateByLetter)->SIZES;
 BENCHMARK(BM_FollowOtherDesk)->SIZES;
 BENCHMARK(BM_IdleThreeLists)
-    ->Arg(1000000)
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

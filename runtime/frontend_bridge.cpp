@@ -55,8 +55,12 @@ void enqueue(QueueItem item) {
   }
   ThreadRecord* t = threadOf(*w);
   if (!t) return;
-  // The user turned to another window: the one they left loses the focus.
-  if (R.active != item.win && item.kind != QueueItem::Kind::Moved) {
+  // The user turned to another window: the one they left loses the focus. A window moved, or the
+  // area of a maximized window measured again (the front end reports it whenever it changes),
+  // is no turning to it.
+  const bool placed_only = item.kind == QueueItem::Kind::Moved ||
+                           (item.kind == QueueItem::Kind::Maximize && w->v.maximized);
+  if (R.active != item.win && !placed_only) {
     if (WindowModel* old = findWindow(R.active)) {
       if (ThreadRecord* ot = threadOf(*old)) {
         QueueItem lose;
