@@ -254,9 +254,8 @@ TEST(BrassolThroughQt, Producto2HoldsTheFramesMenuUntilItClosesAndTheFrameCanSti
   // A click on the frame, which "Producto 2" blocks, leaves "Producto 2" in front with the keys:
   // the program never looks dead behind its own frame.
   ASSERT_TRUE(p->clickWindow(kFrame));
-  EXPECT_TRUE(p->waitFor(
-      [&] { return QGuiApplication::focusWindow() == list->windowHandle(); },
-      "\"Producto 2\" in front again"));
+  EXPECT_TRUE(p->waitFor([&] { return QGuiApplication::focusWindow() == list->windowHandle(); },
+                         "\"Producto 2\" in front again"));
 
   // The person moves the frame meanwhile: the place is kept.
   const auto before = p->model(kFrame)->pos;
