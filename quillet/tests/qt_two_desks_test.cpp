@@ -65,7 +65,8 @@ testing::AssertionResult beginLine(QtProgram& p, const std::string& quantity) {
   return p.type(quantity);
 }
 
-// Desk B: task "article TEXT", "header DATE" or "line QUANTITY": the change, saved.
+// Desk B: task "article TEXT", "header DATE" or "line QUANTITY": the change, saved; or
+// "delete-invoice": the first invoice deleted with its lines.
 TEST(AnotherDesk, ChangesAndSaves) {
   const char* task = scripted::anotherDeskTask();
   if (!task) GTEST_SKIP() << "run by another desk's test only";
@@ -76,6 +77,15 @@ TEST(AnotherDesk, ChangesAndSaves) {
               QtProgram::Options{std::filesystem::current_path().string()});
   ASSERT_TRUE(p.started());
   ASSERT_TRUE(p.waitWindow(kFrame));
+  if (what == "delete-invoice") {
+    // The first invoice, deleted with its lines: the Delete key and "&Yes" to the question.
+    ASSERT_TRUE(open(p, "Cabecera", kHeaders));
+    ASSERT_TRUE(p.clickCell(kHeaders, bc::BROWSE_1, 1, 1));
+    ASSERT_TRUE(p.key(Qt::Key_Delete));
+    ASSERT_TRUE(p.answer("&Yes"));
+    EXPECT_TRUE(p.shownRows(kHeaders, bc::BROWSE_1).empty()) << p.dump();
+    return;
+  }
   if (what == "article") {
     ASSERT_TRUE(beginArticle(p, value));
   } else if (what == "header") {
@@ -201,6 +211,31 @@ TEST_P(TwoDesksThroughQt, OpenListsShowWhatAnotherDeskSaved) {
                   "the other desk's line", std::chrono::seconds(3)));
   EXPECT_EQ(trim(p().entry(kChangeTitle, ac::CAB_TOTAL)->text().toStdString()), "73.50")
       << "the total follows the lines";
+}
+
+// Desk A has invoice 1 open when desk B deletes it with its lines: the line desk A then adds is
+// refused ("Registro no Grabado") and nothing is written; desk A's cancel leaves no invoice and no
+// line behind, so the next new invoice, number 1 again, has no line under it.
+TEST_P(TwoDesksThroughQt, ALineForAnInvoiceAnotherDeskDeletedIsRefused) {
+  ASSERT_TRUE(open(p(), "Cabecera", kHeaders));
+  ASSERT_TRUE(p().click(kHeaders, bc::CHANGE_3));
+  ASSERT_TRUE(p().waitWindow(kChangeTitle));
+  ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, "delete-invoice"), 0);
+  ASSERT_TRUE(p().click(kChangeTitle, ac::INSERT));
+  auto box = p().openMessage();
+  ASSERT_TRUE(box) << p().dump();
+  EXPECT_EQ(box->caption, "Registro no Grabado");
+  ASSERT_TRUE(p().answer("OK"));
+  EXPECT_EQ(p().cellEditor(kChangeTitle, ac::LIST), nullptr) << "no row opens";
+  EXPECT_TRUE(storedLines(1).empty());
+  ASSERT_TRUE(p().click(kChangeTitle, ac::CANCEL));
+  if (p().openMessage()) ASSERT_TRUE(p().answer("&Yes"));
+  ASSERT_TRUE(p().waitWindowGone(kChangeTitle));
+  EXPECT_TRUE(storedHeaders().empty());
+  EXPECT_TRUE(storedLines(1).empty());
+  ASSERT_TRUE(p().click(kHeaders, bc::INSERT_3));
+  ASSERT_TRUE(p().waitWindow(kInsertTitle));
+  EXPECT_TRUE(p().shownRows(kInsertTitle, ac::LIST).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TwoDesksThroughQt,
