@@ -8,7 +8,10 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 std::string csvField(std::string_view value) {
-  bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+  // A value that begins with a byte order mark is quoted: unquoted at the start of a file, the
+  // mark would be read as the file's and left out.
+  bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ' ||
+                                  value.starts_with(kByteOrderMark));
   for (char c : value)
     if (c == ',' || c == '"' || c == '\n' || c == '\r') quote = true;
   if (!quote) return std::string(value);
