@@ -86,6 +86,7 @@ void FileManager::Kill() {
   PrimaryKey = -1;
   reserved_.clear();
   owners_.clear();
+  owned_.clear();
   Initialized = false;
 }
 
@@ -304,10 +305,39 @@ long long FileManager::Records() {
 
 // ----- writing -----
 
-void FileManager::AddOwner(FileManager& owner, std::vector<OwnerLink> links) {
+void FileManager::AddOwner(FileManager& owner, std::vector<OwnerLink> links, int owned_key) {
   for (const Owner& o : owners_)
     if (o.owner == &owner) return;
-  owners_.push_back(Owner{&owner, std::move(links)});
+  owners_.push_back(Owner{&owner, links});
+  owner.owned_.push_back(Owned{this, std::move(links), owned_key});
+}
+
+bool FileManager::hasOwnedRecords() {
+  for (const Owned& o : owned_) {
+    FileManager& child = *o.child;
+    if (o.key < 0 || !child.File || !child.Buffer) continue;
+    if (child.UseFile(UseType_Use) != Level_Benign) continue;
+    // Only a key that the links lead tells by a seek whether records stand under the number.
+    const store::TableDef& cd = child.File->def();
+    if (o.key >= static_cast<int>(cd.keys.size())) continue;
+    const store::KeyDef& kd = cd.keys[static_cast<std::size_t>(o.key)];
+    bool leads = kd.fields.size() >= o.links.size();
+    for (std::size_t i = 0; leads && i < o.links.size(); ++i)
+      leads = cd.fields[static_cast<std::size_t>(kd.fields[i])].offset == o.links[i].my_offset;
+    if (!leads) continue;
+    // The child's key is sought from its buffer: given the links' values for the time of the
+    // look, then put back.
+    const std::string kept = child.SaveBuffer();
+    for (const OwnerLink& l : o.links)
+      std::memcpy(child.Buffer + l.my_offset, Buffer + l.owner_offset,
+                  static_cast<std::size_t>(l.size));
+    std::string found(static_cast<std::size_t>(child.RecordSize), '\0');
+    const bool any =
+        child.File->highest(o.key, static_cast<int>(o.links.size()), found.data()).ok();
+    child.RestoreBuffer(kept);
+    if (any) return true;
+  }
+  return false;
 }
 
 int FileManager::holdOwners() {
@@ -500,12 +530,19 @@ int FileManager::autoIncAttempt(const KeyInfo& k, store::Status& s) {
   } else if (s.code != store::RecordNotFound) {
     return static_cast<int>(Attempt::HighestFailed);
   }
-  if (value > maxInteger(f.type)) {
-    // Never wrap around to 0: such a record would fall out of the key.
-    s = store::Status::error(store::InvalidKey, "no number is left for " + f.name);
-    return static_cast<int>(Attempt::AddFailed);
+  // A number under which records of another table already stand (left behind by an earlier
+  // version, or written outside the programs) is passed over: a new record never comes with
+  // records that belong to it already.
+  for (;;) {
+    if (value > maxInteger(f.type)) {
+      // Never wrap around to 0: such a record would fall out of the key.
+      s = store::Status::error(store::InvalidKey, "no number is left for " + f.name);
+      return static_cast<int>(Attempt::AddFailed);
+    }
+    writeInteger(Buffer, f, value);
+    if (!hasOwnedRecords()) break;
+    ++value;
   }
-  writeInteger(Buffer, f, value);
   const int added = TryInsert();  // nothing is reserved here: this adds
   s = status_;
   if (added != Level_Benign) return static_cast<int>(Attempt::AddFailed);

@@ -170,7 +170,9 @@ class FileManager {
   // owner is gone writes nothing and fails with RecordNotFound, which the reporting forms raise
   // as message 54 naming the owner's table. Links all blank or zero belong to no owner.
   // Registered by the owner's relation manager for its cascade-delete relations; once per owner.
-  void AddOwner(FileManager& owner, std::vector<OwnerLink> links);
+  // `owned_key`: the key of this table that the links lead, by which the owner's numbering passes
+  // over numbers that records of this table stand under already (-1: none).
+  void AddOwner(FileManager& owner, std::vector<OwnerLink> links, int owned_key = -1);
   // Whether the last write failed because its owner is gone.
   bool OwnerMissing() const { return owner_missing_; }
   // While paused (OwnerCheckPause, below), writes do not look for their owners: a cascade that
@@ -239,6 +241,8 @@ class FileManager {
   template <class Write>
   int writeOwned(Write write);
   int holdOwners();  // Level_Notify with owner_missing_ set when an owner is gone
+  // Whether records of an owned table stand under the buffer's key (the numbering's check).
+  bool hasOwnedRecords();
   int insertRecord();
   int updateRecord();
   int autoIncAttempt(const KeyInfo& k, store::Status& s);
@@ -257,6 +261,12 @@ class FileManager {
     std::vector<OwnerLink> links;
   };
   std::vector<Owner> owners_;
+  struct Owned {
+    FileManager* child = nullptr;
+    std::vector<OwnerLink> links;  // my_offset: the child's field; owner_offset: this table's
+    int key = -1;                  // the child's key the links lead
+  };
+  std::vector<Owned> owned_;
   bool owner_missing_ = false;
   int owner_checks_paused_ = 0;
   std::string missing_owner_;  // the table named by message 54

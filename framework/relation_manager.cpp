@@ -54,7 +54,7 @@ void RelationManager::ensureRelations() {
     if (r.lookup || r.DeleteMode != RI_Cascade || r.links.empty() || !r.related->file_) continue;
     std::vector<FileManager::OwnerLink> links;
     for (const RelationLink& l : r.links) links.push_back({l.his_offset, l.my_offset, l.size});
-    r.related->file_->AddOwner(*file_, std::move(links));
+    r.related->file_->AddOwner(*file_, std::move(links), r.HisKey);
   }
 }
 

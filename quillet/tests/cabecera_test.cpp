@@ -455,6 +455,21 @@ TEST_F(Cabecera, ALineForAnInvoiceAnotherDeskDeletedIsRefusedAndNothingOutlivesT
   EXPECT_EQ(shown(p, kInsertTitle, ac::CAB_TOTAL), "") << "no line's total";
 }
 
+// Lines left without their invoice (by an earlier version, or written outside the program) never
+// come with a new invoice: its number passes over the numbers they stand under.
+TEST_F(Cabecera, ANewInvoiceNumberPassesOverLinesLeftWithoutTheirInvoice) {
+  ASSERT_TRUE(p.waitIdle());
+  addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "1.00")});
+  addAll<quillet::ITEMS>(quillet::ITEMS_Def(),
+                         {line(1, 1, "1.00"), line(2, 1, "5.00"), line(3, 1, "7.00")});
+  ASSERT_TRUE(openBrowse());
+  ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
+  ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
+  EXPECT_EQ(shown(p, kInsertTitle, ac::CAB_IDCABECERA), "4");
+  EXPECT_TRUE(p.listRows(kInsertTitle, ac::LIST).empty());
+  EXPECT_EQ(linesOf(2), 1) << "the lines left behind are not touched";
+}
+
 // FillLine: the article's description and price, the total rounded half away from zero; a total
 // that does not fit is refused and the row's old total kept.
 TEST(FillLine, TotalsAndOverflow) {
