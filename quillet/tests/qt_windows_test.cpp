@@ -62,8 +62,12 @@ TEST_F(WindowsThroughQt, TheCallersWindowGetsTheKeysBackWhenAPickerOrAFormCloses
   // The form closes: the header browse that called it gets the keys, not the article browse.
   ASSERT_TRUE(p.click(kInsertTitle, ac::CANCEL));
   ASSERT_TRUE(p.waitWindowGone(kInsertTitle));
-  EXPECT_EQ(activeChild(), kHeaders);
-  EXPECT_EQ(p.focusWindowTitle(), kHeaders) << p.dump();
+  // The MDI area first activates the next child in its own order; the header browse takes the
+  // front back as the runtime hands it the keys.
+  EXPECT_TRUE(
+      p.waitFor([&] { return activeChild() == kHeaders && p.focusWindowTitle() == kHeaders; },
+                "the header browse in front with the keys"))
+      << activeChild();
   EXPECT_EQ(p.statusBar(), "Recorriendo la tabla Cabecera");
   EXPECT_TRUE(storedHeaders().empty());
 
