@@ -227,6 +227,34 @@ TEST_P(TwoDesksThroughQt, AnOpenListShowsWhatAnotherDeskSaved) {
   EXPECT_EQ(highlighted(), "Sony");
 }
 
+// Desk A's Delete on a brand that desk B renamed since desk A's list showed it: refused ("Record
+// Not Updated"), the brand kept as desk B stored it and shown so; a second Delete deletes it.
+// (Desk A's list does not follow other desks here, so that it still shows the old name.)
+TEST_P(TwoDesksThroughQt, ADeleteOfABrandAnotherDeskChangedIsRefused) {
+  inDir([] {
+    addAll(brassol::MARCAS_Def(), std::vector<brassol::MARCAS>{brand("Acme"), brand("Sony")});
+  });
+  ASSERT_TRUE(rt::IniFile(dir_.path() + "/Brassol.INI")
+                  .set(fw::INIClass::kListsSection, fw::INIClass::kFollowOtherDesksEntry, "No"));
+  const Target t = target("brand");
+  p_ = std::make_unique<QtProgram>(ProgramRunning(t.list), QtProgram::Options{dir_.path()});
+  ASSERT_TRUE(p_->started());
+  ASSERT_TRUE(p_->waitWindow(t.title));
+  ASSERT_TRUE(p_->clickCell(t.title, 1, 1, 1));
+  ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, "brand-rename Acme Akme"), 0);
+  ASSERT_TRUE(p_->key(Qt::Key_Delete));
+  auto box = p_->openMessage();
+  ASSERT_TRUE(box) << p_->dump();
+  EXPECT_EQ(box->caption, "Record Not Updated");
+  ASSERT_TRUE(p_->answer("OK"));
+  EXPECT_EQ(brands(), (std::vector<std::string>{"Akme", "Sony"}));
+  EXPECT_EQ(shownNames(*p_, t), (std::vector<std::string>{"Akme", "Sony"}));
+  ASSERT_TRUE(p_->clickCell(t.title, 1, 1, 1));
+  ASSERT_TRUE(p_->key(Qt::Key_Delete));
+  EXPECT_FALSE(p_->openMessage().has_value());
+  EXPECT_EQ(brands(), std::vector<std::string>{"Sony"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, TwoDesksThroughQt,
                          ::testing::Values(Driver::Files, Driver::Server), [](const auto& info) {
                            return info.param == Driver::Files ? "Files" : "Server";
