@@ -300,6 +300,12 @@ void onKey(std::unique_lock<std::mutex>& lk, WindowModel& w, int feq, int key) {
   }
 }
 
+// A cancel or close button is pressed where the focus is: it neither takes the focus nor makes
+// the control being left accept (or refuse) its text.
+bool cancelsWhereItIs(const ControlModel& c) {
+  return c.v.type == CONTROL_Button && (c.cancel || c.action == StdAction::Close);
+}
+
 void onClick(std::unique_lock<std::mutex>& lk, WindowModel& w, int feq, int mouse, int row,
              int col) {
   ControlModel* c = findControl(w, feq);
@@ -307,8 +313,7 @@ void onClick(std::unique_lock<std::mutex>& lk, WindowModel& w, int feq, int mous
     if (hasAlert(w.alerts, mouse)) pushEvent(w, EVENT_AlertKey, 0, mouse, row, col);
     return;
   }
-  const bool cancels = c->v.type == CONTROL_Button && (c->cancel || c->action == StdAction::Close);
-  if (cancels && (mouse == MouseLeft || mouse == MouseLeft2)) {
+  if (cancelsWhereItIs(*c) && (mouse == MouseLeft || mouse == MouseLeft2)) {
     press(lk, w, *c, mouse);  // leaves the focus and any unaccepted text where they are
     return;
   }
@@ -407,6 +412,16 @@ void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem
     return;
   }
   if (item.win != w.v.id) return;  // input for a window that no longer takes it
+  // A press on a control whose focus move was refused says so once: the release of the same
+  // press (the click that follows it) would try to leave the refused control again and say it a
+  // second time, after the person answered the first message. Any other input ends the press.
+  if (w.refused_press != 0) {
+    const bool ends_press = item.kind == K::Click && item.feq == w.refused_press;
+    const bool input =
+        item.kind != K::MenuHighlight && item.kind != K::WindowEvent && !isPlacement(item);
+    if (ends_press || input) w.refused_press = 0;
+    if (ends_press) return;
+  }
   switch (item.kind) {
     case K::WindowEvent:
       // The user turned to this window: the status bar shows its focused control's text.
@@ -457,7 +472,12 @@ void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem
     case K::Focus: {
       // A click into the control: the caret goes where the user clicked.
       ControlModel* c = findControl(w, item.feq);
-      if (c) focusTo(w, *c, 0, false);
+      if (!c) return;
+      if (cancelsWhereItIs(*c)) {
+        changed(w);  // the front end shows the focus where it stays; the click does the rest
+        return;
+      }
+      if (!focusTo(w, *c, 0, false) && w.v.focus != c->v.feq) w.refused_press = c->v.feq;
       return;
     }
     case K::Click: onClick(lk, w, item.feq, item.code, item.row, item.col); return;

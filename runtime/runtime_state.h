@@ -67,6 +67,9 @@ struct WindowModel {
   std::uint64_t select_serial = 0;  // last value given to a ControlView::select_text
   std::string help_id;
   Event saved_event;  // the thread's current event when this window opened
+  // The control a mouse press could not move the focus to, because the control being left
+  // refused its text; the click that ends the same press is void (0: none). See interpret().
+  int refused_press = 0;
 };
 
 struct QueueItem {

@@ -170,10 +170,6 @@ TEST_F(ArticlesThroughQt, EveryControlOfTheArticleFormHasANameAScreenReaderSays)
 // is put right. Each case: the field, what is typed, what the message's second line says, and a
 // text that is then taken.
 TEST_F(ArticlesThroughQt, AFieldThatCannotTakeItsTextSaysWhyAndNothingIsWritten) {
-  // Known fault, still open: after the refusal's box is answered, the keyboard focus now and then
-  // does not come back to the form's field (about one run in three), and the rest of the test
-  // types into nothing. Skipped until that is mended, so that it does not fail the suite at random.
-  GTEST_SKIP() << "the keyboard focus does not always come back after the refusal's box";
   struct Case {
     int field;
     std::string typed, message, fixed, stored;
@@ -201,6 +197,7 @@ TEST_F(ArticlesThroughQt, AFieldThatCannotTakeItsTextSaysWhyAndNothingIsWritten)
     // Leaving the field by Tab, then "&Aceptar": each time the message, and the field keeps the
     // focus and the person's text.
     for (int attempt = 0; attempt < 2; ++attempt) {
+      SCOPED_TRACE("attempt " + std::to_string(attempt));
       const std::size_t before = p.messages().size();
       if (attempt == 0)
         ASSERT_TRUE(p.key(Qt::Key_Tab));

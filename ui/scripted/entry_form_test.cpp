@@ -226,6 +226,26 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"NotADate", kDate, "soon"}),
     [](const testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.name); });
 
+// A mouse press on a button reports the focus move first and the click when the button is
+// released; the two are one gesture. Past refused text, the gesture is refused once (the person
+// answers one message, not two), each new press is refused again, and a cancel button pressed by
+// the mouse cancels without the text being refused first.
+TEST_F(EntryForm, APressPastRefusedTextIsRefusedOnceAndCancelStillCancels) {
+  ASSERT_TRUE(p.typeText("Form", kNumber, "12x"));
+  for (std::size_t press = 1; press <= 2; ++press) {
+    ASSERT_TRUE(p.focus("Form", kOk));
+    ASSERT_TRUE(p.click("Form", kOk));
+    EXPECT_EQ(g_log.matching("form Rejected").size(), press) << g_log.joined();
+    EXPECT_EQ(p.focus("Form"), kNumber);
+    EXPECT_TRUE(g_log.matching("form Accepted").empty()) << g_log.joined();
+  }
+  ASSERT_TRUE(p.focus("Form", kCancel));
+  ASSERT_TRUE(p.click("Form", kCancel));
+  EXPECT_EQ(p.end(), 0);
+  EXPECT_EQ(g_log.matching("form Rejected").size(), 2u) << g_log.joined();
+  EXPECT_EQ(g_log.matching("form Accepted"), std::vector<std::string>{"form Accepted 9 key 1"});
+}
+
 TEST_F(EntryForm, CorrectedTextIsAcceptedAfterARefusal) {
   ASSERT_TRUE(p.typeText("Form", kDate, "31/02/2012"));
   ASSERT_TRUE(p.pressKey("Form", rt::TabKey));

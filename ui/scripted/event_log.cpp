@@ -32,6 +32,7 @@ std::string eventName(int e) {
     case rt::EVENT_Completed: return "Completed";
     case rt::EVENT_Moved: return "Moved";
     case rt::EVENT_Sized: return "Sized";
+    case rt::EVENT_Rejected: return "Rejected";
     default: return std::to_string(e);
   }
 }
