@@ -254,29 +254,36 @@ TEST_F(ListsThroughQt, AMaximizedListLaysItsControlsOutAndRestoringPutsThemBack)
 
 // The keyboard focus can be seen: Tab and Shift+Tab move it among the list and the buttons, and
 // each control draws itself otherwise while it has it (the style's focus frame on a button, the
-// current row of the list marked as focused) than once the focus went on.
+// current row of the list marked as focused, a frame in an empty list) than once the focus went on.
 TEST_F(ListsThroughQt, TheControlTheKeyboardFocusReachesIsDrawnFocused) {
-  seedProducts({product(1, "Caja", "Radio", "Sony", "25.50"),
-                product(2, "Bolsa", "Arroz", "Gallo", "1.20")});
-  ASSERT_TRUE(start(brassol::BrowseProductos, kProductosTitle));
-  ASSERT_TRUE(p().click(kProductosTitle, bp::BROWSE_1));
-  const auto picture = [&](int feq) { return p().widget(kProductosTitle, feq)->grab().toImage(); };
-  // Each control as drawn with the keyboard focus, then once Tab took it on.
-  std::vector<int> reached;
-  for (int i = 0; i < 6; ++i) {
-    ASSERT_TRUE(p().key(Qt::Key_Tab));
-    const int feq = p().focusFeq();
-    ASSERT_NE(feq, 0) << p().dump();
-    reached.push_back(feq);
-    const QImage focused = picture(feq);
-    ASSERT_TRUE(p().key(Qt::Key_Tab));
-    EXPECT_NE(focused, picture(feq)) << "control " << feq << " looks the same with and without "
-                                     << "the keyboard focus";
-    ASSERT_TRUE(p().key(Qt::Key_Tab, Qt::ShiftModifier));
-    EXPECT_EQ(p().focusFeq(), feq) << "Shift+Tab goes back";
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "an empty list" : "a list with rows");
+    if (!empty)
+      seedProducts({product(1, "Caja", "Radio", "Sony", "25.50"),
+                    product(2, "Bolsa", "Arroz", "Gallo", "1.20")});
+    ASSERT_TRUE(start(brassol::BrowseProductos, kProductosTitle));
+    ASSERT_TRUE(p().click(kProductosTitle, bp::BROWSE_1));
+    const auto picture = [&](int feq) {
+      return p().widget(kProductosTitle, feq)->grab().toImage();
+    };
+    // Each control as drawn with the keyboard focus, then once Tab took it on.
+    std::vector<int> reached;
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_TRUE(p().key(Qt::Key_Tab));
+      const int feq = p().focusFeq();
+      ASSERT_NE(feq, 0) << p().dump();
+      reached.push_back(feq);
+      const QImage focused = picture(feq);
+      ASSERT_TRUE(p().key(Qt::Key_Tab));
+      EXPECT_NE(focused, picture(feq)) << "control " << feq << " looks the same with and without "
+                                       << "the keyboard focus";
+      ASSERT_TRUE(p().key(Qt::Key_Tab, Qt::ShiftModifier));
+      EXPECT_EQ(p().focusFeq(), feq) << "Shift+Tab goes back";
+    }
+    EXPECT_NE(std::find(reached.begin(), reached.end(), bp::CLOSE), reached.end());
+    EXPECT_NE(std::find(reached.begin(), reached.end(), bp::BROWSE_1), reached.end());
+    p_reset();
   }
-  EXPECT_NE(std::find(reached.begin(), reached.end(), bp::CLOSE), reached.end());
-  EXPECT_NE(std::find(reached.begin(), reached.end(), bp::BROWSE_1), reached.end());
 }
 
 // A screen reader can say every control of the product list: Qt's accessibility interface gives

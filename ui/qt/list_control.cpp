@@ -3,9 +3,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/vocabulary.h"
@@ -165,6 +168,18 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
       }
       return true;
     }
+    case QEvent::Paint:
+      if (model_->rowCount() == 0 && view_->hasFocus() &&
+          window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        // An empty list with the keyboard focus has no current row to frame: the frame stands
+        // where its first row would be, so that the focus can still be seen. The view paints no
+        // background of its own, so the frame stays under what it draws.
+        QPainter painter(view_->viewport());
+        painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+        const int width = std::min(view_->viewport()->width(), view_->horizontalHeader()->length());
+        painter.drawRect(0, 0, width - 1, view_->verticalHeader()->defaultSectionSize() - 1);
+      }
+      return false;
     default: return false;
   }
 }
