@@ -165,6 +165,23 @@ TEST_F(ArticlesThroughQt, EveryControlOfTheArticleFormHasANameAScreenReaderSays)
   ASSERT_TRUE(p.click(kInsertTitle, aa::CANCEL));
 }
 
+// "&Cancelar" clicked while a field holds a text it cannot take cancels at once: the click takes
+// the focus from nothing, so the field is not refused first, and the form asks nothing, since no
+// typed text reached the record. The code the form reserved is given back.
+TEST_F(ArticlesThroughQt, CancelClickedPastARefusedTextCancelsWithoutAMessage) {
+  ASSERT_TRUE(open("Articulos", kArticles));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
+  ASSERT_TRUE(p.waitWindow(kInsertTitle));
+  ASSERT_TRUE(p.key(Qt::Key_Tab));
+  ASSERT_EQ(p.focusFeq(), aa::ART_DESCRIPCION) << p.dump();
+  ASSERT_TRUE(p.type("\u03A9mega"));
+  const std::size_t before = p.messages().size();
+  ASSERT_TRUE(p.click(kInsertTitle, aa::CANCEL));
+  ASSERT_TRUE(p.waitWindowGone(kInsertTitle)) << p.dump();
+  EXPECT_EQ(p.messages().size(), before) << p.dump();
+  EXPECT_TRUE(storedArticles().empty());
+}
+
 // A text the form's fields cannot take is refused with a Spanish message that says why, both when
 // the person leaves the field and when "&Aceptar" is clicked with it; nothing is written until it
 // is put right. Each case: the field, what is typed, what the message's second line says, and a

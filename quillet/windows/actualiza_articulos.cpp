@@ -76,7 +76,10 @@ rt::WindowDecl QuickWindow() {
                    .icon("WAOK.ICO")
                    .status("Aceptar los datos y cerrar la ventana")
                    .tip("Aceptar los datos y cerrar la ventana"))
+      // The cancel button: pressed, it cancels wherever the focus is, even from a field whose
+      // text was refused (Esc cancels the form as it did, through this button).
       .control(rt::ControlDecl::button(CANCEL, "&Cancelar")
+                   .cancelButton()
                    .at(139, 66, 49, 14)
                    .icon("WACANCEL.ICO")
                    .status("Cancelar operaci\xF3n")
