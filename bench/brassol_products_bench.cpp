@@ -13,10 +13,13 @@
 //                   beforehand, untimed) until the list is drawn at its first page; closed again,
 //                   untimed. The Qt list: model and view made, rows selected, view shown.
 //   PageDown        the Page Down key in the list (back to the top, untimed, at the end)
-//   LastOrFirstRow  End and Home alternately (the Qt list: Ctrl+End and Ctrl+Home)
+//   LastOrFirstRow  End and Home alternately (the Qt list: every row fetched and Ctrl+End, from
+//                   the list opened afresh, and Ctrl+Home)
 //   ReSort          the tabs "Descripcion " and "IdProducto" alternately (the Qt list: a click on
 //                   the description's and the number's column headers)
 //   LocateByLetter  a letter typed in the list in description order, a different one each time
+//                   (the Qt list: every row fetched, then its keyboard search, from the list
+//                   opened afresh)
 //   FollowOtherDesk another station (a connection of its own, as another desk has) changes the
 //                   first product; the time until the open list shows it (the list looks for
 //                   other desks' changes every half second, so about a quarter second on average)
@@ -467,6 +470,14 @@ void BM_QtPageDown(benchmark::State& state, Context& ctx) {
   });
 }
 
+// The view knows only the rows fetched so far (the SQLite driver does not tell a query's size):
+// for the last row, or a letter's first row, the list fetches every row first, as a Qt developer
+// makes it do (Ctrl+End alone goes to the last row fetched). So that each figure is one person's
+// first such key, every action starts from the list opened afresh (untimed).
+void fetchAll(QTableView* view) {
+  while (view->model()->canFetchMore({})) view->model()->fetchMore({});
+}
+
 void BM_QtLastOrFirstRow(benchmark::State& state, Context& ctx) {
   PeerEnv* e = peer(state, ctx);
   if (!e) return;
@@ -475,9 +486,15 @@ void BM_QtLastOrFirstRow(benchmark::State& state, Context& ctx) {
     bench::ScreenMeter meter;
     bool last = true;
     for (auto _ : state) {
-      if (!tally.add(
-              meter.measure(press(last ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier))))
+      if (last && !e->list().open()) {
+        state.SkipWithError("the Qt list did not open again");
         break;
+      }
+      const auto input = [&] {
+        if (last) fetchAll(e->list().view());
+        press(last ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier)();
+      };
+      if (!tally.add(meter.measure(input))) break;
       last = !last;
     }
   });
@@ -506,21 +523,23 @@ void BM_QtLocateByLetter(benchmark::State& state, Context& ctx) {
   PeerEnv* e = peer(state, ctx);
   if (!e) return;
   withQtList(state, *e, [&] {
-    QTableView* view = e->list().view();
-    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      e->list().headerCentre(bench::QtSqlList::kColumnDescription));
-    view->setCurrentIndex(view->model()->index(0, bench::QtSqlList::kColumnDescription));
     Tally tally(state, ctx, "LocateByLetter", true);
     bench::ScreenMeter meter;
     int turn = 0;
     for (auto _ : state) {
+      if (!e->list().open()) {
+        state.SkipWithError("the Qt list did not open again");
+        break;
+      }
+      QTableView* view = e->list().view();
+      view->sortByColumn(bench::QtSqlList::kColumnDescription, Qt::AscendingOrder);
+      view->setCurrentIndex(view->model()->index(0, bench::QtSqlList::kColumnDescription));
       const char c = nextLetter(turn);
-      if (!tally.add(meter.measure([c] {
+      if (!tally.add(meter.measure([&] {
+            fetchAll(view);
             if (QWindow* w = keyWindow()) QTest::keyClick(w, c);
           })))
         break;
-      // Letters typed in quick succession make one search text; a person's come apart.
-      QTest::qWait(QApplication::keyboardInputInterval() + 1);
     }
   });
 }
