@@ -3,9 +3,10 @@
 # Does nothing when every package is already present.
 set -euo pipefail
 # clang and its runtime libraries build the fuzz drivers (libFuzzer, scripts/fuzz.sh).
+# Qt's SQLite driver runs the list a Qt developer would write, beside Brassol's in its benchmark.
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev qt6-base-dev libgl-dev xvfb xauth xdotool desktop-file-utils
-          fonts-dejavu-core libpq-dev postgresql clang libclang-rt-14-dev)
+          fonts-dejavu-core libpq-dev postgresql clang libclang-rt-14-dev libqt6sql6-sqlite)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

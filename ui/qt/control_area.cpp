@@ -30,6 +30,7 @@
 #include "ui/qt/icon_names.h"
 #include "ui/qt/key_codes.h"
 #include "ui/qt/list_control.h"
+#include "ui/qt/screen_resources.h"
 #include "ui/qt/text_codec.h"
 
 namespace uiqt {
@@ -54,6 +55,7 @@ struct ControlArea::Control {
   bool keep_selected = false;
   std::vector<int> tab_feqs;  // SHEET: its TAB controls, in order
   int current_tab = 0;        // SHEET: the snapshot's tab
+  bool applied = false;       // `view` holds a snapshot the widget shows
   rt::ControlView view;       // the last snapshot applied
 };
 
@@ -114,8 +116,14 @@ bool takesFocus(ControlKind k) {
 
 }  // namespace
 
-ControlArea::ControlArea(rt::WindowId window, InputSink& sink, QWidget* parent)
-    : QWidget(parent), window_(window), sink_(sink), units_(font()) {
+ControlArea::ControlArea(rt::WindowId window, InputSink& sink, ScreenResources& resources,
+                         QWidget* parent)
+    : QWidget(parent),
+      window_(window),
+      sink_(sink),
+      resources_(resources),
+      units_(resources.units(font())),
+      units_font_(font()) {
   setFocusPolicy(Qt::NoFocus);
 }
 
@@ -144,9 +152,12 @@ QWidget* ControlArea::focusTargetOf(int feq) const {
 
 void ControlArea::apply(const rt::WindowView& view) {
   applying_ = true;
-  const QFont font = windowFont(view.font_name, view.font_size);
+  const QFont& font = resources_.font(view.font_name, view.font_size);
   if (font != this->font()) setFont(font);
-  units_ = DialogUnits(font);
+  if (font != units_font_) {
+    units_ = resources_.units(font);
+    units_font_ = font;
+  }
 
   bool structure_changed = false;
   std::map<int, const rt::ControlView*> by_feq;
@@ -184,17 +195,20 @@ void ControlArea::apply(const rt::WindowView& view) {
   placeControls(view);
   if (structure_changed) stackControls(view);
 
+  QSize design;
   if (view.pos.has_size) {
-    design_size_ = QSize(units_.toPixelsX(view.pos.w), units_.toPixelsY(view.pos.h));
+    design = QSize(units_.toPixelsX(view.pos.w), units_.toPixelsY(view.pos.h));
   } else {
     QRect bounds;
     for (const auto& [feq, ctl] : controls_) {
       if (ctl->widget) bounds |= ctl->widget->geometry();
     }
-    design_size_ =
-        QSize(bounds.right() + units_.toPixelsX(4), bounds.bottom() + units_.toPixelsY(4));
+    design = QSize(bounds.right() + units_.toPixelsX(4), bounds.bottom() + units_.toPixelsY(4));
   }
-  updateGeometry();
+  if (design != design_size_) {
+    design_size_ = design;
+    updateGeometry();  // the window lays itself out again only for a new size
+  }
   setEnabled(view.takes_input);
   window_alert_keys_ = view.alert_keys;
   nameControls(view);
@@ -381,6 +395,12 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
 
 void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::WindowView& window) {
   QWidget* w = ctl.widget.get();
+  // What the widget shows already is not set again: setting a text, icon, colour or alignment
+  // lays out, measures and paints the widget anew even when nothing differs.
+  const rt::ControlView* was = ctl.applied ? &ctl.view : nullptr;
+  const auto differs = [was, &c](auto rt::ControlView::*field) {
+    return !was || was->*field != c.*field;
+  };
   const QString text = fromCp1252(c.text);
   bool text_changed = !ctl.model_text || *ctl.model_text != c.text;
   ctl.model_text = c.text;
@@ -395,12 +415,12 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
   }
   if (w) {
     w->setEnabled(!c.disabled);
-    w->setToolTip(fromCp1252(c.tip));
+    if (differs(&rt::ControlView::tip)) w->setToolTip(fromCp1252(c.tip));
     // A control with a font of its own (a large bold title); others use the window's.
     QFont own = font();
     if (!c.font_name.empty() || c.font_size > 0) {
-      own = windowFont(c.font_name.empty() ? window.font_name : c.font_name,
-                       c.font_size > 0 ? c.font_size : window.font_size);
+      own = resources_.font(c.font_name.empty() ? window.font_name : c.font_name,
+                            c.font_size > 0 ? c.font_size : window.font_size);
     }
     own.setBold(c.bold);
     if (w->font() != own) w->setFont(own);
@@ -413,7 +433,7 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
       if (ctl.kind == ControlKind::DropCombo) {
         auto* drop = static_cast<DropCombo*>(w);
         drop->setButtonOnly(c.drop_button_only);
-        drop->setButtonIcon(c.icon);
+        drop->setButtonFace(resources_.face(c.icon));
       }
       if (ctl.text_box) {
         ctl.text_box->setReadOnly(c.read_only);
@@ -422,7 +442,9 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
       }
       QLineEdit* line = ctl.line;
       line->setReadOnly(c.read_only);
-      line->setAlignment((c.right_aligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      const Qt::Alignment align =
+          (c.right_aligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+      if (line->alignment() != align) line->setAlignment(align);
       // Qt sets the text anew on every maximum length given, which drops the selection and puts
       // the caret at the end: a selected field would take typing as appended.
       const int width = stringPictureWidth(c.picture);
@@ -441,6 +463,9 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
           line->setCursorPosition(std::min(cursor, int(text.size())));
         }
       }
+      if (!differs(&rt::ControlView::text_color) && !differs(&rt::ControlView::read_only) &&
+          !differs(&rt::ControlView::refused) && !differs(&rt::ControlView::required))
+        break;
       QPalette pal = QApplication::palette(line);
       if (c.text_color >= 0) {
         pal.setColor(QPalette::Active, QPalette::Text, colorOf(c.text_color));
@@ -459,19 +484,25 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
     }
     case ControlKind::Button: {
       auto* button = static_cast<QPushButton*>(w);
-      setTextColor(button, QPalette::ButtonText, c.text_color);
-      button->setText(text);
-      button->setShortcut(QKeySequence());  // Alt+letter goes to the runtime as a key
-      button->setIcon(iconFor(c.icon));
+      if (differs(&rt::ControlView::text_color))
+        setTextColor(button, QPalette::ButtonText, c.text_color);
+      if (differs(&rt::ControlView::text)) {
+        button->setText(text);
+        button->setShortcut(QKeySequence());  // Alt+letter goes to the runtime as a key
+      }
+      if (differs(&rt::ControlView::icon)) button->setIcon(resources_.icon(c.icon));
       button->setDefault(c.is_default);
       break;
     }
     case ControlKind::Check:
     case ControlKind::Radio: {
       auto* button = static_cast<QAbstractButton*>(w);
-      setTextColor(button, QPalette::WindowText, c.text_color);
-      button->setText(text);
-      button->setShortcut(QKeySequence());
+      if (differs(&rt::ControlView::text_color))
+        setTextColor(button, QPalette::WindowText, c.text_color);
+      if (differs(&rt::ControlView::text)) {
+        button->setText(text);
+        button->setShortcut(QKeySequence());
+      }
       const QSignalBlocker block(button);
       button->setCheckable(true);
       button->setChecked(c.checked);
@@ -489,13 +520,17 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
     }
     case ControlKind::List: static_cast<ListControl*>(w)->apply(c, units_); break;
     case ControlKind::Sheet: updateSheet(ctl, c, window); break;
-    case ControlKind::Group: static_cast<QGroupBox*>(w)->setTitle(withoutMnemonic(text)); break;
+    case ControlKind::Group:
+      if (differs(&rt::ControlView::text))
+        static_cast<QGroupBox*>(w)->setTitle(withoutMnemonic(text));
+      break;
     case ControlKind::Prompt:
     case ControlKind::String:
     case ControlKind::Unknown: {
       auto* label = static_cast<QLabel*>(w);
-      setTextColor(label, QPalette::WindowText, c.text_color);
-      label->setText(withoutMnemonic(text));
+      if (differs(&rt::ControlView::text_color))
+        setTextColor(label, QPalette::WindowText, c.text_color);
+      if (differs(&rt::ControlView::text)) label->setText(withoutMnemonic(text));
       label->setAutoFillBackground(!c.transparent);
       label->setAlignment((c.right_aligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
       break;
@@ -504,6 +539,7 @@ void ControlArea::update(Control& ctl, const rt::ControlView& c, const rt::Windo
     case ControlKind::Tab: break;
   }
   ctl.view = c;
+  ctl.applied = true;
 }
 
 void ControlArea::updateSheet(Control& ctl, const rt::ControlView& c,
@@ -527,12 +563,16 @@ void ControlArea::updateSheet(Control& ctl, const rt::ControlView& c,
     for (size_t i = 0; i < feqs.size(); ++i) tabs->addTab(new QWidget, QString());
     ctl.tab_feqs = feqs;
   }
+  // Each of these lays the tab bar out again: only what differs from the bar is set.
   for (size_t i = 0; i < tab_views.size(); ++i) {
     const int index = static_cast<int>(i);
-    tabs->setTabText(index, fromCp1252(tab_views[i]->text));  // '&' marks the mnemonic
-    tabs->tabBar()->setAccessibleTabName(index, spokenCaption(tab_views[i]->text));
-    tabs->setTabEnabled(index, !tab_views[i]->disabled);
-    tabs->setTabVisible(index, !tab_views[i]->hidden);
+    const rt::ControlView& tab = *tab_views[i];
+    if (const QString caption = fromCp1252(tab.text); tabs->tabText(index) != caption) {
+      tabs->setTabText(index, caption);  // '&' marks the mnemonic
+      tabs->tabBar()->setAccessibleTabName(index, spokenCaption(tab.text));
+    }
+    if (tabs->isTabEnabled(index) == tab.disabled) tabs->setTabEnabled(index, !tab.disabled);
+    if (tabs->isTabVisible(index) == tab.hidden) tabs->setTabVisible(index, !tab.hidden);
   }
   ctl.current_tab = c.current_tab;
   const auto it = std::find(feqs.begin(), feqs.end(), c.current_tab);
@@ -561,7 +601,9 @@ void ControlArea::placeControls(const rt::WindowView& window) {
   for (const auto& c : window.controls) {
     Control& ctl = *controls_[c.feq];
     if (!ctl.widget || c.over_list != 0) continue;
-    ctl.widget->setGeometry(units_.toPixels(c.pos, ctl.widget->sizeHint()));
+    // A control without a size of its own takes its natural size, measured only then.
+    ctl.widget->setGeometry(
+        units_.toPixels(c.pos, c.pos.has_size ? QSize() : ctl.widget->sizeHint()));
   }
   // Editors created over a list cell lie on that cell, whatever their own position says.
   for (const auto& c : window.controls) {
@@ -575,7 +617,8 @@ void ControlArea::placeOverList(Control& ctl) {
   auto* list = qobject_cast<ListControl*>(widgetOf(c.over_list));
   QRect cell = list ? list->cellRect(c.over_row - 1, c.over_col - 1) : QRect();
   if (cell.isEmpty()) {
-    ctl.widget->setGeometry(units_.toPixels(c.pos, ctl.widget->sizeHint()));
+    ctl.widget->setGeometry(
+        units_.toPixels(c.pos, c.pos.has_size ? QSize() : ctl.widget->sizeHint()));
     return;
   }
   cell.translate(list->pos());

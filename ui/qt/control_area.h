@@ -29,10 +29,14 @@
 
 namespace uiqt {
 
+class ScreenResources;
+
 class ControlArea : public QWidget {
   Q_OBJECT
  public:
-  ControlArea(rt::WindowId window, InputSink& sink, QWidget* parent = nullptr);
+  // `resources` (the program's fonts and icons) must outlive the area.
+  ControlArea(rt::WindowId window, InputSink& sink, ScreenResources& resources,
+              QWidget* parent = nullptr);
   ~ControlArea() override;
 
   void apply(const rt::WindowView& view);
@@ -92,7 +96,9 @@ class ControlArea : public QWidget {
 
   rt::WindowId window_;
   InputSink& sink_;
+  ScreenResources& resources_;
   DialogUnits units_;
+  QFont units_font_;  // the font units_ measures
   QSize design_size_;
   std::map<int, std::unique_ptr<Control>> controls_;
   std::unordered_map<const QObject*, int> feq_of_target_;

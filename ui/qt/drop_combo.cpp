@@ -25,6 +25,8 @@ DropCombo::DropCombo(QWidget* parent)
 }
 
 void DropCombo::setButtonOnly(bool button_only) {
+  if (button_only_ == button_only) return;
+  button_only_ = button_only;
   edit_->setVisible(!button_only);
   if (button_only) {
     button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -35,10 +37,9 @@ void DropCombo::setButtonOnly(bool button_only) {
   }
 }
 
-void DropCombo::setButtonIcon(const std::string& icon) {
-  if (icon_ && *icon_ == icon) return;
-  icon_ = icon;
-  const ButtonFace face = buttonFace(icon);
+void DropCombo::setButtonFace(const ButtonFace& face) {
+  if (face_ == &face) return;
+  face_ = &face;
   button_->setArrowType(face.arrow.value_or(Qt::NoArrow));
   button_->setIcon(face.icon);
   button_->setText(face.caption);

@@ -8,12 +8,13 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <string>
 
 class QLineEdit;
 class QToolButton;
 
 namespace uiqt {
+
+struct ButtonFace;
 
 class DropCombo : public QWidget {
   Q_OBJECT
@@ -21,9 +22,11 @@ class DropCombo : public QWidget {
   std::function<void()> on_drop;
 
   explicit DropCombo(QWidget* parent = nullptr);
+  // Both set the widget again only when the value differs from what it shows.
   void setButtonOnly(bool button_only);
-  // The button's face for the control's icon name (an arrow when it names none).
-  void setButtonIcon(const std::string& icon);
+  // The button's face for the control's icon (icon_names.h: an arrow when it names none); kept by
+  // the program's ScreenResources, it outlives the widget.
+  void setButtonFace(const ButtonFace& face);
 
   QLineEdit* edit() const { return edit_; }
   QToolButton* button() const { return button_; }
@@ -31,7 +34,8 @@ class DropCombo : public QWidget {
  private:
   QLineEdit* edit_;
   QToolButton* button_;
-  std::optional<std::string> icon_;  // the name the button shows, once set
+  std::optional<bool> button_only_;  // as last set
+  const ButtonFace* face_ = nullptr;  // the face the button shows, once set
 };
 
 }  // namespace uiqt

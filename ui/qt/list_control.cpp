@@ -91,7 +91,10 @@ void ListControl::apply(const rt::ControlView& view, const DialogUnits& units) {
 
   page_loaded_ = view.page_loaded;
   bar_->setVisible(page_loaded_);
-  view_->setVerticalScrollBarPolicy(page_loaded_ ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  // Setting the policy lays the view out again, even the same one.
+  if (const auto policy = page_loaded_ ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+      view_->verticalScrollBarPolicy() != policy)
+    view_->setVerticalScrollBarPolicy(policy);
   if (page_loaded_) {
     view_->verticalScrollBar()->setValue(0);
     if (!bar_->isSliderDown()) {

@@ -33,6 +33,8 @@ void ListModel::setContents(const std::vector<rt::ListColumnView>& columns,
     columns_ = columns;
     indent_px_ = std::move(indent_px);
     rows_ = rows;
+    shown_.clear();
+    for (const auto& row : rows_) shown_.push_back(shownRow(row));
     selected_row_ = selected_row;
     endResetModel();
     return;
@@ -43,9 +45,10 @@ void ListModel::setContents(const std::vector<rt::ListColumnView>& columns,
     if (rows_[r] != rows[r]) {
       if (first < 0) first = static_cast<int>(r);
       last = static_cast<int>(r);
+      rows_[r] = rows[r];
+      shown_[r] = shownRow(rows_[r]);
     }
   }
-  rows_ = rows;
   selected_row_ = selected_row;
   const int last_col = std::max(0, columnCount() - 1);
   if (first >= 0) emit dataChanged(index(first, 0), index(last, last_col));
@@ -54,6 +57,17 @@ void ListModel::setContents(const std::vector<rt::ListColumnView>& columns,
       if (r >= 1 && r <= rowCount()) emit dataChanged(index(r - 1, 0), index(r - 1, last_col));
     }
   }
+}
+
+std::vector<QString> ListModel::shownRow(const std::vector<std::string>& row) const {
+  std::vector<QString> out;
+  out.reserve(row.size());
+  for (size_t c = 0; c < row.size(); ++c) {
+    const QString text = fromCp1252(row[c]);
+    const bool left = c >= columns_.size() || columns_[c].align == 'L';
+    out.push_back(left ? text : text.trimmed());
+  }
+  return out;
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const {
@@ -76,14 +90,12 @@ Qt::Alignment ListModel::alignmentOf(char align) {
 QVariant ListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
   const auto& column = columns_[static_cast<size_t>(index.column())];
-  const auto& row = rows_[static_cast<size_t>(index.row())];
+  const auto& row = shown_[static_cast<size_t>(index.row())];
   const bool highlighted = index.row() + 1 == selected_row_;
   switch (role) {
     case Qt::DisplayRole: {
       const size_t c = static_cast<size_t>(index.column());
-      if (c >= row.size()) return QString();
-      const QString text = fromCp1252(row[c]);
-      return column.align == 'L' ? text : text.trimmed();
+      return c < row.size() ? row[c] : QString();
     }
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(column.align));
     case Qt::BackgroundRole:

@@ -6,10 +6,12 @@
 // which row is highlighted. Column alignment, indent (pixels; for a decimal column the distance of
 // the decimal point from the right edge), grey text and right borders are exposed through the
 // roles below for the cell delegate. Cells of right-aligned, centred and decimal columns are shown
-// without the padding blanks of their picture. GUI thread only.
+// without the padding blanks of their picture. A row's cells are turned into the texts shown once,
+// when the row changes, not each time the view asks for them. GUI thread only.
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QString>
 #include <vector>
 
 #include "runtime/frontend.h"
@@ -37,10 +39,13 @@ class ListModel : public QAbstractTableModel {
 
  private:
   static Qt::Alignment alignmentOf(char align);
+  // The texts shown for one row of the snapshot.
+  std::vector<QString> shownRow(const std::vector<std::string>& row) const;
 
   std::vector<rt::ListColumnView> columns_;
   std::vector<int> indent_px_;
   std::vector<std::vector<std::string>> rows_;
+  std::vector<std::vector<QString>> shown_;  // rows_ as shown, cell for cell
   int selected_row_ = 0;
 };
 

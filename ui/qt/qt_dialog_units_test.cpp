@@ -10,6 +10,7 @@
 #include "ui/qt/control_area.h"
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/qt_test_support.h"
+#include "ui/qt/screen_resources.h"
 
 namespace uiqt {
 namespace {
@@ -77,7 +78,8 @@ TEST(QtDialogUnits, MeasuredOnTheWindowFont) {
 
   // A window lays its controls out with its own font's units.
   RecordingInput input;
-  ControlArea area(1, input);
+  ScreenResources resources;
+  ControlArea area(1, input, resources);
   rt::WindowView v;
   v.id = 1;
   v.font_name = "MS Sans Serif";

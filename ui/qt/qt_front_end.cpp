@@ -115,7 +115,7 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
   if (view->mdi_child) {
     if (WindowHost* frame = frameHost()) area = frame->mdiArea();
   }
-  auto* host = new WindowHost(*view, sink_, area);  // owned by hosts_ (or by its MDI frame)
+  auto* host = new WindowHost(*view, sink_, resources_, area);  // owned by hosts_ (or by its MDI frame)
   hosts_[id] = host;
   host->setOnTurnedToWhileBlocked([this](WindowHost* h) { handFrontOn(h); });
   host->apply(*view);

@@ -20,6 +20,7 @@
 
 #include "runtime/frontend.h"
 #include "ui/qt/input_sink.h"
+#include "ui/qt/screen_resources.h"
 
 namespace uiqt {
 
@@ -68,6 +69,7 @@ class QtFrontEnd : public QObject, public rt::FrontEnd {
 
   ViewSource views_;
   InputSink& sink_;
+  ScreenResources resources_;  // before the windows, which use it
   std::map<rt::WindowId, QPointer<WindowHost>> hosts_;
   std::map<std::uint64_t, QPointer<QMessageBox>> boxes_;
   std::optional<int> exit_code_;

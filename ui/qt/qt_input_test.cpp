@@ -23,6 +23,7 @@
 #include "ui/qt/list_control.h"
 #include "ui/qt/list_model.h"
 #include "ui/qt/qt_test_support.h"
+#include "ui/qt/screen_resources.h"
 #include "ui/qt/window_host.h"
 
 namespace uiqt {
@@ -70,7 +71,7 @@ class QtInput : public ::testing::Test {
   void SetUp() override {
     app();
     view = form();
-    host = std::make_unique<WindowHost>(view, input, nullptr);
+    host = std::make_unique<WindowHost>(view, input, resources, nullptr);
     host->apply(view);
     host->showFirst();
     host->activateWindow();
@@ -85,6 +86,7 @@ class QtInput : public ::testing::Test {
 
   rt::WindowView view;
   RecordingInput input;
+  ScreenResources resources;
   std::unique_ptr<WindowHost> host;
 };
 

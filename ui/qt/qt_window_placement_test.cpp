@@ -13,6 +13,7 @@
 #include "ui/qt/control_area.h"
 #include "ui/qt/qt_test_support.h"
 #include "ui/qt/screen_fit.h"
+#include "ui/qt/screen_resources.h"
 #include "ui/qt/window_host.h"
 
 namespace uiqt {
@@ -69,6 +70,7 @@ class QtWindowPlacement : public ::testing::Test {
   void SetUp() override { app(); }
   QRect screenArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
   RecordingInput input;
+  ScreenResources resources;
 };
 
 TEST_F(QtWindowPlacement, AWindowKeptOffTheScreensIsShownOnThemAndTheNewPlaceIsReported) {
@@ -84,7 +86,7 @@ TEST_F(QtWindowPlacement, AWindowKeptOffTheScreensIsShownOnThemAndTheNewPlaceIsR
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     input.calls.clear();
-    WindowHost host(frameView(7, c.pos), input, nullptr);
+    WindowHost host(frameView(7, c.pos), input, resources, nullptr);
     host.apply(frameView(7, c.pos));
     host.showFirst();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
@@ -98,7 +100,7 @@ TEST_F(QtWindowPlacement, AWindowKeptOffTheScreensIsShownOnThemAndTheNewPlaceIsR
 
 TEST_F(QtWindowPlacement, AWindowOnTheScreenStaysWhereItWasKept) {
   const rt::Rect kept = at(20, 16, 200, 120);
-  WindowHost host(frameView(7, kept), input, nullptr);
+  WindowHost host(frameView(7, kept), input, resources, nullptr);
   host.apply(frameView(7, kept));
   const QPoint before = host.pos();
   host.showFirst();
@@ -112,7 +114,7 @@ TEST_F(QtWindowPlacement, AWindowWithoutAPositionIsCentredOnItsProgramsFrame) {
   rt::WindowView v = frameView(8, at(0, 0, 150, 90));
   v.app_frame = false;
   v.pos.has_pos = false;
-  WindowHost host(v, input, nullptr);
+  WindowHost host(v, input, resources, nullptr);
   host.apply(v);
   const QRect frame_area(100, 60, 600, 420);
   host.centreOn(frame_area);
@@ -129,7 +131,7 @@ TEST_F(QtWindowPlacement, AWindowCentredOnAFrameFollowsTheFrameToWhereItIsPlaced
   rt::WindowView v = frameView(8, at(0, 0, 150, 90));
   v.app_frame = false;
   v.pos.has_pos = false;
-  WindowHost host(v, input, nullptr);
+  WindowHost host(v, input, resources, nullptr);
   host.apply(v);
   host.centreOn(QRect(0, 0, 600, 420));  // the frame, before the window manager placed it
   host.showFirst();
@@ -148,7 +150,7 @@ TEST_F(QtWindowPlacement, AWindowCentredOnAFrameFollowsTheFrameToWhereItIsPlaced
 
 TEST_F(QtWindowPlacement, LeavingTheMaximizedOrMinimizedStateIsReported) {
   const rt::Rect kept = at(20, 16, 200, 120);
-  WindowHost host(frameView(7, kept), input, nullptr);
+  WindowHost host(frameView(7, kept), input, resources, nullptr);
   host.apply(frameView(7, kept));
   host.showFirst();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
@@ -182,7 +184,7 @@ rt::WindowView aboutView(rt::WindowId id, std::vector<int> window_alerts) {
 
 TEST_F(QtWindowPlacement, AClickOnATextPanelOrTheBackgroundReachesAWindowThatAsksForIt) {
   const rt::WindowView v = aboutView(9, {rt::MouseLeft, rt::MouseLeft2, rt::MouseRight});
-  WindowHost host(v, input, nullptr);
+  WindowHost host(v, input, resources, nullptr);
   host.apply(v);
   host.showFirst();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
@@ -203,7 +205,7 @@ TEST_F(QtWindowPlacement, AClickOnATextPanelOrTheBackgroundReachesAWindowThatAsk
   // A window without such alert keys hears nothing of clicks on its texts.
   RecordingInput quiet_input;
   const rt::WindowView q = aboutView(10, {});
-  WindowHost quiet(q, quiet_input, nullptr);
+  WindowHost quiet(q, quiet_input, resources, nullptr);
   quiet.apply(q);
   quiet.showFirst();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&quiet));
@@ -213,13 +215,13 @@ TEST_F(QtWindowPlacement, AClickOnATextPanelOrTheBackgroundReachesAWindowThatAsk
 
 TEST_F(QtWindowPlacement, TurningFromOneWindowToAnotherIsReported) {
   const rt::Rect kept = at(20, 16, 200, 120);
-  WindowHost frame(frameView(7, kept), input, nullptr);
+  WindowHost frame(frameView(7, kept), input, resources, nullptr);
   frame.apply(frameView(7, kept));
   frame.showFirst();
   frame.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
   const rt::WindowView v = aboutView(9, {});
-  WindowHost about(v, input, nullptr);
+  WindowHost about(v, input, resources, nullptr);
   about.apply(v);
   about.showFirst();
   about.activateWindow();

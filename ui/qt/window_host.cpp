@@ -16,6 +16,7 @@
 #include "ui/qt/control_area.h"
 #include "ui/qt/icon_names.h"
 #include "ui/qt/screen_fit.h"
+#include "ui/qt/screen_resources.h"
 #include "ui/qt/text_codec.h"
 
 namespace uiqt {
@@ -80,13 +81,15 @@ Qt::WindowFlags borderFlags(const rt::WindowView& view) {
 
 }  // namespace
 
-WindowHost::WindowHost(const rt::WindowView& first_view, InputSink& sink, QMdiArea* mdi_area)
+WindowHost::WindowHost(const rt::WindowView& first_view, InputSink& sink,
+                       ScreenResources& resources, QMdiArea* mdi_area)
     : QMainWindow(nullptr),
       id_(first_view.id),
       sink_(sink),
+      resources_(resources),
       frame_(first_view.app_frame),
       mdi_child_(first_view.mdi_child && mdi_area != nullptr) {
-  controls_ = new ControlArea(id_, sink_, this);
+  controls_ = new ControlArea(id_, sink_, resources_, this);
   if (frame_) {
     mdi_ = new QMdiArea(this);
     setCentralWidget(mdi_);
@@ -142,11 +145,14 @@ void WindowHost::apply(const rt::WindowView& view) {
   const QString title = fromCp1252(view.title);
   setWindowTitle(title);
   if (sub_) sub_->setWindowTitle(title);
-  QIcon icon = iconFor(view.icon);
-  if (frame_ && !icon.isNull()) QApplication::setWindowIcon(icon);
-  if (icon.isNull()) icon = QApplication::windowIcon();  // a window without one shows the program's
-  setWindowIcon(icon);
-  if (sub_) sub_->setWindowIcon(icon);
+  if (!last_ || last_->icon != view.icon) {
+    // Set only when the name changes: a new icon is sent to the window system and drawn anew.
+    QIcon icon = resources_.icon(view.icon);
+    if (frame_ && !icon.isNull()) QApplication::setWindowIcon(icon);
+    if (icon.isNull()) icon = QApplication::windowIcon();  // a window without one: the program's
+    setWindowIcon(icon);
+    if (sub_) sub_->setWindowIcon(icon);
+  }
 
   controls_->apply(view);
   applyMenu(view);

@@ -32,12 +32,15 @@ class QPrinter;
 namespace uiqt {
 
 class ControlArea;
+class ScreenResources;
 
 class WindowHost : public QMainWindow {
   Q_OBJECT
  public:
   // A MDI child is placed in `mdi_area` (its frame's); a frame creates its own MDI area.
-  WindowHost(const rt::WindowView& first_view, InputSink& sink, QMdiArea* mdi_area);
+  // `resources` (the program's fonts and icons) must outlive the window.
+  WindowHost(const rt::WindowView& first_view, InputSink& sink, ScreenResources& resources,
+             QMdiArea* mdi_area);
   ~WindowHost() override;
 
   void apply(const rt::WindowView& view);
@@ -117,6 +120,7 @@ class WindowHost : public QMainWindow {
 
   rt::WindowId id_;
   InputSink& sink_;
+  ScreenResources& resources_;
   bool frame_;
   bool mdi_child_;
   QMdiArea* mdi_ = nullptr;        // the frame's own MDI area
