@@ -163,13 +163,12 @@ class TestWindow : public fw::WindowManager {
     brw_.ViewControl = kView;
     brw_.UsePopup = brw_.EditViaPopup = true;
     brw_.sort = g_config.sort;
-    step0_.Init(1);
     brw_.AddSortOrder(&step0_, K_HDRNUM);
     if (g_config.range) brw_.AddRange(&lin_.HDR, &g_config.range_hdr);
     if (g_config.follow_header) brw_.AddRangeByField(&lin_.HDR, &header_);
     loc0_.Init(&lin_.HDR, true);
     brw_.AddLocator(loc0_);
-    step1_.Init(1, 3);
+    step1_.Init(fw::StepStringClass::Mode::UpperLetters);
     brw_.AddSortOrder(&step1_, K_NAME);
     loc1_.Init(&lin_.NAME, true);
     brw_.AddLocator(loc1_);

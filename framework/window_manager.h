@@ -114,8 +114,8 @@ class WindowManager {
   [[nodiscard]] rt::OpenResult Open(const rt::WindowDecl& decl);
 
   // ---- The window procedure ----------------------------------------------------------------
-  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3,
-  // OriginalRequest := Request, no response. Returns 0.
+  // The framework's defaults: InsertAction, ChangeAction, DeleteAction Action_Close, CancelAction
+  // Cancel_OfferSave | Cancel_Confirm, OriginalRequest := Request, no response. Returns 0.
   virtual int Init();
   // Kills and forgets the registered components; a form opened to insert whose response is not
   // RequestCompleted then gives its reserved record back (GiveBackReservation), whatever ended it:
@@ -190,25 +190,27 @@ class WindowManager {
   // Before the window opens (a procedure's Init calls it for every request but view, after it
   // has opened its files): saves the primary record buffer and the update files' buffers (what
   // "changed" is measured against), runs PrimeFields for an insert. A delete request is carried
-  // out here through Primary (DeleteAction 2: message 11 first; 4: without a question; other
-  // actions delete nothing): the response becomes RequestCompleted when the record was deleted,
-  // RequestCancelled on a refusal or failure, and the result is Level_Fatal so that the
-  // procedure's Init returns Level_Handled and the window never opens. Otherwise Level_Benign.
+  // out here through Primary (DeleteAction Action_Close: Msg_ConfirmDelete first;
+  // Action_DeleteUnasked: without a question; other actions delete nothing): the response
+  // becomes RequestCompleted when the record was deleted, RequestCancelled on a refusal or
+  // failure, and the result is Level_Fatal so that the procedure's Init returns Level_Handled and
+  // the window never opens. Otherwise Level_Benign.
   virtual int PrimeUpdate();
   // Fills the fields of a new record before the window opens; the framework's does nothing.
   virtual int PrimeFields();
   // (TakeCompleted, for a form: the record goes into the history record, then an insert is
   // written through Primary, a change only when the primary buffer differs from its saved copy
-  // and the stored record is still the one the form was opened on (else message 7). A failed
-  // write has been reported; when it may pass on a second try (held by another station) message
-  // 37 asks: Yes writes again, No closes with RequestCancelled, Cancel (the default) stays.
+  // and the stored record is still the one the form was opened on (else Msg_RecordChangedByOther).
+  // A failed write has been reported; when it may pass on a second try (held by another station)
+  // Msg_RetryUpdate asks: Yes writes again, No closes with RequestCancelled, Cancel (the default)
+  // stays.
   // Otherwise the form stays open with the user's values, the focus on FirstField. The response
   // is RequestCompleted after a write, and without one when a toolbar is registered and no
   // VCRRequest is pending; else RequestCancelled. A view request writes nothing and closes with
   // RequestCancelled.)
   // May the window be cancelled? 0 = yes. For an insert or change whose buffers differ from the
-  // saved copies it asks by CancelAction (flag 1: message 38, Yes (the default) presses
-  // OKControl, No cancels, Cancel stays; flag 2: message 10, Yes (the default) cancels, No
+  // saved copies it asks by CancelAction (flag 1: Msg_SaveRecord, Yes (the default) presses
+  // OKControl, No cancels, Cancel stays; flag 2: Msg_ConfirmCancel, Yes (the default) cancels, No
   // stays). A cancelled insert then gives the reserved record back (Primary's CancelAutoInc);
   // when that fails the window stays open.
   // Non-zero = the window stays open.

@@ -72,7 +72,7 @@ class ThisWindowClass : public fw::WindowManager {
     BRW1.Init(variant_, Queue, View, QueueBrowse1, *this, MARCAS_Editor);
     if (Open(variant_.window()) != rt::OpenResult::Ok) return fw::Level_Fatal;
 
-    Sort0_StepClass.Init(1, 3);
+    Sort0_StepClass.Init(fw::StepStringClass::Mode::UpperLetters);
     BRW1.AddSortOrder(&Sort0_StepClass, MAR_MarcaKey);
     Sort0_Locator.Init(&MAR.MARCAS, true);
     BRW1.AddLocator(Sort0_Locator);

@@ -154,11 +154,10 @@ class ThisWindowClass : public fw::WindowManager {
     CurrentTab[0] = '\0';
     if (Open(QuickWindow(variant_, CurrentTab)) != rt::OpenResult::Ok) return fw::Level_Fatal;
 
-    Sort1_StepClass.Init(1, 3);
+    Sort1_StepClass.Init(fw::StepStringClass::Mode::UpperLetters);
     BRW1.AddSortOrder(&Sort1_StepClass, PRO_descripKey);
     Sort1_Locator.Init(&PRO.DESCRPCION, true);
     BRW1.AddLocator(Sort1_Locator);
-    Sort0_StepClass.Init(9);
     BRW1.AddSortOrder(&Sort0_StepClass, PRO_IdproKey);
     Sort0_Locator.Init(&PRO.IDPRODUCTO, false);
     BRW1.AddLocator(Sort0_Locator);

@@ -237,8 +237,8 @@ TEST_F(DictionaryTest, DctKillLeavesEveryReferenceNull) {
   EXPECT_EQ(Relate_ARTICULO, nullptr);
   EXPECT_EQ(Relate_ITEMS, nullptr);
   EXPECT_EQ(Relate_CABECERA, nullptr);
-  EXPECT_FALSE(_Hide_Access_ARTICULO || _Hide_Relate_ARTICULO || _Hide_Access_ITEMS ||
-               _Hide_Relate_ITEMS || _Hide_Access_CABECERA || _Hide_Relate_CABECERA);
+  EXPECT_FALSE(Access_ARTICULO_Owner || Relate_ARTICULO_Owner || Access_ITEMS_Owner ||
+               Relate_ITEMS_Owner || Access_CABECERA_Owner || Relate_CABECERA_Owner);
   EXPECT_FALSE(CABECERA_File().isOpen());
   EXPECT_FALSE(ITEMS_File().isOpen());
   EXPECT_FALSE(ARTICULO_File().isOpen());
@@ -251,7 +251,7 @@ TEST_F(DictionaryTest, ThreadEndReleaseRemovesManagersAndTableInstances) {
   ReleaseThreadTables();  // managers still there: they go first
   EXPECT_EQ(Relate_CABECERA, nullptr);
   EXPECT_EQ(Access_CABECERA, nullptr);
-  EXPECT_FALSE(_Hide_Access_CABECERA || _Hide_Relate_CABECERA);
+  EXPECT_FALSE(Access_CABECERA_Owner || Relate_CABECERA_Owner);
   EXPECT_FALSE(CABECERA_File().isOpen());  // a new, unopened instance
   EXPECT_FALSE(ITEMS_File().isOpen());
   DctInit();  // the thread may build its managers again

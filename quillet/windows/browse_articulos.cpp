@@ -135,11 +135,10 @@ class ThisWindowClass : public fw::WindowManager {
     AddItem(Resizer);
 
     BRW1.Q = &Queue;
-    Sort1_StepClass.Init(1, 3);
+    Sort1_StepClass.Init(fw::StepStringClass::Mode::UpperLetters);
     BRW1.AddSortOrder(&Sort1_StepClass, ART_POR_DESCRIPCION);
     Sort1_Locator.Init(&ART.DESCRIPCION, true);
     BRW1.AddLocator(Sort1_Locator);
-    Sort0_StepClass.Init(1);
     BRW1.AddSortOrder(&Sort0_StepClass, ART_POR_IDARTICULO);
     Sort0_Locator.Init(&ART.IDARTICULO, true);
     BRW1.AddLocator(Sort0_Locator);

@@ -112,11 +112,9 @@ class ThisWindowClass : public fw::WindowManager {
     Resizer.SetParentDefaults();
     AddItem(Resizer);
     BRW1.Q = &Queue;
-    Sort1_StepClass.Init(1);
     BRW1.AddSortOrder(&Sort1_StepClass, CAB_POR_FECHA);
     Sort1_Locator.Init(&CAB.FECHA, true);
     BRW1.AddLocator(Sort1_Locator);
-    Sort0_StepClass.Init(1);
     BRW1.AddSortOrder(&Sort0_StepClass, CAB_POR_IDCABECERA);
     Sort0_Locator.Init(&CAB.IDCABECERA, true);
     BRW1.AddLocator(Sort0_Locator);
