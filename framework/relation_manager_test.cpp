@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "framework/manager_test_tables.h"
+#include "framework/window_manager.h"
+#include "runtime/window.h"
 #include "store/data_set.h"
 #include "store/test_server.h"
 
@@ -134,6 +136,23 @@ TEST_F(RelationManagerTest, RelationsAreRegisteredOnFirstNeedOnly) {
   ASSERT_EQ(prm.Open(), fw::Level_Benign);
   EXPECT_EQ(prm.registered, 1);
   prm.Close();
+  prm.Close();
+}
+
+// A window opens its tables through its window manager, whose Kill closes each one once.
+TEST_F(RelationManagerTest, AWindowsKillClosesTheRelationsItOpenedOnce) {
+  rt::Window window;
+  fw::WindowManager w(window);
+  ASSERT_EQ(w.OpenRelation(prm), fw::Level_Benign);
+  ASSERT_EQ(w.OpenRelation(crm), fw::Level_Benign);
+  ASSERT_TRUE(p.fm->Opened() && c.fm->Opened());
+  ASSERT_EQ(w.Kill(), fw::Level_Benign);
+  EXPECT_FALSE(p.fm->Opened());
+  EXPECT_FALSE(c.fm->Opened());
+
+  ASSERT_EQ(prm.Open(), fw::Level_Benign);  // another window's
+  EXPECT_EQ(w.Kill(), fw::Level_Notify);    // already killed: closes nothing again
+  EXPECT_TRUE(p.fm->Opened());
   prm.Close();
 }
 

@@ -119,9 +119,10 @@ class WindowManager {
   virtual int Init();
   // Kills and forgets the registered components; a form opened to insert whose response is not
   // RequestCompleted then gives its reserved record back (GiveBackReservation), whatever ended it:
-  // a cancel, or the program closing down. Returns Level_Notify when already killed, else 0.
-  // It does not close the window: the procedure does (after the manager is gone), and closes its
-  // files only after this Kill.
+  // a cancel, or the program closing down. Then closes the relations opened through OpenRelation,
+  // in the order they were opened, and pops the procedure name InitProcedure pushed (a message
+  // raised by a close still names the procedure). Returns Level_Notify when already killed,
+  // else 0. It does not close the window: the procedure does, after the manager is gone.
   virtual int Kill();
   // The event loop: runs until TakeEvent returns Level_Fatal or the window closes.
   virtual void Ask();
@@ -142,17 +143,15 @@ class WindowManager {
   // its own set-up.
   //   int Init() override {
   //     if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign)
-  //     return r;
+  //       return r;
   //     ...
+  // Kill pops the name again.
   int InitProcedure(std::string_view name, int first_field, ToolbarClass* toolbar);
-  // The tail of a procedure's Kill, after the framework's Kill and the procedure's own closing:
-  // pops the name InitProcedure pushed. Returns Level_Benign.
-  //   int Kill() override {
-  //     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-  //     if (FilesOpened) Relate_ARTICULO->Close();
-  //     return KillProcedure();
-  //   }
-  int KillProcedure();
+  // Opens the window's table through its relation manager (RelationManager::Open) and, when that
+  // succeeds, records it for Kill, which closes what was opened here, in order. Returns Open's
+  // result; a relation that failed to open is not closed.
+  //     if (int r = OpenRelation(*Relate_ARTICULO); r != fw::Level_Benign) return r;
+  int OpenRelation(RelationManager& relation);
 
   // ---- Events ------------------------------------------------------------------------------
   virtual int TakeEvent();
@@ -281,6 +280,8 @@ class WindowManager {
   std::map<int, int> responses_;  // control -> response
   std::vector<int> accept_pass_;  // the accept-all pass: the edit controls, in order
   std::size_t accept_next_ = 0;   // the next one to take
+  std::vector<RelationManager*> opened_relations_;  // by OpenRelation, in order; Kill closes them
+  bool procedure_named_ = false;                    // InitProcedure pushed a procedure name
   // Unless completed, ConfirmCancel decides: true when the window is to end (the response then
   // RequestCancelled), false when it stays (the response cleared).
   bool endAsCancelled();

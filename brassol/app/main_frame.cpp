@@ -44,7 +44,7 @@ class MainWindow : public fw::WindowManager {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
     // The program checks no INI result: a file that cannot be written only loses the placement.
     if (Opened) (void)INIMgr.Update(kFrameSection, fw::PlacementOf(Window()));
-    return KillProcedure();
+    return fw::Level_Benign;
   }
 
   int TakeAccepted() override {

@@ -132,11 +132,9 @@ class ThisWindowClass : public fw::WindowManager {
       return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
     if (variant_.brand_lookup) {
-      if (int r = Relate_MARCAS->Open(); r != fw::Level_Benign) return r;
-      MarcasOpened = true;
+      if (int r = OpenRelation(*Relate_MARCAS); r != fw::Level_Benign) return r;
     }
-    if (int r = Relate_PRODUCTOS->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_PRODUCTOS); r != fw::Level_Benign) return r;
 
     View.Init(PRODUCTOS_File(), &PRO);
     for (int field = 0; field < static_cast<int>(PRODUCTOS_Def().fields.size()); ++field)
@@ -176,17 +174,8 @@ class ThisWindowClass : public fw::WindowManager {
     return fw::Level_Benign;
   }
 
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (MarcasOpened) Relate_MARCAS->Close();
-    if (FilesOpened) Relate_PRODUCTOS->Close();
-    return KillProcedure();
-  }
-
  private:
   const ProductListVariant& variant_;
-  bool FilesOpened = false;
-  bool MarcasOpened = false;
   char CurrentTab[80] = {};
   Queue_Browse_1_Rec Queue{};
   fw::BrowseQueue QueueBrowse1{Queue};

@@ -158,8 +158,7 @@ class ThisWindowClass : public fw::WindowManager {
     (void)AddHistoryField(CAB_FECHA, 2);
     AddUpdateFile(*Access_CABECERA);
     AddItem(CANCEL, fw::RequestCancelled);
-    if (int r = Relate_CABECERA->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_CABECERA); r != fw::Level_Benign) return r;
     Primary = Relate_CABECERA;
     if (Request == fw::ViewRecord && !BatchProcessing) {
       InsertAction = DeleteAction = ChangeAction = fw::Action_NotOffered;
@@ -230,12 +229,6 @@ class ThisWindowClass : public fw::WindowManager {
     Calendar.SelectOnClose = 0;
     Calendar.RightAlignment = 0;
     return fw::Level_Benign;
-  }
-
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (FilesOpened) Relate_CABECERA->Close();
-    return KillProcedure();
   }
 
   void Ask() override {
@@ -311,7 +304,6 @@ class ThisWindowClass : public fw::WindowManager {
   }
 
  private:
-  bool FilesOpened = false;
   LinesQueueRecord Queue{};
   fw::BrowseQueue LinesQueue{Queue};
   fw::ViewManager View;

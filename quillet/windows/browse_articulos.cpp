@@ -107,8 +107,7 @@ class ThisWindowClass : public fw::WindowManager {
     if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign)
       return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
-    if (int r = Relate_ARTICULO->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_ARTICULO); r != fw::Level_Benign) return r;
 
     // The view exists before the browse binds to it: a picker saves the caller's buffer there.
     View.Init(ARTICULO_File(), &ART);
@@ -150,12 +149,6 @@ class ThisWindowClass : public fw::WindowManager {
     return fw::Level_Benign;
   }
 
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (FilesOpened) Relate_ARTICULO->Close();
-    return KillProcedure();
-  }
-
   using fw::WindowManager::Run;
 
   // The update procedure of the list: the article form with the browse's request. A browse that
@@ -167,7 +160,6 @@ class ThisWindowClass : public fw::WindowManager {
   }
 
  private:
-  bool FilesOpened = false;
   Queue_Browse_1_Rec Queue{};
   fw::BrowseQueue QueueBrowse1{Queue};
   fw::ViewManager View;

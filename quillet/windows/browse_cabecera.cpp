@@ -95,8 +95,7 @@ class ThisWindowClass : public fw::WindowManager {
     if (int r = InitProcedure("Browse:Cabecera", BROWSE_1, &Toolbar); r != fw::Level_Benign)
       return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
-    if (int r = Relate_CABECERA->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_CABECERA); r != fw::Level_Benign) return r;
 
     // The window opens before the browse binds to its list (the list's page size comes from it).
     if (Open(QuickWindow()) != rt::OpenResult::Ok) return fw::Level_Fatal;
@@ -126,12 +125,6 @@ class ThisWindowClass : public fw::WindowManager {
     return fw::Level_Benign;
   }
 
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (FilesOpened) Relate_CABECERA->Close();
-    return KillProcedure();
-  }
-
   using fw::WindowManager::Run;
 
   // The update procedure of the list: the invoice form with the browse's request.
@@ -142,7 +135,6 @@ class ThisWindowClass : public fw::WindowManager {
   }
 
  private:
-  bool FilesOpened = false;
   Queue_Browse_1_Rec Queue{};
   fw::BrowseQueue QueueBrowse1{Queue};
   fw::ViewManager View;
