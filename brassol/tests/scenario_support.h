@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "brassol/app/globals.h"
 #include "brassol/app/startup.h"
 #include "brassol/tables/marcas.h"
 #include "brassol/tables/productos.h"
 #include "brassol/windows/select_marcas.h"
+#include "framework/program_shell.h"
 #include "runtime/codepage.h"
 #include "runtime/decimal.h"
 #include "runtime/fixed_string.h"
@@ -129,12 +129,12 @@ inline void Picker() {
   {
     std::lock_guard<std::mutex> lk(g_pick_mu);
     brassol::MAR = g_pick_in;
-    brassol::GlobalRequest = g_pick_request;
+    fw::GlobalRequest = g_pick_request;
   }
   brassol::SelectMarcas();
   std::lock_guard<std::mutex> lk(g_pick_mu);
   g_pick_result.done = true;
-  g_pick_result.response = brassol::GlobalResponse;
+  g_pick_result.response = fw::GlobalResponse;
   g_pick_result.out = brassol::MAR;
 }
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "brassol/app/globals.h"
 #include "brassol/tests/scenario_support.h"
 #include "brassol/windows/browse_marcas.h"
 #include "framework/ini_class.h"

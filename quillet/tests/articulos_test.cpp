@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "framework/program_shell.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
-#include "quillet/app/globals.h"
 #include "quillet/app/startup.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tests/scenario_support.h"
@@ -71,11 +71,11 @@ void Caller() {
     c = g_call;
   }
   quillet::ART = c.in;
-  quillet::GlobalRequest = c.request;
+  fw::GlobalRequest = c.request;
   c.procedure();
   std::lock_guard<std::mutex> lk(g_mu);
   g_result.done = true;
-  g_result.response = quillet::GlobalResponse;
+  g_result.response = fw::GlobalResponse;
   g_result.out = quillet::ART;
 }
 
@@ -83,7 +83,7 @@ class TestFrame : public fw::WindowManager {
  public:
   TestFrame(rt::Window& w, fw::ToolbarClass& tb) : fw::WindowManager(w), tb_(tb) {}
   int Init() override {
-    quillet::GlobalErrors.SetProcedureName("Main");
+    fw::GlobalErrors.SetProcedureName("Main");
     if (int r = fw::WindowManager::Init(); r != 0) return r;
     AddItem(tb_);
     rt::WindowDecl decl(kFrame);
@@ -94,7 +94,7 @@ class TestFrame : public fw::WindowManager {
   }
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != 0) return r;
-    quillet::GlobalErrors.SetProcedureName();
+    fw::GlobalErrors.SetProcedureName();
     return 0;
   }
   int TakeAccepted() override {
@@ -111,7 +111,7 @@ void testFrame() {
   fw::ToolbarClass toolbar;
   {
     TestFrame ThisWindow(frame, toolbar);
-    quillet::GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
+    fw::GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
   }
   frame.close();
 }

@@ -14,7 +14,7 @@
 
 #include "quillet/app/main_frame.h"
 #include "quillet/app/startup.h"
-#include "quillet/app/thread_hooks.h"
+#include "quillet/tests/scenario_support.h"
 #include "quillet/windows/browse_articulos.h"
 #include "quillet/windows/browse_cabecera.h"
 #include "ui/scripted/program_driver.h"
@@ -22,22 +22,23 @@
 namespace {
 
 using scripted::Program;
-using Kind = quillet::ThreadHookRecord::Kind;
+using quillet_test::ThreadHookRecord;
+using Kind = ThreadHookRecord::Kind;
 
 constexpr const char* kFrame = "Demostración de Quillet Optimisado";
 constexpr const char* kArticulos = "Recorrer la tabla Articulos";
 constexpr const char* kCabecera = "Recorrer la tabla Cabecera";
 
 std::mutex g_mu;
-std::vector<quillet::ThreadHookRecord> g_records;
+std::vector<ThreadHookRecord> g_records;
 
-std::vector<quillet::ThreadHookRecord> records() {
+std::vector<ThreadHookRecord> records() {
   std::lock_guard<std::mutex> lk(g_mu);
   return g_records;
 }
 
-std::vector<quillet::ThreadHookRecord> recordsOf(int thread) {
-  std::vector<quillet::ThreadHookRecord> out;
+std::vector<ThreadHookRecord> recordsOf(int thread) {
+  std::vector<ThreadHookRecord> out;
   for (const auto& r : records())
     if (r.thread == thread) out.push_back(r);
   return out;
@@ -62,16 +63,19 @@ class BrowseThreads : public ::testing::Test {
       std::lock_guard<std::mutex> lk(g_mu);
       g_records.clear();
     }
-    quillet::setThreadHookListener([](const quillet::ThreadHookRecord& r) {
-      std::lock_guard<std::mutex> lk(g_mu);
-      g_records.push_back(r);
-    });
   }
-  void TearDown() override { quillet::setThreadHookListener({}); }
+  // Every hook of the program's threads, as they leave the thread.
+  quillet_test::ThreadHookWatch watch_{[](const ThreadHookRecord& r) {
+    std::lock_guard<std::mutex> lk(g_mu);
+    g_records.push_back(r);
+  }};
+  static rt::ProgramDecl program() {
+    return quillet_test::ThreadHookWatch::program(quillet::QuilletProgram());
+  }
 };
 
 TEST_F(BrowseThreads, EachChoiceStartsAThreadWithItsOwnManagers) {
-  Program p(quillet::QuilletProgram());
+  Program p(program());
   ASSERT_TRUE(p.waitIdle());
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Articulos"}));
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
@@ -158,7 +162,7 @@ TEST_F(BrowseThreads, EachChoiceStartsAThreadWithItsOwnManagers) {
 }
 
 TEST_F(BrowseThreads, CloseButtonAndCloseBoxBothEndTheBrowseThread) {
-  Program p(quillet::QuilletProgram());
+  Program p(program());
   ASSERT_TRUE(p.waitIdle());
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Articulos"}));
   ASSERT_TRUE(p.click(kArticulos, quillet::browse_articulos::CLOSE));

@@ -10,12 +10,12 @@
 #include "framework/calendar_class.h"
 #include "framework/eip_actions.h"
 #include "framework/locator_class.h"
+#include "framework/program_shell.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
 #include "framework/view_manager.h"
 #include "framework/window_manager.h"
 #include "framework/window_resize_class.h"
-#include "quillet/app/globals.h"
 #include "quillet/app/keynav.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/cabecera.h"
@@ -125,7 +125,7 @@ class LinesBrowseClass : public fw::BrowseClass {
       if (s.code == store::RecordNotAvailable) break;
       if (!s.ok()) {
         // A read failure leaves the total as it was.
-        GlobalErrors.SetErrors(s);
+        fw::GlobalErrors.SetErrors(s);
         return;
       }
       SetQueueRecord(view->Current());
