@@ -9,11 +9,11 @@
 #include <set>
 #include <vector>
 
-#include "framework/manager_test_tables.h"
+#include "framework/test_support.h"
 #include "framework/window_manager.h"
 #include "runtime/window.h"
 #include "store/data_set.h"
-#include "store/test_server.h"
+#include "store/test_support.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ class ChildRelations : public RelationManager {
 
 class RelationManagerTest : public ::testing::Test {
  protected:
-  TempWorkDir dir;
+  TempDir dir;
   TestErrors te;
   FailingDeletes* pfail = new FailingDeletes;
   FailingDeletes* cfail = new FailingDeletes;
@@ -248,7 +248,7 @@ TEST_F(RelationManagerTest, OwnDeleteFailureOffersToTryAgain) {
                         {"No gives up", {fw::Button_No}, fw::Level_Notify, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    TempWorkDir own;
+    TempDir own;
     p.fm->Kill();
     c.fm->Kill();
     p.fm->Init(p.file, te.errors);
@@ -322,7 +322,7 @@ TEST_F(RelationManagerTest, ChangingTheLinkedFieldFollowsTheUpdateMode) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    TempWorkDir own;
+    TempDir own;
     p.fm->Kill();
     c.fm->Kill();
     prm.Kill();

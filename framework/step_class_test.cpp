@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/browse_test_tables.h"
 #include "framework/locator_class.h"
 #include "framework/record_field.h"
+#include "framework/test_support.h"
 
 namespace {
 
-using namespace browse_test;
+using namespace fw_test;
 
 const unsigned char* bytes(const Line& l) { return reinterpret_cast<const unsigned char*>(&l); }
 

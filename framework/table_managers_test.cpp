@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "framework/manager_test_tables.h"
+#include "framework/test_support.h"
 
 namespace fw_test {
 namespace {
@@ -51,7 +51,7 @@ using Dictionary = fw::TableDictionary<PARENT_Table, CHILD_Table>;
 
 class TableManagersTest : public ::testing::Test {
  protected:
-  TempWorkDir dir;
+  TempDir dir;
   TestErrors te;
   fw::ErrorClass* before = fw::TableErrors();
 
@@ -152,7 +152,7 @@ TEST_F(TableManagersTest, EveryThreadHasItsOwnManagersAndInstances) {
 }
 
 TEST(TableManagers, WithoutAnErrorManagerEveryUseFailsQuietly) {
-  TempWorkDir dir;
+  TempDir dir;
   fw::ErrorClass* before = fw::TableErrors();
   fw::SetTableErrors(nullptr);
   Dictionary::DctInit();

@@ -15,8 +15,8 @@
 
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
-#include "framework/manager_test_support.h"
 #include "framework/relation_manager.h"
+#include "framework/test_support.h"
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
 #include "runtime/fixed_string.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/manager_test_support.h"
+#include "framework/test_support.h"
 #include "quillet/app/messages.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/cabecera.h"
@@ -22,7 +22,7 @@ namespace {
 
 using fw_test::RecordingPresenter;
 using fw_test::StationLock;
-using fw_test::TempWorkDir;
+using fw_test::TempDir;
 
 // The table managers report to an error manager with Quillet's Spanish messages whose boxes
 // are recorded.
@@ -47,7 +47,7 @@ std::string cp1252(const char* utf8) { return rt::utf8ToCp1252(utf8); }
 class DictionaryTest : public ::testing::Test {
  protected:
   RecordedErrors re;
-  TempWorkDir dir;
+  TempDir dir;
 
   DictionaryTest() { DctInit(); }
   ~DictionaryTest() override { ReleaseThreadTables(); }

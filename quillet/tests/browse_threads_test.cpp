@@ -21,13 +21,12 @@
 
 namespace {
 
-using scripted::Program;
+using quillet_test::kArticles;
+using quillet_test::kFrame;
+using quillet_test::kHeaders;
 using quillet_test::ThreadHookRecord;
+using scripted::Program;
 using Kind = ThreadHookRecord::Kind;
-
-constexpr const char* kFrame = "Demostración de Quillet Optimisado";
-constexpr const char* kArticulos = "Recorrer la tabla Articulos";
-constexpr const char* kCabecera = "Recorrer la tabla Cabecera";
 
 std::mutex g_mu;
 std::vector<ThreadHookRecord> g_records;
@@ -93,8 +92,8 @@ TEST_F(BrowseThreads, EachChoiceStartsAThreadWithItsOwnManagers) {
     EXPECT_TRUE(v.mdi_child);
     EXPECT_NE(v.thread, 1);
     threads.insert(v.thread);
-    if (v.title == kArticulos) ++articulos;
-    if (v.title == kCabecera) ++cabecera;
+    if (v.title == kArticles) ++articulos;
+    if (v.title == kHeaders) ++cabecera;
   }
   EXPECT_EQ(threads.size(), 3u);
   EXPECT_EQ(articulos, 1);
@@ -132,7 +131,7 @@ TEST_F(BrowseThreads, EachChoiceStartsAThreadWithItsOwnManagers) {
   // Closing one browse ends its thread: the end hook removed its managers and error state.
   const rt::WindowView& one = browses.front();
   const int closed_feq =
-      one.title == kArticulos ? quillet::browse_articulos::CLOSE : quillet::browse_cabecera::CLOSE;
+      one.title == kArticles ? quillet::browse_articulos::CLOSE : quillet::browse_cabecera::CLOSE;
   ASSERT_TRUE(p.click(one.id, closed_feq));
   ASSERT_TRUE(p.waitIdle());
   EXPECT_FALSE(p.hasWindow(one.id));
@@ -165,11 +164,11 @@ TEST_F(BrowseThreads, CloseButtonAndCloseBoxBothEndTheBrowseThread) {
   Program p(program());
   ASSERT_TRUE(p.waitIdle());
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Articulos"}));
-  ASSERT_TRUE(p.click(kArticulos, quillet::browse_articulos::CLOSE));
-  EXPECT_FALSE(p.hasWindow(kArticulos));
+  ASSERT_TRUE(p.click(kArticles, quillet::browse_articulos::CLOSE));
+  EXPECT_FALSE(p.hasWindow(kArticles));
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Articulos"}));
-  ASSERT_TRUE(p.closeWindow(kArticulos));
-  EXPECT_FALSE(p.hasWindow(kArticulos));
+  ASSERT_TRUE(p.closeWindow(kArticles));
+  EXPECT_FALSE(p.hasWindow(kArticles));
   int ended = 0;
   for (const auto& r : records())
     if (r.kind == Kind::Ended && r.thread != 1) ++ended;

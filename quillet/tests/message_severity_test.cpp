@@ -153,7 +153,7 @@ TEST(MessageSeverity, FatalMessageEndsTheProgramWithEveryThread) {
     Program p(quillet_test::ThreadHookWatch::program(testProgram()));
     ASSERT_TRUE(p.waitIdle());
     ASSERT_TRUE(p.chooseMenu(kFrame, kBrowse));
-    ASSERT_TRUE(p.hasWindow("Recorrer la tabla Cabecera"));
+    ASSERT_TRUE(p.hasWindow(quillet_test::kHeaders));
     EXPECT_EQ(quillet::standInPlatform().dragFullWindows(), 0);
     ASSERT_TRUE(p.chooseMenu(kFrame, kFatal));
     auto box = p.pendingMessage();

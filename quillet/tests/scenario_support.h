@@ -1,7 +1,7 @@
 #pragma once
-// What Quillet's scenario tests share (header only): reading and seeding the table files from the
-// test's thread (store/test_records.h; the program's working directory is the current one),
-// reading back what a list or an entry shows, and watching the thread hooks.
+// What Quillet's scenario tests share (header only): the windows' titles, reading and seeding the
+// table files from the test's thread (store/test_support.h; the program's working directory is the
+// current one), reading back what a list or an entry shows, and watching the thread hooks.
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,17 @@
 #include "runtime/decimal.h"
 #include "runtime/program.h"
 #include "runtime/threads.h"
-#include "store/test_records.h"
+#include "store/test_support.h"
 
 namespace quillet_test {
+
+// The windows' titles (UTF-8, as the scripted front end reads them).
+inline constexpr const char* kFrame = "Demostración de Quillet Optimisado";
+inline constexpr const char* kHeaders = "Recorrer la tabla Cabecera";
+inline constexpr const char* kArticles = "Recorrer la tabla Articulos";
+inline constexpr const char* kInsertTitle = "El registro será agregado";
+inline constexpr const char* kChangeTitle = "El registro será cambiado";
+inline constexpr const char* kViewTitle = "Ver Registro";
 
 // Reading and seeding the table files.
 using store_test::addAll;
