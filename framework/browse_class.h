@@ -139,9 +139,10 @@ class BrowseClass : public WindowComponent {
   // is non-zero. Returns the last response.
   virtual int Ask(int request);
   // The in-list editor's entry: edits the highlighted row in place (its record is in the
-  // buffers; for an insert, not yet primed). It returns the response (1 when a row was saved or
-  // deleted, the saved record left in the buffers) and may leave a VCRRequest to go on with the
-  // next or previous row. The framework's version has no editor: it does nothing and returns 2.
+  // buffers; for an insert, not yet primed). It returns the response (RequestCompleted when a row
+  // was saved or deleted, the saved record left in the buffers) and may leave a VCRRequest to go
+  // on with the next or previous row. The framework's version has no editor: it does nothing and
+  // returns RequestCancelled.
   virtual int AskRecord(int request);
   // Refreshes the list after a request (see the class comment), then follows a pending
   // VCRRequest by moving the list. `request` may change (an insert followed by 3009 stays an

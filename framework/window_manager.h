@@ -8,10 +8,10 @@
 //   GlobalResponse = ThisWindow.Run();
 //
 // Run() runs Init, then Ask (the event loop) only when Init returned 0, then Kill, and returns the
-// response (RequestCancelled when it was never set). Init returns 0 to go on; any other value
-// means the window is not to be shown (5: the request was already carried out). During Ask every
-// event goes to TakeEvent: 3 (Level_Fatal) ends the loop, 5 (Level_Handled) means the event was
-// consumed and the default handling is skipped, 0 goes on.
+// response (RequestCancelled when it was never set). Init returns Level_Benign to go on; any other
+// value means the window is not to be shown (Level_Handled: the request was already carried out).
+// During Ask every event goes to TakeEvent: Level_Fatal ends the loop, Level_Handled means the
+// event was consumed and the default handling is skipped, Level_Benign goes on.
 //
 // TakeEvent offers the event first to every registered component (toolbar, browses, resize
 // manager: AddItem), in the order they were registered, and stops at the first non-zero result;
