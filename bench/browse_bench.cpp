@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/browse_test_tables.h"
+#include "framework/test_support.h"
 #include "framework/view_manager.h"
 #include "store/transaction.h"
 
 namespace {
 
-using namespace browse_test;
+using namespace fw_test;
 
 constexpr int kPage = 20;
 

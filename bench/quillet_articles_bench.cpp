@@ -33,10 +33,10 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "framework/program_shell.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
-#include "quillet/app/globals.h"
 #include "quillet/app/startup.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/windows/browse_articulos.h"
@@ -68,7 +68,7 @@ void Caller() {
   {
     std::lock_guard<std::mutex> lk(g_mu);
     quillet::ART = g_in;
-    quillet::GlobalRequest = g_request;
+    fw::GlobalRequest = g_request;
   }
   quillet::Browse_Articulos();
   std::lock_guard<std::mutex> lk(g_mu);
@@ -100,7 +100,7 @@ void benchFrame() {
   fw::ToolbarClass toolbar;
   {
     BenchFrame ThisWindow(frame, toolbar);
-    quillet::GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
+    fw::GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
   }
   frame.close();
 }

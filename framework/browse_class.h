@@ -23,7 +23,7 @@
 // - drives the scroll thumb through the sort order's step object (key values, not row counts);
 // - carries out the buttons and keys (Insert key, Delete key, Ctrl+Enter, Shift+Enter, double
 //   click, the right-click menu) through Ask, and keeps the buttons enabled to match the rows;
-// - follows the select protocol when its window was opened with request 4 (Selecting): the
+// - follows the select protocol when its window was opened with SelectRecord (Selecting): the
 //   caller's record buffer is saved before the first fill, the first fill opens at the buffer's
 //   key value, and when the window closes a response of 1 loads the highlighted row into the
 //   buffers while anything else restores the saved buffer byte for byte.
@@ -43,6 +43,7 @@
 
 #include "framework/browse_queue.h"
 #include "framework/eip_actions.h"
+#include "framework/file_manager.h"
 #include "framework/locator_class.h"
 #include "framework/step_class.h"
 #include "framework/view_manager.h"
@@ -67,7 +68,7 @@ class BrowseClass : public WindowComponent {
   int AskProcedure = 0;       // update procedure for Run(Number, Request); 0 = edit in place
   bool UsePopup = false;      // the list has a right-click menu...
   bool EditViaPopup = false;  // ...offering the buttons' actions
-  bool Selecting = false;     // the window was opened to select a record (request 4)
+  bool Selecting = false;     // the window was opened to select a record (SelectRecord)
   // The in-list editor's action bytes (RowAction_ bits) and delete action (RowDelete_ values),
   // framework/eip_actions.h.
   std::uint8_t ArrowAction = RowAction_Default, EnterAction = RowAction_Default;
@@ -130,17 +131,18 @@ class BrowseClass : public WindowComponent {
   void ResetQueue(bool force);
 
   // ----- Requests -----
-  // Carries out a request (1 insert, 2 change, 3 delete, 6 view) on the highlighted row: with an
-  // AskProcedure through the window's Run(Number, Request) (an insert primes the record first;
-  // when priming fails, returns 2 and nothing else happens), else through AskRecord (the in-list
-  // editor). Either way ResetFromAsk then refreshes the list and follows a VCRRequest left
-  // behind, and the request repeats on the row reached while VCRRequest is non-zero. Returns the
-  // last response.
+  // Carries out a request (InsertRecord, ChangeRecord, DeleteRecord, ViewRecord) on the highlighted
+  // row: with an AskProcedure through the window's Run(Number, Request) (an insert primes the
+  // record first; when priming fails, returns RequestCancelled and nothing else happens), else
+  // through AskRecord (the in-list editor). Either way ResetFromAsk then refreshes the list and
+  // follows a VCRRequest left behind, and the request repeats on the row reached while VCRRequest
+  // is non-zero. Returns the last response.
   virtual int Ask(int request);
   // The in-list editor's entry: edits the highlighted row in place (its record is in the
-  // buffers; for an insert, not yet primed). It returns the response (1 when a row was saved or
-  // deleted, the saved record left in the buffers) and may leave a VCRRequest to go on with the
-  // next or previous row. The framework's version has no editor: it does nothing and returns 2.
+  // buffers; for an insert, not yet primed). It returns the response (RequestCompleted when a row
+  // was saved or deleted, the saved record left in the buffers) and may leave a VCRRequest to go
+  // on with the next or previous row. The framework's version has no editor: it does nothing and
+  // returns RequestCancelled.
   virtual int AskRecord(int request);
   // Refreshes the list after a request (see the class comment), then follows a pending
   // VCRRequest by moving the list. `request` may change (an insert followed by 3009 stays an
@@ -247,8 +249,8 @@ class BrowseClass : public WindowComponent {
   std::vector<std::uint64_t> changeStamps() const;
   // On the window's timer: reloads the page when another desk changed the view's tables.
   void followOtherDesks();
-  // Reports a failed read (message 1), or `message` for another failure, naming the table.
-  void report(const store::Status& s, int message = 1);
+  // Reports a failure naming the table: a failed read by default, `message` for another.
+  void report(const store::Status& s, int message = Msg_RetrievalError);
   // Moves the list as a pending VCRRequest asks; false when there is none or the list cannot
   // move (the request then ends).
   bool followVCR(int& request);

@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "framework/browse_popup_texts.h"
-#include "framework/browse_test_driver.h"
-#include "framework/browse_test_tables.h"
+#include "framework/test_support.h"
 #include "framework/window_manager.h"
 #include "runtime/event.h"
 #include "runtime/frontend.h"
@@ -27,7 +26,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace browse_test;
+using namespace fw_test;
 
 #pragma pack(push, 1)
 struct QueueRec {
@@ -163,13 +162,12 @@ class TestWindow : public fw::WindowManager {
     brw_.ViewControl = kView;
     brw_.UsePopup = brw_.EditViaPopup = true;
     brw_.sort = g_config.sort;
-    step0_.Init(1);
     brw_.AddSortOrder(&step0_, K_HDRNUM);
     if (g_config.range) brw_.AddRange(&lin_.HDR, &g_config.range_hdr);
     if (g_config.follow_header) brw_.AddRangeByField(&lin_.HDR, &header_);
     loc0_.Init(&lin_.HDR, true);
     brw_.AddLocator(loc0_);
-    step1_.Init(1, 3);
+    step1_.Init(fw::StepStringClass::Mode::UpperLetters);
     brw_.AddSortOrder(&step1_, K_NAME);
     loc1_.Init(&lin_.NAME, true);
     brw_.AddLocator(loc1_);
@@ -282,11 +280,6 @@ class BrowseTest : public ::testing::Test {
     }
     g_vcr = 0;
     fw::SetBrowsePopupTexts(fw::BrowsePopupTexts{});
-    {
-      std::lock_guard<std::mutex> lk(fe_.mu);
-      fe_.popup_choice = 0;
-      fe_.offered.clear();
-    }
   }
   void TearDown() override {
     if (rt::programRunning()) {
@@ -373,7 +366,7 @@ class BrowseTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  SilentFrontEnd fe_;
+  AutoAnswerFrontEnd fe_;
 };
 
 std::vector<Line> numbered(int n, int hdr = 1) {
@@ -807,18 +800,12 @@ TEST_F(BrowseTest, ListMenuOffersTheSelectEntryWhileSelecting) {
   seed(numbered(4));
   g_config.request = fw::SelectRecord;
   g_config.sort = 3;
-  {
-    std::lock_guard<std::mutex> lk(fe_.mu);
-    fe_.popup_choice = 5;  // the fifth entry: select
-  }
+  fe_.chooseUnqueuedWith(5);  // the fifth entry: select
   start();
   rt::input::click(win(), kList, rt::MouseRight, 2, 1);
   EXPECT_EQ(endProgram(), 0);
-  {
-    std::lock_guard<std::mutex> lk(fe_.mu);
-    EXPECT_EQ(fe_.offered,
-              (std::vector<std::string>{"&Insert", "&Change", "&Delete", "&View", "&Select"}));
-  }
+  EXPECT_EQ(fe_.offered(),
+            (std::vector<std::string>{"&Insert", "&Change", "&Delete", "&View", "&Select"}));
   std::lock_guard<std::mutex> lk(g_shared.mu);
   EXPECT_EQ(g_shared.run_result, fw::RequestCompleted);
   EXPECT_EQ(g_shared.after.NUM, 2);
@@ -915,11 +902,8 @@ TEST_F(BrowseTest, ListMenuOffersTheButtonsInTheProgramsLanguage) {
   rt::input::click(win(), kList, rt::MouseRight, 2, 1);
   idle();
   EXPECT_TRUE(log().empty());
-  {
-    std::lock_guard<std::mutex> lk(fe_.mu);
-    EXPECT_EQ(fe_.offered, (std::vector<std::string>{"&Agregar", "&Cambiar", "&Borrar", "&Ver"}));
-    fe_.popup_choice = 2;  // "&Cambiar"
-  }
+  EXPECT_EQ(fe_.offered(), (std::vector<std::string>{"&Agregar", "&Cambiar", "&Borrar", "&Ver"}));
+  fe_.chooseUnqueuedWith(2);  // "&Cambiar"
   rt::input::click(win(), kList, rt::MouseRight, 3, 1);
   idle();
   EXPECT_EQ(log(), std::vector<std::string>{"run 1 2 1/3/n3"});

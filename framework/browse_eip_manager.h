@@ -22,34 +22,34 @@
 // - change: edits the highlighted row (re-read by the browse) from the first editable column, or
 //   after a double click from the clicked column (the nearest editable one);
 // - delete: by the browse's DeleteAction (RowDelete_ of framework/eip_actions.h): at once, never,
-//   or (any other value) after message 11;
+//   or (any other value) after Msg_ConfirmDelete;
 // - view: shows the highlighted row read-only in its own cells: a read-only entry over the first
 //   cell, which Tab, Shift+Tab and a click on another cell of the row move along the row. Enter,
 //   Esc, Down, Up, Tab past the last column, a click on another row or control, another tab or
 //   closing the window end it (a button clicked is carried out afterwards, the close and the
 //   tab's re-sort too; the clicked row becomes the highlighted one, a clicked control keeps the
-//   focus). Nothing is primed and nothing is written; the response is 2.
+//   focus). Nothing is primed and nothing is written; the response is RequestCancelled.
 // While a row is edited the manager runs the window's events itself: the editors' action codes
 // (EditAction_ of framework/eip_actions.h; each code but None and Cancel first goes through the
 // editor's TakeAccepted, whose Level_Notify or None leaves the cell open) move between columns
 // and complete the row by the browse's action bytes (ArrowAction, EnterAction, TabAction,
-// FocusLossAction, RowAction_ bits: save, discard, ask message 38 (Cancel keeps the row open
+// FocusLossAction, RowAction_ bits: save, discard, ask Msg_SaveRecord (Cancel keeps the row open
 // from its first editable column), or by default save, and ask for Tab past the last column;
-// CarryOn goes on with the next or previous row through VCRRequest 3009/3010; SameColumn with an
-// arrow: in the same column). A click on another cell of the row moves there. Another row, another
-// control or closing the window completes the row by FocusLossAction: a button clicked is carried
-// out afterwards, the close too, and a control that took the focus has it again once the row is
-// done. Choosing another tab of a sheet completes the row the same way, and the window's reset for
-// the tab (a re-sort) follows once the row is done; a row that stays open keeps its tab. The
-// program's close-down completes the row the same way; when the row cannot be completed (the user
-// has been told why) it stays open, and the close-down is issued again as soon as the row is saved
-// or dropped, so the program still ends. Size, maximize and minimize requests are ignored; the
-// window's controls are laid out for the size it has once the row is done. The
+// CarryOn goes on with the next or previous row through VCRRequest VCRForward/VCRBackward;
+// SameColumn with an arrow: in the same column). A click on another cell of the row moves there.
+// Another row, another control or closing the window completes the row by FocusLossAction: a button
+// clicked is carried out afterwards, the close too, and a control that took the focus has it again
+// once the row is done. Choosing another tab of a sheet completes the row the same way, and the
+// window's reset for the tab (a re-sort) follows once the row is done; a row that stays open keeps
+// its tab. The program's close-down completes the row the same way; when the row cannot be
+// completed (the user has been told why) it stays open, and the close-down is issued again as soon
+// as the row is saved or dropped, so the program still ends. Size, maximize and minimize requests
+// are ignored; the window's controls are laid out for the size it has once the row is done. The
 // list's mouse alerts are off and the columns without editor grey while a row is edited.
 // Completing: every editor's TakeAccepted validates (Level_Notify, or an empty column with Req,
-// keeps the row open on that column); an unchanged existing row writes nothing (response 2); a
-// new row counts as changed when priming numbered it (reserving its record) or filled a value
-// (a range value), or when the user changed it; an untouched new row that priming left blank is
+// keeps the row open on that column); an unchanged existing row writes nothing (RequestCancelled);
+// a new row counts as changed when priming numbered it (reserving its record) or filled a value (a
+// range value), or when the user changed it; an untouched new row that priming left blank is
 // dropped without a question or a check, as a discard (nothing was written for it). Saving
 // copies the queue fields into the record and writes it through the browse's relation manager
 // (a new row's reserved record in place); a failed write has been reported and keeps the row

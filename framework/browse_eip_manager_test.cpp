@@ -16,16 +16,13 @@
 #include <vector>
 
 #include "framework/browse_class.h"
-#include "framework/browse_test_driver.h"
-#include "framework/browse_test_tables.h"
 #include "framework/edit_entry_class.h"
 #include "framework/edit_lookup_class.h"
 #include "framework/eip_actions.h"
-#include "framework/eip_test_window.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
-#include "framework/manager_test_support.h"
 #include "framework/relation_manager.h"
+#include "framework/test_support.h"
 #include "framework/window_manager.h"
 #include "runtime/event.h"
 #include "runtime/frontend.h"
@@ -36,7 +33,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace browse_test;
+using namespace fw_test;
 
 constexpr int kPage = 4;
 
@@ -189,31 +186,11 @@ class EipTest : public ::testing::Test {
 
   void seed(const std::vector<Line>& recs) { seedLines(recs); }
   // The stored lines of header 1, in key order, as "NUM:NAME:AMOUNT".
-  std::vector<std::string> stored() {
-    std::vector<std::string> out;
-    Line l{};
-    store::File f(linesDef(), &l);
-    if (!f.open().ok()) return out;
-    if (f.set(K_HDRNUM).ok())
-      while (f.next().ok())
-        if (l.HDR == 1)
-          out.push_back(std::to_string(l.NUM) + ":" + text(l.NAME, 10) + ":" +
-                        std::to_string(l.AMOUNT));
-    f.close();
-    return out;
-  }
+  std::vector<std::string> stored() { return storedLinesOf(1); }
   // Every stored line, of any header, as "HDR:NUM:NAME:AMOUNT".
   std::multiset<std::string> storedAll() {
-    std::multiset<std::string> out;
-    Line l{};
-    store::File f(linesDef(), &l);
-    if (!f.open().ok()) return out;
-    if (f.set(K_HDRNUM).ok())
-      while (f.next().ok())
-        out.insert(std::to_string(l.HDR) + ":" + std::to_string(l.NUM) + ":" + text(l.NAME, 10) +
-                   ":" + std::to_string(l.AMOUNT));
-    f.close();
-    return out;
+    const std::vector<std::string> lines = storedLines();
+    return {lines.begin(), lines.end()};
   }
   int storedCount() { return static_cast<int>(storedAll().size()); }
   void start() {
@@ -295,7 +272,7 @@ class EipTest : public ::testing::Test {
   std::vector<std::string> captions() { return g_presenter->captions(); }
 
   TempDir dir_;
-  SilentFrontEnd fe_;
+  AutoAnswerFrontEnd fe_;
   fw::ErrorStatusClass status_;
 };
 

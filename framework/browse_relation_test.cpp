@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/browse_class.h"
-#include "framework/manager_test_tables.h"
 #include "framework/relation_manager.h"
+#include "framework/test_support.h"
 #include "framework/view_manager.h"
 #include "store/status_assert.h"
 
@@ -29,7 +29,7 @@ struct Dictionary {
 };
 
 TEST(BrowseRelation, ParentFieldIsTheOneTheParentsRelationLinksToTheChildField) {
-  TempWorkDir dir;
+  TempDir dir;
   Dictionary d;
   EXPECT_EQ(fw::ParentFieldOf(&d.child.rec.PARENTID, d.childRm, d.parentRm), &d.parent.rec.ID);
   EXPECT_EQ(fw::ParentFieldOf(&d.child.rec.LINE, d.childRm, d.parentRm), nullptr);  // not linked
@@ -38,7 +38,7 @@ TEST(BrowseRelation, ParentFieldIsTheOneTheParentsRelationLinksToTheChildField) 
 }
 
 TEST(BrowseRelation, PrimingAViewWithARangeByRelationNumbersWithinTheParentAndReserves) {
-  TempWorkDir dir;
+  TempDir dir;
   Dictionary d;
   ASSERT_EQ(d.childRm.Open(), 0);
   // Lines are written only under a parent that exists.

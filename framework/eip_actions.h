@@ -26,7 +26,7 @@ inline constexpr int EditAction_Refused = 8;
 inline constexpr std::uint8_t RowAction_Default = 0;      // save (ask for Tab past the last column)
 inline constexpr std::uint8_t RowAction_Save = 1;         // save without asking
 inline constexpr std::uint8_t RowAction_Discard = 2;      // discard the row's changes
-inline constexpr std::uint8_t RowAction_Ask = 4;          // ask message 38 (Yes, No, Cancel)
+inline constexpr std::uint8_t RowAction_Ask = 4;          // ask Msg_SaveRecord (Yes, No, Cancel)
 inline constexpr std::uint8_t RowAction_HowMask = 7;      // bits 0-2
 inline constexpr std::uint8_t RowAction_CarryOn = 8;      // then edit the next or previous row
 inline constexpr std::uint8_t RowAction_SameColumn = 16;  // arrows: in the same column
@@ -34,6 +34,7 @@ inline constexpr std::uint8_t RowAction_SameColumn = 16;  // arrows: in the same
 // The in-list editor's DeleteAction.
 inline constexpr std::uint8_t RowDelete_AtOnce = 1;  // delete without a question
 inline constexpr std::uint8_t RowDelete_Never = 2;   // do not delete
-inline constexpr std::uint8_t RowDelete_Ask = 4;     // ask message 11 first (as any other value)
+// Ask Msg_ConfirmDelete first (as any other value).
+inline constexpr std::uint8_t RowDelete_Ask = 4;
 
 }  // namespace fw

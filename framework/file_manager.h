@@ -105,20 +105,22 @@ class FileManager {
 
   // ----- Opening -----
   // Opens the file (mode OpenMode): a missing file is created when Create is set (a creation
-  // failure raises message 12), an open refused with "access denied" is tried once more with the
-  // driver option "Recover=<LockRecover>" when LockRecover is set; other failures raise 26.
+  // failure raises Msg_CreateError), an open refused with "access denied" is tried once more with
+  // the driver option "Recover=<LockRecover>" when LockRecover is set; other failures raise
+  // Msg_OpenError.
   int Open();
   int Close();  // undoes one Open; the file is closed with the last one
   bool Opened() const;
 
   // ----- Reading ----- (Try forms report nothing)
   int TryFetch(int key);  // the record whose key equals the buffer's key fields
-  int Fetch(int key);     // as TryFetch; a failure raises message 1
+  int Fetch(int key);     // as TryFetch; a failure raises Msg_RetrievalError
   int Set(int key);       // before the first record of the key
   int SetAfter(int key);  // after the last record of the key
   int SetFrom(int key);   // at the first record whose key is >= the buffer's key value
   int TryNext();          // Level_Notify at the end of the key (LastStatus says why)
-  int Next();             // as TryNext; a failure other than the end of the key raises message 1
+  // As TryNext; a failure other than the end of the key raises Msg_RetrievalError.
+  int Next();
   int TryPrevious();
   int Previous();
   int TryReget(const std::string& position);
@@ -129,15 +131,15 @@ class FileManager {
 
   // ----- Writing -----
   // Adds the buffer as a new record; when the buffer is the record reserved by auto-numbering,
-  // that record is rewritten instead. A duplicate key raises message 15 (%Message and %Key: the
-  // key's description), other failures message 4.
+  // that record is rewritten instead. A duplicate key raises Msg_DuplicateKey (%Message and %Key:
+  // the key's description), other failures Msg_AddError.
   virtual int TryInsert();
   int Insert();
   // Rewrites the current record. A duplicate key raises 15, a record changed by another
   // station 7, other failures 28.
   virtual int TryUpdate();
   int Update();
-  // Deletes the current record; a failure raises message 13.
+  // Deletes the current record; a failure raises Msg_DeleteError.
   virtual int TryDelete();
   int Delete();
 
@@ -147,9 +149,9 @@ class FileManager {
   // Numbers the new record in the buffer by the auto-numbered key: the highest value within the
   // buffer's leading components plus 1 (1 when there is none), and reserves the number by adding
   // the record at once. A failed add is renumbered and retried, kAutoIncAttempts times; then
-  // message 35 asks whether to go on (Yes: as many again; No: Level_User, nothing added).
-  // Reading the highest value failing for another reason than an empty key raises message 1.
-  // Tables without auto-numbering: Level_Benign, nothing added.
+  // Msg_AutoIncError asks whether to go on (Yes: as many again; No: Level_User, nothing added).
+  // Reading the highest value failing for another reason than an empty key raises
+  // Msg_RetrievalError. Tables without auto-numbering: Level_Benign, nothing added.
   int TryPrimeAutoInc();  // reports nothing; a refused number gives Level_Notify at once
   int PrimeAutoInc();
   // Deletes the record reserved by the last PrimeAutoInc that was not yet inserted.
@@ -168,7 +170,7 @@ class FileManager {
   // transaction as the write (begun for it when none is active), which holds the owner until it
   // ends, so that the owner's cascade delete and the write never interleave. A write whose
   // owner is gone writes nothing and fails with RecordNotFound, which the reporting forms raise
-  // as message 54 naming the owner's table. Links all blank or zero belong to no owner.
+  // as Msg_OwnerMissing naming the owner's table. Links all blank or zero belong to no owner.
   // Registered by the owner's relation manager for its cascade-delete relations; once per owner.
   // `owned_key`: the key of this table that the links lead, by which the owner's numbering passes
   // over numbers that records of this table stand under already (-1: none).
@@ -269,7 +271,7 @@ class FileManager {
   std::vector<Owned> owned_;
   bool owner_missing_ = false;
   int owner_checks_paused_ = 0;
-  std::string missing_owner_;  // the table named by message 54
+  std::string missing_owner_;  // the table named by Msg_OwnerMissing
 };
 
 // Pauses a file manager's owner checks for its lifetime.

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/manager_test_tables.h"
+#include "framework/test_support.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct ChildTable : TestTable<Child> {
 
 class FileManagerTest : public ::testing::Test {
  protected:
-  TempWorkDir dir;
+  TempDir dir;
   TestErrors te;
   RecordingPresenter& shown() { return *te.presenter; }
 };
@@ -174,7 +174,7 @@ TEST_F(FileManagerTest, DuplicateKeyNamesTheKeyDescription) {
   };
   for (const Case& c : {Case{"insert", false}, Case{"update", true}}) {
     SCOPED_TRACE(c.what);
-    TempWorkDir own;
+    TempDir own;
     shown().clear();
     ParentTable p(te.errors);
     ASSERT_EQ(p.prime("same"), fw::Level_Benign);
@@ -246,7 +246,7 @@ TEST_F(FileManagerTest, FailedNumberingAsksAndStopsOnNo) {
   };
   const Case cases[] = {{{fw::Button_No}, 1}, {{fw::Button_Yes, fw::Button_No}, 2}};
   for (const Case& c : cases) {
-    TempWorkDir own;
+    TempDir own;
     shown().clear();
     ParentTable p(te.errors);
     ASSERT_EQ(p.prime("taken"), fw::Level_Benign);
@@ -399,7 +399,7 @@ TEST_F(FileManagerTest, NumberingTriesThreeTimesPerRound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refused);
-    TempWorkDir own;
+    TempDir own;
     shown().clear();
     auto* m = new RefusedAdds;
     m->refuse = c.refused;

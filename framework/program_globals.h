@@ -14,8 +14,8 @@
 //
 // The accessors return the calling thread's variable (they are called on the thread that uses
 // it). SetProgramGlobals also makes `errors` the table managers' error manager (SetTableErrors).
-// With that, a window procedure's Init opens with WindowManager::InitProcedure, its Kill ends
-// with KillProcedure, a browse calls its update procedure with CallProcedure and a procedure runs
+// With that, a window procedure's Init opens with WindowManager::InitProcedure (the manager's
+// Kill undoes it), a browse calls its update procedure with CallProcedure and a procedure runs
 // its window with RunProcedure (window_manager.h).
 //
 // Threads: SetProgramGlobals on the first program thread at start-up; ProgramGlobals() from any

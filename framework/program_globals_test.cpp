@@ -52,8 +52,7 @@ TEST_F(ProgramGlobalsTest, InitProcedureTakesTheRequestAndClearsTheGlobals) {
   EXPECT_EQ(GlobalResponse, 0);
   EXPECT_EQ(errors.GetProcedureName(), "Browse:Test");
 
-  ASSERT_EQ(w.Kill(), fw::Level_Benign);
-  EXPECT_EQ(w.KillProcedure(), fw::Level_Benign);
+  ASSERT_EQ(w.Kill(), fw::Level_Benign);  // pops the name InitProcedure pushed
   EXPECT_EQ(errors.GetProcedureName(), "");
 }
 

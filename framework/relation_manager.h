@@ -9,12 +9,12 @@
 // (it adds to the relation registered last).
 //
 // Integrity modes (update and delete): RI_None 0, RI_Clear 1 (the children's link fields are
-// cleared), RI_Restrict 2 (the change is refused with message 34 / 33), RI_Cascade 3 (the change
-// is carried to the children). Children are the records of the related table whose linked fields
-// equal this record's, read in the order of the relation's key.
+// cleared), RI_Restrict 2 (the change is refused with Msg_RestrictUpdate / Msg_RestrictDelete),
+// RI_Cascade 3 (the change is carried to the children). Children are the records of the related
+// table whose linked fields equal this record's, read in the order of the relation's key.
 //
 // Delete and Update work inside one store transaction over every table they may touch when
-// UseLogout is set (beginning it waits at most LogoutTimeout, else message 24): a failure
+// UseLogout is set (beginning it waits at most LogoutTimeout, else Msg_LogoutError): a failure
 // anywhere rolls everything back, so a delete removes the record with all its children or
 // nothing. Results are fw::Level codes (file_manager.h); every message goes through the file
 // manager's error manager.
@@ -100,11 +100,12 @@ class RelationManager {
   int Close();
 
   // Deletes the current record of the table with its children by the delete modes. With `ask`,
-  // message 11 comes first and any answer but Yes returns Level_User with nothing changed.
-  // The record's own delete failing rolls back and asks message 36 (Yes: start again).
+  // Msg_ConfirmDelete comes first and any answer but Yes returns Level_User with nothing changed.
+  // The record's own delete failing rolls back and asks Msg_RetryDelete (Yes: start again).
   int Delete(bool ask = true);
   // Writes the buffer over the current record; when linked fields changed, the children follow
-  // their update modes (restrict: message 34, the link fields are put back, nothing written).
+  // their update modes (restrict: Msg_RestrictUpdate, the link fields are put back, nothing is
+  // written).
   int Update();
   // Deletes the record reserved by auto-numbering (with the delete rules, no question).
   int CancelAutoInc();

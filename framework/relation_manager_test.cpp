@@ -9,9 +9,11 @@
 #include <set>
 #include <vector>
 
-#include "framework/manager_test_tables.h"
+#include "framework/test_support.h"
+#include "framework/window_manager.h"
+#include "runtime/window.h"
 #include "store/data_set.h"
-#include "store/test_server.h"
+#include "store/test_support.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ class ChildRelations : public RelationManager {
 
 class RelationManagerTest : public ::testing::Test {
  protected:
-  TempWorkDir dir;
+  TempDir dir;
   TestErrors te;
   FailingDeletes* pfail = new FailingDeletes;
   FailingDeletes* cfail = new FailingDeletes;
@@ -134,6 +136,23 @@ TEST_F(RelationManagerTest, RelationsAreRegisteredOnFirstNeedOnly) {
   ASSERT_EQ(prm.Open(), fw::Level_Benign);
   EXPECT_EQ(prm.registered, 1);
   prm.Close();
+  prm.Close();
+}
+
+// A window opens its tables through its window manager, whose Kill closes each one once.
+TEST_F(RelationManagerTest, AWindowsKillClosesTheRelationsItOpenedOnce) {
+  rt::Window window;
+  fw::WindowManager w(window);
+  ASSERT_EQ(w.OpenRelation(prm), fw::Level_Benign);
+  ASSERT_EQ(w.OpenRelation(crm), fw::Level_Benign);
+  ASSERT_TRUE(p.fm->Opened() && c.fm->Opened());
+  ASSERT_EQ(w.Kill(), fw::Level_Benign);
+  EXPECT_FALSE(p.fm->Opened());
+  EXPECT_FALSE(c.fm->Opened());
+
+  ASSERT_EQ(prm.Open(), fw::Level_Benign);  // another window's
+  EXPECT_EQ(w.Kill(), fw::Level_Notify);    // already killed: closes nothing again
+  EXPECT_TRUE(p.fm->Opened());
   prm.Close();
 }
 
@@ -229,7 +248,7 @@ TEST_F(RelationManagerTest, OwnDeleteFailureOffersToTryAgain) {
                         {"No gives up", {fw::Button_No}, fw::Level_Notify, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    TempWorkDir own;
+    TempDir own;
     p.fm->Kill();
     c.fm->Kill();
     p.fm->Init(p.file, te.errors);
@@ -303,7 +322,7 @@ TEST_F(RelationManagerTest, ChangingTheLinkedFieldFollowsTheUpdateMode) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    TempWorkDir own;
+    TempDir own;
     p.fm->Kill();
     c.fm->Kill();
     prm.Kill();

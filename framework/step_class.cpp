@@ -37,17 +37,16 @@ void StepLongClass::GetValue(double fraction, unsigned char* record) const {
   setFieldNumber(field_, record, rt::Decimal::fromInt(static_cast<long long>(v)));
 }
 
-void StepStringClass::Init(std::uint8_t controls, int mode) {
-  StepClass::Init(controls);
+void StepStringClass::Init(Mode mode) {
   steps_.clear();
   for (int c = 32; c < 256; ++c) {
     const auto u = static_cast<unsigned char>(c);
     const bool upperLetter = rt::cp1252Upper(u) == u && rt::cp1252Lower(u) != u;
-    bool take;
+    bool take = false;
     switch (mode) {
-      case 1: take = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); break;
-      case 2: take = rt::cp1252Upper(u) == u && c != 127; break;
-      default: take = upperLetter; break;
+      case Mode::DigitsAndLetters: take = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); break;
+      case Mode::Printable: take = rt::cp1252Upper(u) == u && c != 127; break;
+      case Mode::UpperLetters: take = upperLetter; break;
     }
     if (take) steps_.push_back(static_cast<char>(u));
   }

@@ -10,11 +10,9 @@
 //   StepLongClass    numbers: the fraction is where the value lies between the lowest and the
 //                    highest value of the list (SetLimit, from its first and last rows).
 //   StepStringClass  text: the fraction is where the value's first character lies among a fixed
-//                    set of step characters chosen at Init by a mode (3: the upper-case letters of
-//                    the Windows-1252 character set).
+//                    set of step characters chosen at Init by a mode (StepStringClass::Mode).
 //
-// The browse binds the step to its field (SetField) when the sort order is added. `Controls` is
-// kept as given at Init for the browse and its scroll bar; no behaviour here depends on it.
+// The browse binds the step to its field (SetField) when the sort order is added.
 //
 // Plain objects owned by a window procedure; used on its thread only.
 
@@ -29,9 +27,6 @@ class StepClass {
  public:
   virtual ~StepClass() = default;
 
-  std::uint8_t Controls = 0;
-
-  void Init(std::uint8_t controls) { Controls = controls; }
   // The field whose value the step reads and writes, and whether its key ignores case.
   void SetField(const store::FieldDef& field, bool nocase) {
     field_ = field;
@@ -65,10 +60,13 @@ class StepLongClass : public StepClass {
 
 class StepStringClass : public StepClass {
  public:
-  // Modes: 1 digits and the letters A to Z; 2 every printable character (32 to 255, letters
-  // folded to upper case); 3 the upper-case letters of the Windows-1252 character set (A to Z and
-  // the accented capitals). Any other mode is taken as 3.
-  void Init(std::uint8_t controls, int mode);
+  // The step characters.
+  enum class Mode {
+    DigitsAndLetters,  // the digits and the letters A to Z
+    Printable,         // every printable character (32 to 255, letters folded to upper case)
+    UpperLetters,      // the upper-case letters of Windows-1252 (A to Z and the accented capitals)
+  };
+  void Init(Mode mode);
   const std::string& Steps() const { return steps_; }
 
   void SetLimit(const unsigned char*, const unsigned char*) override {}

@@ -6,19 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "framework/browse_test_tables.h"
 #include "framework/locator_class.h"
 #include "framework/record_field.h"
+#include "framework/test_support.h"
 
 namespace {
 
-using namespace browse_test;
+using namespace fw_test;
 
 const unsigned char* bytes(const Line& l) { return reinterpret_cast<const unsigned char*>(&l); }
 
 TEST(StepLongClass, ThumbFollowsTheValueBetweenTheLimitsAndMapsBackMonotonically) {
   fw::StepLongClass step;
-  step.Init(1);
   step.SetField(linesDef().fields[L_AMOUNT], false);
   const Line low = line(0, 0, "", -50), high = line(0, 0, "", 150);
   step.SetLimit(bytes(low), bytes(high));
@@ -58,7 +57,7 @@ TEST(StepLongClass, EqualLimitsPutTheThumbAtTheTop) {
 
 TEST(StepStringClass, UpperCaseLettersModeStepsThroughTheLettersInKeyOrder) {
   fw::StepStringClass step;
-  step.Init(1, 3);
+  step.Init(fw::StepStringClass::Mode::UpperLetters);
   step.SetField(linesDef().fields[L_NAME], true);
   const std::string& s = step.Steps();
   ASSERT_FALSE(s.empty());

@@ -3,8 +3,8 @@
 //
 // Every table of a program has, per thread, a record buffer, an instance of its store::File, a
 // file manager `Hide_Access_<T>` reached through the reference `Access_<T>` and a relation
-// manager `Hide_Relate_<T>` reached through `Relate_<T>`, both owned through the hidden pointers
-// `_Hide_Access_<T>` and `_Hide_Relate_<T>`. The classes and their orders are the same for every
+// manager `Hide_Relate_<T>` reached through `Relate_<T>`, both owned through the pointers
+// `Access_<T>_Owner` and `Relate_<T>_Owner`. The classes and their orders are the same for every
 // table; only the table's declaration, buffer, keys and relations differ. A program says those in
 // a small struct, the table's "traits", and the templates below do the rest:
 //
@@ -14,7 +14,7 @@
 //     static constexpr fw::TableKey keys[] = {      // registered on the first use, in this order
 //         {ART_POR_IDARTICULO, "Por IDArticulo", 1}, {ART_POR_DESCRIPCION, "Por Descripcion"}};
 //     static fw::TableRefs<ARTICULO_Table> refs() { // the program's per-thread names
-//       return {Access_ARTICULO, Relate_ARTICULO, _Hide_Access_ARTICULO, _Hide_Relate_ARTICULO};
+//       return {Access_ARTICULO, Relate_ARTICULO, Access_ARTICULO_Owner, Relate_ARTICULO_Owner};
 //     }
 //     static void relations(fw::RelationManager& self);  // optional: registered on first need
 //   };
@@ -39,7 +39,7 @@
 //   HideRelate::DeferedAddRelations  the traits' relations (when it has some), then the
 //                        framework's version.
 //   HideRelate::Kill     the file manager's Kill, the framework's Kill, Relate_<T> := null, then
-//                        the file manager is freed and _Hide_Access_<T> cleared.
+//                        the file manager is freed and Access_<T>_Owner cleared.
 //
 // Threads: everything here works on the calling thread's objects only; TableErrors is
 // process-wide.
@@ -75,8 +75,8 @@ template <class Table>
 struct TableRefs {
   FileManager*& access;
   RelationManager*& relate;
-  std::unique_ptr<HideAccess<Table>>& hide_access;
-  std::unique_ptr<HideRelate<Table>>& hide_relate;
+  std::unique_ptr<HideAccess<Table>>& access_owner;
+  std::unique_ptr<HideRelate<Table>>& relate_owner;
 };
 
 // The error manager every table manager reports to (the program's GlobalErrors, set by its
@@ -136,16 +136,16 @@ class HideRelate : public RelationManager {
  public:
   using RelationManager::Init;
   void Init() {
-    FileManager& access = *Table::refs().hide_access;
+    FileManager& access = *Table::refs().access_owner;
     access.Init();
     RelationManager::Init(access, true);
   }
   void Kill() override {
     TableRefs<Table> refs = Table::refs();
-    if (refs.hide_access) refs.hide_access->Kill();
+    if (refs.access_owner) refs.access_owner->Kill();
     RelationManager::Kill();
     refs.relate = nullptr;
-    refs.hide_access.reset();
+    refs.access_owner.reset();
   }
   void DeferedAddRelations() override {
     if constexpr (requires(RelationManager & self) { Table::relations(self); })
@@ -162,11 +162,11 @@ struct TableDictionary {
   static void DctInit() {
     if (anyManager()) DctKill();
     (make<Tables>(), ...);
-    ((Tables::refs().relate = Tables::refs().hide_relate.get()), ...);
+    ((Tables::refs().relate = Tables::refs().relate_owner.get()), ...);
     FilesInit();
   }
   // Initialises the relation managers (each first initialises its file manager).
-  static void FilesInit() { (Tables::refs().hide_relate->Init(), ...); }
+  static void FilesInit() { (Tables::refs().relate_owner->Init(), ...); }
   // Kills and frees the relation managers (each kills and frees its file manager); every
   // reference and hidden pointer is null afterwards, also for a manager whose owner was gone.
   static void DctKill() { (kill<Tables>(), ...); }
@@ -178,22 +178,22 @@ struct TableDictionary {
 
  private:
   static bool anyManager() {
-    return (... || (Tables::refs().hide_relate || Tables::refs().hide_access));
+    return (... || (Tables::refs().relate_owner || Tables::refs().access_owner));
   }
   template <class Table>
   static void make() {
     TableRefs<Table> refs = Table::refs();
-    refs.hide_access = std::make_unique<HideAccess<Table>>();
-    refs.hide_relate = std::make_unique<HideRelate<Table>>();
+    refs.access_owner = std::make_unique<HideAccess<Table>>();
+    refs.relate_owner = std::make_unique<HideRelate<Table>>();
   }
   template <class Table>
   static void kill() {
     TableRefs<Table> refs = Table::refs();
-    if (refs.hide_relate) {
-      refs.hide_relate->Kill();
-      refs.hide_relate.reset();
+    if (refs.relate_owner) {
+      refs.relate_owner->Kill();
+      refs.relate_owner.reset();
     }
-    refs.hide_access.reset();
+    refs.access_owner.reset();
     refs.access = nullptr;
     refs.relate = nullptr;
   }

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "framework/manager_test_tables.h"
+#include "framework/test_support.h"
 
 namespace fw_test {
 namespace {
@@ -18,19 +18,19 @@ struct PARENT_Table;
 struct CHILD_Table;
 thread_local fw::FileManager* Access_PARENT = nullptr;
 thread_local fw::RelationManager* Relate_PARENT = nullptr;
-thread_local std::unique_ptr<fw::HideAccess<PARENT_Table>> _Hide_Access_PARENT;
-thread_local std::unique_ptr<fw::HideRelate<PARENT_Table>> _Hide_Relate_PARENT;
+thread_local std::unique_ptr<fw::HideAccess<PARENT_Table>> Access_PARENT_Owner;
+thread_local std::unique_ptr<fw::HideRelate<PARENT_Table>> Relate_PARENT_Owner;
 thread_local fw::FileManager* Access_CHILD = nullptr;
 thread_local fw::RelationManager* Relate_CHILD = nullptr;
-thread_local std::unique_ptr<fw::HideAccess<CHILD_Table>> _Hide_Access_CHILD;
-thread_local std::unique_ptr<fw::HideRelate<CHILD_Table>> _Hide_Relate_CHILD;
+thread_local std::unique_ptr<fw::HideAccess<CHILD_Table>> Access_CHILD_Owner;
+thread_local std::unique_ptr<fw::HideRelate<CHILD_Table>> Relate_CHILD_Owner;
 
 struct PARENT_Table {
   static const store::TableDef& def() { return parentDef(); }
   static Parent& buffer() { return PAR; }
   static constexpr fw::TableKey keys[] = {{PAR_BY_ID, "By number", 1}, {PAR_BY_NAME, "By name", 0}};
   static fw::TableRefs<PARENT_Table> refs() {
-    return {Access_PARENT, Relate_PARENT, _Hide_Access_PARENT, _Hide_Relate_PARENT};
+    return {Access_PARENT, Relate_PARENT, Access_PARENT_Owner, Relate_PARENT_Owner};
   }
   static void relations(fw::RelationManager& self) {
     self.AddRelation(*Relate_CHILD, fw::RI_None, fw::RI_Cascade, CHI_BY_PARENT_LINE);
@@ -43,7 +43,7 @@ struct CHILD_Table {
   static Child& buffer() { return CHI; }
   static constexpr fw::TableKey keys[] = {{CHI_BY_PARENT_LINE, "By parent and line", 2}};
   static fw::TableRefs<CHILD_Table> refs() {
-    return {Access_CHILD, Relate_CHILD, _Hide_Access_CHILD, _Hide_Relate_CHILD};
+    return {Access_CHILD, Relate_CHILD, Access_CHILD_Owner, Relate_CHILD_Owner};
   }
 };
 
@@ -51,7 +51,7 @@ using Dictionary = fw::TableDictionary<PARENT_Table, CHILD_Table>;
 
 class TableManagersTest : public ::testing::Test {
  protected:
-  TempWorkDir dir;
+  TempDir dir;
   TestErrors te;
   fw::ErrorClass* before = fw::TableErrors();
 
@@ -68,8 +68,8 @@ class TableManagersTest : public ::testing::Test {
 TEST_F(TableManagersTest, DctInitBindsEveryManagerAndTouchesNoFile) {
   ASSERT_NE(Access_PARENT, nullptr);
   ASSERT_NE(Access_CHILD, nullptr);
-  EXPECT_EQ(Access_PARENT, _Hide_Access_PARENT.get());
-  EXPECT_EQ(Relate_PARENT, _Hide_Relate_PARENT.get());
+  EXPECT_EQ(Access_PARENT, Access_PARENT_Owner.get());
+  EXPECT_EQ(Relate_PARENT, Relate_PARENT_Owner.get());
   EXPECT_EQ(Relate_PARENT->Me(), Access_PARENT);
   EXPECT_EQ(Relate_CHILD->Me(), Access_CHILD);
   EXPECT_EQ(Access_PARENT->Buffer, reinterpret_cast<unsigned char*>(&PAR));
@@ -125,13 +125,13 @@ TEST_F(TableManagersTest, DctKillAndReleaseLeaveNothingBehind) {
   ASSERT_TRUE(instance->isOpen());
   Dictionary::DctKill();
   EXPECT_FALSE(Access_PARENT || Relate_PARENT || Access_CHILD || Relate_CHILD);
-  EXPECT_FALSE(_Hide_Access_PARENT || _Hide_Relate_PARENT || _Hide_Access_CHILD ||
-               _Hide_Relate_CHILD);
+  EXPECT_FALSE(Access_PARENT_Owner || Relate_PARENT_Owner || Access_CHILD_Owner ||
+               Relate_CHILD_Owner);
   EXPECT_FALSE(instance->isOpen());
   Dictionary::DctInit();  // again on the same thread, then released with the managers still there
   ASSERT_NE(Access_PARENT, nullptr);
   Dictionary::ReleaseThreadTables();
-  EXPECT_FALSE(Access_PARENT || _Hide_Relate_PARENT);
+  EXPECT_FALSE(Access_PARENT || Relate_PARENT_Owner);
   EXPECT_FALSE(fw::ThreadTable<PARENT_Table>::get().isOpen());
 }
 
@@ -152,7 +152,7 @@ TEST_F(TableManagersTest, EveryThreadHasItsOwnManagersAndInstances) {
 }
 
 TEST(TableManagers, WithoutAnErrorManagerEveryUseFailsQuietly) {
-  TempWorkDir dir;
+  TempDir dir;
   fw::ErrorClass* before = fw::TableErrors();
   fw::SetTableErrors(nullptr);
   Dictionary::DctInit();

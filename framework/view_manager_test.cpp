@@ -5,12 +5,12 @@
 #include <thread>
 #include <vector>
 
-#include "framework/browse_test_tables.h"
+#include "framework/test_support.h"
 #include "store/status_assert.h"
 
 namespace {
 
-using namespace browse_test;
+using namespace fw_test;
 
 struct Tables {
   Line lin{};

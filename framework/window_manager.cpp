@@ -4,6 +4,7 @@
 
 #include "framework/error_class.h"
 #include "framework/rejected_message.h"
+#include "framework/relation_manager.h"
 #include "framework/toolbar_class.h"
 #include "runtime/event.h"
 #include "runtime/post.h"
@@ -62,12 +63,20 @@ int WindowManager::Kill() {
   // A form that ends without completing its insert, however it ended (a cancel, or the program
   // closing down), leaves no reserved record behind.
   if (Response != RequestCompleted) (void)GiveBackReservation();
+  std::vector<RelationManager*> opened;
+  opened.swap(opened_relations_);
+  for (RelationManager* relation : opened) (void)relation->Close();
+  if (procedure_named_) {
+    procedure_named_ = false;
+    if (ErrorClass* errors = ProgramGlobals().errors) errors->SetProcedureName();
+  }
   return Level_Benign;
 }
 
 int WindowManager::InitProcedure(std::string_view name, int first_field, ToolbarClass* toolbar) {
   const ProgramGlobalsDecl g = ProgramGlobals();
   if (g.errors) g.errors->SetProcedureName(name);
+  procedure_named_ = true;
   Request = GlobalRequestValue();
   if (int r = WindowManager::Init(); r != Level_Benign) return r;
   FirstField = first_field;
@@ -79,9 +88,10 @@ int WindowManager::InitProcedure(std::string_view name, int first_field, Toolbar
   return Level_Benign;
 }
 
-int WindowManager::KillProcedure() {
-  if (ErrorClass* errors = ProgramGlobals().errors) errors->SetProcedureName();
-  return Level_Benign;
+int WindowManager::OpenRelation(RelationManager& relation) {
+  const int r = relation.Open();
+  if (r == Level_Benign) opened_relations_.push_back(&relation);
+  return r;
 }
 
 void WindowManager::Ask() {

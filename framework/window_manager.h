@@ -8,10 +8,10 @@
 //   GlobalResponse = ThisWindow.Run();
 //
 // Run() runs Init, then Ask (the event loop) only when Init returned 0, then Kill, and returns the
-// response (RequestCancelled when it was never set). Init returns 0 to go on; any other value
-// means the window is not to be shown (5: the request was already carried out). During Ask every
-// event goes to TakeEvent: 3 (Level_Fatal) ends the loop, 5 (Level_Handled) means the event was
-// consumed and the default handling is skipped, 0 goes on.
+// response (RequestCancelled when it was never set). Init returns Level_Benign to go on; any other
+// value means the window is not to be shown (Level_Handled: the request was already carried out).
+// During Ask every event goes to TakeEvent: Level_Fatal ends the loop, Level_Handled means the
+// event was consumed and the default handling is skipped, Level_Benign goes on.
 //
 // TakeEvent offers the event first to every registered component (toolbar, browses, resize
 // manager: AddItem), in the order they were registered, and stops at the first non-zero result;
@@ -114,14 +114,15 @@ class WindowManager {
   [[nodiscard]] rt::OpenResult Open(const rt::WindowDecl& decl);
 
   // ---- The window procedure ----------------------------------------------------------------
-  // The framework's defaults: InsertAction, ChangeAction, DeleteAction 2, CancelAction 3,
-  // OriginalRequest := Request, no response. Returns 0.
+  // The framework's defaults: InsertAction, ChangeAction, DeleteAction Action_Close, CancelAction
+  // Cancel_OfferSave | Cancel_Confirm, OriginalRequest := Request, no response. Returns 0.
   virtual int Init();
   // Kills and forgets the registered components; a form opened to insert whose response is not
   // RequestCompleted then gives its reserved record back (GiveBackReservation), whatever ended it:
-  // a cancel, or the program closing down. Returns Level_Notify when already killed, else 0.
-  // It does not close the window: the procedure does (after the manager is gone), and closes its
-  // files only after this Kill.
+  // a cancel, or the program closing down. Then closes the relations opened through OpenRelation,
+  // in the order they were opened, and pops the procedure name InitProcedure pushed (a message
+  // raised by a close still names the procedure). Returns Level_Notify when already killed,
+  // else 0. It does not close the window: the procedure does, after the manager is gone.
   virtual int Kill();
   // The event loop: runs until TakeEvent returns Level_Fatal or the window closes.
   virtual void Ask();
@@ -142,17 +143,15 @@ class WindowManager {
   // its own set-up.
   //   int Init() override {
   //     if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign)
-  //     return r;
+  //       return r;
   //     ...
+  // Kill pops the name again.
   int InitProcedure(std::string_view name, int first_field, ToolbarClass* toolbar);
-  // The tail of a procedure's Kill, after the framework's Kill and the procedure's own closing:
-  // pops the name InitProcedure pushed. Returns Level_Benign.
-  //   int Kill() override {
-  //     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-  //     if (FilesOpened) Relate_ARTICULO->Close();
-  //     return KillProcedure();
-  //   }
-  int KillProcedure();
+  // Opens the window's table through its relation manager (RelationManager::Open) and, when that
+  // succeeds, records it for Kill, which closes what was opened here, in order. Returns Open's
+  // result; a relation that failed to open is not closed.
+  //     if (int r = OpenRelation(*Relate_ARTICULO); r != fw::Level_Benign) return r;
+  int OpenRelation(RelationManager& relation);
 
   // ---- Events ------------------------------------------------------------------------------
   virtual int TakeEvent();
@@ -190,25 +189,27 @@ class WindowManager {
   // Before the window opens (a procedure's Init calls it for every request but view, after it
   // has opened its files): saves the primary record buffer and the update files' buffers (what
   // "changed" is measured against), runs PrimeFields for an insert. A delete request is carried
-  // out here through Primary (DeleteAction 2: message 11 first; 4: without a question; other
-  // actions delete nothing): the response becomes RequestCompleted when the record was deleted,
-  // RequestCancelled on a refusal or failure, and the result is Level_Fatal so that the
-  // procedure's Init returns Level_Handled and the window never opens. Otherwise Level_Benign.
+  // out here through Primary (DeleteAction Action_Close: Msg_ConfirmDelete first;
+  // Action_DeleteUnasked: without a question; other actions delete nothing): the response
+  // becomes RequestCompleted when the record was deleted, RequestCancelled on a refusal or
+  // failure, and the result is Level_Fatal so that the procedure's Init returns Level_Handled and
+  // the window never opens. Otherwise Level_Benign.
   virtual int PrimeUpdate();
   // Fills the fields of a new record before the window opens; the framework's does nothing.
   virtual int PrimeFields();
   // (TakeCompleted, for a form: the record goes into the history record, then an insert is
   // written through Primary, a change only when the primary buffer differs from its saved copy
-  // and the stored record is still the one the form was opened on (else message 7). A failed
-  // write has been reported; when it may pass on a second try (held by another station) message
-  // 37 asks: Yes writes again, No closes with RequestCancelled, Cancel (the default) stays.
+  // and the stored record is still the one the form was opened on (else Msg_RecordChangedByOther).
+  // A failed write has been reported; when it may pass on a second try (held by another station)
+  // Msg_RetryUpdate asks: Yes writes again, No closes with RequestCancelled, Cancel (the default)
+  // stays.
   // Otherwise the form stays open with the user's values, the focus on FirstField. The response
   // is RequestCompleted after a write, and without one when a toolbar is registered and no
   // VCRRequest is pending; else RequestCancelled. A view request writes nothing and closes with
   // RequestCancelled.)
   // May the window be cancelled? 0 = yes. For an insert or change whose buffers differ from the
-  // saved copies it asks by CancelAction (flag 1: message 38, Yes (the default) presses
-  // OKControl, No cancels, Cancel stays; flag 2: message 10, Yes (the default) cancels, No
+  // saved copies it asks by CancelAction (flag 1: Msg_SaveRecord, Yes (the default) presses
+  // OKControl, No cancels, Cancel stays; flag 2: Msg_ConfirmCancel, Yes (the default) cancels, No
   // stays). A cancelled insert then gives the reserved record back (Primary's CancelAutoInc);
   // when that fails the window stays open.
   // Non-zero = the window stays open.
@@ -279,6 +280,8 @@ class WindowManager {
   std::map<int, int> responses_;  // control -> response
   std::vector<int> accept_pass_;  // the accept-all pass: the edit controls, in order
   std::size_t accept_next_ = 0;   // the next one to take
+  std::vector<RelationManager*> opened_relations_;  // by OpenRelation, in order; Kill closes them
+  bool procedure_named_ = false;                    // InitProcedure pushed a procedure name
   // Unless completed, ConfirmCancel decides: true when the window is to end (the response then
   // RequestCancelled), false when it stays (the response cleared).
   bool endAsCancelled();

@@ -79,7 +79,7 @@ int WindowManager::PrimeUpdate() {
   if (Request != DeleteRecord) return Level_Benign;
 
   int r = Level_User;
-  if (me && (DeleteAction == Action_Close || DeleteAction == Action_Ask)) {
+  if (me && (DeleteAction == Action_Close || DeleteAction == Action_DeleteUnasked)) {
     SeenRecordScope seen(*me, {seen_position_, seen_version_});
     r = makeCurrent();
     if (r == Level_Benign) r = Primary->Delete(/*ask=*/DeleteAction == Action_Close);

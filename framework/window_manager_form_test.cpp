@@ -15,8 +15,8 @@
 
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
-#include "framework/manager_test_support.h"
 #include "framework/relation_manager.h"
+#include "framework/test_support.h"
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
 #include "runtime/fixed_string.h"
@@ -404,7 +404,12 @@ TEST_F(FormTest, DeleteIsCarriedOutWithoutOpeningTheWindow) {
   const std::vector<Case> cases = {
       {"confirmed", fw::Action_Close, rt::BUTTON_YES, true, fw::RequestCompleted, {"2:Pear:90"}},
       {"refused", fw::Action_Close, rt::BUTTON_NO, true, fw::RequestCancelled, kSeeded},
-      {"without a question", fw::Action_Ask, 0, false, fw::RequestCompleted, {"2:Pear:90"}},
+      {"without a question",
+       fw::Action_DeleteUnasked,
+       0,
+       false,
+       fw::RequestCompleted,
+       {"2:Pear:90"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

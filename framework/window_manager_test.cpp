@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/test_support.h"
 #include "framework/toolbar_class.h"
 #include "runtime/event.h"
 #include "runtime/frontend.h"
@@ -21,19 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A front end that shows nothing: the tests send raw input through rt::input and read the model.
-class SilentFrontEnd : public rt::FrontEnd {
- public:
-  void windowOpened(rt::WindowId) override {}
-  void windowChanged(rt::WindowId) override {}
-  void windowClosed(rt::WindowId) override {}
-  void messageBoxOpened(const rt::MessageBoxView& box) override {
-    rt::input::answerMessage(box.id, rt::BUTTON_OK);
-  }
-  void standardAction(rt::WindowId, rt::StdAction, int) override {}
-  void programEnded(int) override {}
-};
 
 // What the procedures under test did, in order; shared between the test and the program thread.
 struct Log {
@@ -248,7 +236,7 @@ class WindowManagerTest : public ::testing::Test {
     return v ? v->focus : -1;
   }
 
-  SilentFrontEnd fe_;
+  fw_test::AutoAnswerFrontEnd fe_;
 };
 
 TEST_F(WindowManagerTest, InitResultDecidesWhetherTheWindowRunsAndKillAlwaysFollows) {

@@ -27,11 +27,11 @@ void pushEvent(WindowModel& w, int event, int feq, int key, int row = 0, int col
 // variable (EVENT_Accepted queued); false when its text is refused and the focus must stay.
 bool leave(WindowModel& w, int key) {
   ControlModel* c = findControl(w, w.v.focus);
-  if (!c || !isEditType(c->v.type) || !c->edited) return true;
-  if (c->v.text == c->displayed && c->unheld.empty()) return true;
+  if (!c) return true;
   std::string error;
-  if (!takeText(*c, &error)) {
-    refuse(w, *c, error);
+  const Taken taken = takeEdited(w, *c, TakeIf::ChangedOrUnheld, Shows::Formatted, &error);
+  if (taken == Taken::Nothing) return true;
+  if (taken == Taken::Refused) {
     // The program hears of it, so that it can say why in its own words.
     Event e;
     e.event = EVENT_Rejected;
@@ -40,16 +40,6 @@ bool leave(WindowModel& w, int key) {
     e.refusal = std::make_shared<const Refusal>(refusalOf(*c, error));
     w.ready.push_back(std::move(e));
     return false;
-  }
-  if (c->use) {
-    displayControl(w, *c);
-  } else {
-    c->displayed = c->v.text;
-    c->edited = false;
-  }
-  if (c->v.refused) {
-    c->v.refused = false;
-    changed(w);
   }
   refreshStatus(w);
   pushEvent(w, EVENT_Accepted, c->v.feq, key);
@@ -392,22 +382,9 @@ void place(WindowModel& w, const QueueItem& item, bool with_events) {
 void interpret(std::unique_lock<std::mutex>& lk, WindowModel& w, const QueueItem& item) {
   using K = QueueItem::Kind;
   if (item.kind == K::Posted) {
-    if (item.event == EVENT_Accepted) {
-      if (ControlModel* c = findControl(w, item.feq);
-          c && isEditType(c->v.type) && c->edited && c->v.text != c->displayed) {
-        std::string error;
-        if (takeText(*c, &error)) {
-          if (c->use)
-            displayControl(w, *c);
-          else {
-            c->displayed = c->v.text;
-            c->edited = false;
-          }
-        } else {
-          refuse(w, *c, error);
-        }
-      }
-    }
+    // A refusal is shown on the control; the posted event goes to the program all the same.
+    if (ControlModel* c = findControl(w, item.feq); c && item.event == EVENT_Accepted)
+      (void)takeEdited(w, *c, TakeIf::Changed, Shows::Formatted, nullptr);
     pushEvent(w, item.event, item.feq, 0);
     return;
   }

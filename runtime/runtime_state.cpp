@@ -269,6 +269,9 @@ void displayControl(WindowModel& w, ControlModel& c) {
   c.edited = false;
 }
 
+namespace {
+
+// Stores c's text into its variable, or only checks it against the picture when it has none.
 bool takeText(ControlModel& c, std::string* error) {
   if (!c.unheld.empty()) {
     if (error) *error = "The character " + codePointName(c.unheld) + " cannot be stored";
@@ -292,6 +295,39 @@ bool takeText(ControlModel& c, std::string* error) {
     }
   }
   return true;
+}
+
+bool takes(const ControlModel& c, TakeIf when) {
+  if (!isEditType(c.v.type) || !c.edited) return false;
+  switch (when) {
+    case TakeIf::Changed: return c.v.text != c.displayed;
+    case TakeIf::ChangedOrUnheld: return c.v.text != c.displayed || !c.unheld.empty();
+    case TakeIf::Edited: return c.use.has_value();
+  }
+  return false;
+}
+
+}  // namespace
+
+Taken takeEdited(WindowModel& w, ControlModel& c, TakeIf when, Shows shows, std::string* error) {
+  if (!takes(c, when)) return Taken::Nothing;
+  std::string why;
+  if (!takeText(c, &why)) {
+    refuse(w, c, why);
+    if (error) *error = why;
+    return Taken::Refused;
+  }
+  if (c.use && shows == Shows::Formatted) {
+    displayControl(w, c);  // clears the refused mark too
+  } else {
+    c.displayed = c.v.text;
+    c.edited = false;
+  }
+  if (c.v.refused) {
+    c.v.refused = false;
+    changed(w);
+  }
+  return Taken::Yes;
 }
 
 Refusal refusalOf(const ControlModel& c, const std::string& error) {

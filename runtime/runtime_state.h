@@ -188,10 +188,32 @@ void showStatus(WindowModel& w, const std::string& text);
 
 // Display and update of one control.
 void displayControl(WindowModel& w, ControlModel& c);
-// Takes an edited text into the control's variable (checking it against the picture). False
-// with `error` when refused; the variable is then untouched. A text holding a character that
-// Windows-1252 cannot hold (ControlModel::unheld) is always refused.
-bool takeText(ControlModel& c, std::string* error);
+// Taking an edited control's text into its variable (checked against the picture; a text holding
+// a character that Windows-1252 cannot hold, ControlModel::unheld, is always refused). The one path
+// for the user leaving the control, a posted EVENT_Accepted and the program's UPDATE; they differ
+// only in the texts they take and in what the control shows afterwards:
+//
+//                      takes                                           shows afterwards
+//   leaving            TakeIf::ChangedOrUnheld                         Shows::Formatted
+//   EVENT_Accepted     TakeIf::Changed                                 Shows::Formatted
+//   UPDATE             TakeIf::Edited (the user may still be typing)   Shows::AsTyped
+//
+// Which edited texts are taken (the others are left as they are: Taken::Nothing).
+enum class TakeIf {
+  Changed,          // a text that differs from the one displayed
+  ChangedOrUnheld,  // that, or a text holding a character Windows-1252 cannot hold
+  Edited,           // any edited text of a control bound to a variable, as displayed or not
+};
+// What a control bound to a variable shows once its text is taken (an unbound one keeps its text).
+enum class Shows {
+  Formatted,  // the variable's value through the picture ("12" becomes "12.00")
+  AsTyped,    // the text as the user typed it (an in-list cell stays as the user left it)
+};
+enum class Taken { Nothing, Yes, Refused };
+// Takes c's edited text when `when` says so. On a refusal the variable is untouched, the control
+// is marked refused (a beep, the reason in the status bar) and `error` says why; the caller tells
+// the program as it needs to. A text taken clears the refused mark.
+Taken takeEdited(WindowModel& w, ControlModel& c, TakeIf when, Shows shows, std::string* error);
 // The refusal of c's text for `error`, as the program learns it (rt::refusal()).
 Refusal refusalOf(const ControlModel& c, const std::string& error);
 void refuse(WindowModel& w, ControlModel& c, const std::string& error);

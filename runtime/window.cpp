@@ -305,18 +305,8 @@ UpdateResult Window::update(int feq) {
     return r;
   }
   auto one = [&](ControlModel& c) {
-    if (!c.use || !c.edited || !isEditType(c.v.type)) return;
     std::string error;
-    if (takeText(c, &error)) {
-      c.displayed = c.v.text;
-      c.edited = false;
-      if (c.v.refused) {
-        c.v.refused = false;
-        changed(*w);
-      }
-      return;
-    }
-    refuse(*w, c, error);
+    if (takeEdited(*w, c, TakeIf::Edited, Shows::AsTyped, &error) != Taken::Refused) return;
     if (r.ok) {
       r.ok = false;
       r.refused_feq = c.v.feq;

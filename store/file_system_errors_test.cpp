@@ -14,7 +14,6 @@
 #include "store/file.h"
 #include "store/sqlite_util.h"
 #include "store/status_assert.h"
-#include "store/test_records.h"
 #include "store/test_support.h"
 
 using namespace store;

@@ -16,7 +16,6 @@
 #include "store/check.h"
 #include "store/file.h"
 #include "store/status_assert.h"
-#include "store/test_records.h"
 #include "store/test_support.h"
 
 using namespace store;

@@ -32,11 +32,6 @@ class AcercaWindow : public fw::WindowManager {
     return fw::Level_Benign;
   }
 
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    return KillProcedure();
-  }
-
   int TakeWindowEvent() override {
     const int result = fw::WindowManager::TakeWindowEvent();
     if (closes(rt::event(), rt::keyCode())) rt::post(rt::EVENT_CloseWindow);

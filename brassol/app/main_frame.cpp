@@ -1,11 +1,11 @@
 #include "brassol/app/main_frame.h"
 
 #include "brassol/app/acerca.h"
-#include "brassol/app/globals.h"
 #include "brassol/windows/browse_marcas.h"
 #include "brassol/windows/browse_productos.h"
 #include "brassol/windows/browse_productos2.h"
 #include "framework/program_globals.h"
+#include "framework/program_shell.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
@@ -34,7 +34,8 @@ class MainWindow : public fw::WindowManager {
     // The placement kept in the INI file goes into the structure, so the frame is first shown
     // where it stays.
     rt::WindowDecl decl = AppFrameDecl();
-    if (fw::WindowPlacement kept; INIMgr.Fetch(kFrameSection, kept)) fw::ApplyPlacement(kept, decl);
+    if (fw::WindowPlacement kept; fw::INIMgr.Fetch(kFrameSection, kept))
+      fw::ApplyPlacement(kept, decl);
     if (Open(decl) != rt::OpenResult::Ok) return fw::Level_Fatal;
     SetAlerts();
     return fw::Level_Benign;
@@ -43,8 +44,8 @@ class MainWindow : public fw::WindowManager {
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
     // The program checks no INI result: a file that cannot be written only loses the placement.
-    if (Opened) (void)INIMgr.Update(kFrameSection, fw::PlacementOf(Window()));
-    return KillProcedure();
+    if (Opened) (void)fw::INIMgr.Update(kFrameSection, fw::PlacementOf(Window()));
+    return fw::Level_Benign;
   }
 
   int TakeAccepted() override {

@@ -9,7 +9,7 @@
 
 #include "brassol/tables/marcas.h"
 #include "brassol/tables/productos.h"
-#include "framework/manager_test_support.h"
+#include "framework/test_support.h"
 #include "runtime/codepage.h"
 #include "runtime/fixed_string.h"
 
@@ -17,7 +17,7 @@ namespace brassol {
 namespace {
 
 using fw_test::RecordingPresenter;
-using fw_test::TempWorkDir;
+using fw_test::TempDir;
 
 // The table managers report to an error manager with the framework's English messages whose
 // boxes are recorded.
@@ -60,7 +60,7 @@ std::vector<std::string> storedRecords(const std::string& file) {
 class BrassolTables : public ::testing::Test {
  protected:
   RecordedErrors re;
-  TempWorkDir dir;
+  TempDir dir;
 
   BrassolTables() { DctInit(); }
   ~BrassolTables() override { ReleaseThreadTables(); }

@@ -19,12 +19,12 @@ const store::TableDef& MARCAS_Table::def() {
 thread_local MARCAS MAR{};
 thread_local fw::FileManager* Access_MARCAS = nullptr;
 thread_local fw::RelationManager* Relate_MARCAS = nullptr;
-thread_local std::unique_ptr<Hide_Access_MARCAS> _Hide_Access_MARCAS;
-thread_local std::unique_ptr<Hide_Relate_MARCAS> _Hide_Relate_MARCAS;
+thread_local std::unique_ptr<Hide_Access_MARCAS> Access_MARCAS_Owner;
+thread_local std::unique_ptr<Hide_Relate_MARCAS> Relate_MARCAS_Owner;
 
 MARCAS& MARCAS_Table::buffer() { return MAR; }
 fw::TableRefs<MARCAS_Table> MARCAS_Table::refs() {
-  return {Access_MARCAS, Relate_MARCAS, _Hide_Access_MARCAS, _Hide_Relate_MARCAS};
+  return {Access_MARCAS, Relate_MARCAS, Access_MARCAS_Owner, Relate_MARCAS_Owner};
 }
 
 }  // namespace brassol

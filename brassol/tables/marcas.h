@@ -39,8 +39,8 @@ using Hide_Relate_MARCAS = fw::HideRelate<MARCAS_Table>;
 extern thread_local MARCAS MAR;
 extern thread_local fw::FileManager* Access_MARCAS;
 extern thread_local fw::RelationManager* Relate_MARCAS;
-extern thread_local std::unique_ptr<Hide_Access_MARCAS> _Hide_Access_MARCAS;
-extern thread_local std::unique_ptr<Hide_Relate_MARCAS> _Hide_Relate_MARCAS;
+extern thread_local std::unique_ptr<Hide_Access_MARCAS> Access_MARCAS_Owner;
+extern thread_local std::unique_ptr<Hide_Relate_MARCAS> Relate_MARCAS_Owner;
 
 // The declaration. Read-only; safe from any thread.
 inline const store::TableDef& MARCAS_Def() { return MARCAS_Table::def(); }

@@ -26,12 +26,12 @@ const store::TableDef& PRODUCTOS_Table::def() {
 thread_local PRODUCTOS PRO{};
 thread_local fw::FileManager* Access_PRODUCTOS = nullptr;
 thread_local fw::RelationManager* Relate_PRODUCTOS = nullptr;
-thread_local std::unique_ptr<Hide_Access_PRODUCTOS> _Hide_Access_PRODUCTOS;
-thread_local std::unique_ptr<Hide_Relate_PRODUCTOS> _Hide_Relate_PRODUCTOS;
+thread_local std::unique_ptr<Hide_Access_PRODUCTOS> Access_PRODUCTOS_Owner;
+thread_local std::unique_ptr<Hide_Relate_PRODUCTOS> Relate_PRODUCTOS_Owner;
 
 PRODUCTOS& PRODUCTOS_Table::buffer() { return PRO; }
 fw::TableRefs<PRODUCTOS_Table> PRODUCTOS_Table::refs() {
-  return {Access_PRODUCTOS, Relate_PRODUCTOS, _Hide_Access_PRODUCTOS, _Hide_Relate_PRODUCTOS};
+  return {Access_PRODUCTOS, Relate_PRODUCTOS, Access_PRODUCTOS_Owner, Relate_PRODUCTOS_Owner};
 }
 
 }  // namespace brassol

@@ -49,8 +49,8 @@ using Hide_Relate_PRODUCTOS = fw::HideRelate<PRODUCTOS_Table>;
 extern thread_local PRODUCTOS PRO;
 extern thread_local fw::FileManager* Access_PRODUCTOS;
 extern thread_local fw::RelationManager* Relate_PRODUCTOS;
-extern thread_local std::unique_ptr<Hide_Access_PRODUCTOS> _Hide_Access_PRODUCTOS;
-extern thread_local std::unique_ptr<Hide_Relate_PRODUCTOS> _Hide_Relate_PRODUCTOS;
+extern thread_local std::unique_ptr<Hide_Access_PRODUCTOS> Access_PRODUCTOS_Owner;
+extern thread_local std::unique_ptr<Hide_Relate_PRODUCTOS> Relate_PRODUCTOS_Owner;
 
 inline const store::TableDef& PRODUCTOS_Def() { return PRODUCTOS_Table::def(); }
 inline store::File& PRODUCTOS_File() { return fw::ThreadTable<PRODUCTOS_Table>::get(); }

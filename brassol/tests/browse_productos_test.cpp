@@ -11,6 +11,7 @@
 #include "brassol/tables/productos.h"
 #include "brassol/tests/scenario_support.h"
 #include "brassol/windows/browse_productos.h"
+#include "framework/request_codes.h"
 #include "runtime/vocabulary.h"
 
 namespace {
@@ -290,7 +291,7 @@ TEST_F(Productos, VistaShowsTheRowReadOnlyInItsCellsAndWritesNothing) {
 TEST_F(Productos, AWindowOpenedToViewOffersNoInsertChangeOrDelete) {
   seedThree();
   start([] {
-    brassol::GlobalRequest = 6;
+    fw::GlobalRequest = fw::ViewRecord;
     brassol::BrowseProductos();
   });
   for (int k : {rt::InsertKey, rt::CtrlEnter, rt::DeleteKey}) ASSERT_TRUE(key(k));

@@ -17,6 +17,7 @@
 #include "brassol/app/acerca.h"
 #include "brassol/app/main_frame.h"
 #include "brassol/app/startup.h"
+#include "brassol/tests/scenario_support.h"
 #include "runtime/codepage.h"
 #include "runtime/ini_file.h"
 #include "ui/scripted/program_driver.h"
@@ -26,10 +27,10 @@ namespace {
 using namespace std::chrono_literals;
 using scripted::Program;
 
-constexpr const char* kFrame = "Crear Quillet desde el dicionario a partit de cero";
-constexpr const char* kAbout = "";  // the About window has no title bar
-constexpr const char* kProductos = "Mantenimiento Poducto";
-constexpr const char* kMarcas = "Marcas ";
+using brassol_test::kAbout;
+using brassol_test::kFrame;
+using brassol_test::kMarcas;
+using brassol_test::kProductos;
 namespace f = brassol::appframe;
 
 std::string utf8(const std::string& cp1252) { return rt::cp1252ToUtf8(cp1252); }

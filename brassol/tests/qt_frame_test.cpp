@@ -16,6 +16,7 @@
 
 #include "brassol/app/acerca.h"
 #include "brassol/app/startup.h"
+#include "brassol/tests/scenario_support.h"
 #include "runtime/ini_file.h"
 #include "ui/qt/control_area.h"
 #include "ui/qt/qt_program_driver.h"
@@ -27,9 +28,10 @@ namespace {
 using namespace std::chrono_literals;
 using uiqt::test::QtProgram;
 
-const std::string kFrame = "Crear Quillet desde el dicionario a partit de cero";
-const std::string kAbout = "";  // no title bar
-const std::string kProductos = "Mantenimiento Poducto";
+using brassol_test::kAbout;
+using brassol_test::kFrame;
+using brassol_test::kMarcas;
+using brassol_test::kProductos;
 namespace a = brassol::acerca;
 
 std::string iniValue(const std::string& dir, const char* entry) {
@@ -249,7 +251,7 @@ TEST(BrassolThroughQt, Producto2HoldsTheFramesMenuUntilItClosesAndTheFrameCanSti
   EXPECT_EQ(list->subWindow(), nullptr) << "a top-level window, not inside the frame";
   EXPECT_FALSE(frame->menuWidget()->isEnabled());
   EXPECT_FALSE(p->chooseMenu({"&Tablas", "Marcas"}));
-  EXPECT_FALSE(p->hasWindow("Marcas "));
+  EXPECT_FALSE(p->hasWindow(kMarcas));
 
   // A click on the frame, which "Producto 2" blocks, leaves "Producto 2" in front with the keys:
   // the program never looks dead behind its own frame.
@@ -268,8 +270,8 @@ TEST(BrassolThroughQt, Producto2HoldsTheFramesMenuUntilItClosesAndTheFrameCanSti
   ASSERT_TRUE(p->waitWindowGone(kProductos));
   EXPECT_TRUE(frame->menuWidget()->isEnabled());
   ASSERT_TRUE(p->chooseMenu({"&Tablas", "Marcas"}));
-  ASSERT_TRUE(p->waitWindow("Marcas "));
-  ASSERT_TRUE(p->closeWindow("Marcas "));
+  ASSERT_TRUE(p->waitWindow(kMarcas));
+  ASSERT_TRUE(p->closeWindow(kMarcas));
   ASSERT_TRUE(exitProgram(*p));
   EXPECT_EQ(iniValue(dir.path(), "XPos"), std::to_string(moved_x));
 }

@@ -39,12 +39,10 @@ const std::string kMarcasTitle = kMarcas;
 class ListsThroughQt : public ::testing::Test {
  protected:
   void seedBrands(const std::vector<const char*>& names) {
-    std::vector<brassol::MARCAS> recs;
-    for (const char* n : names) recs.push_back(brand(n));
-    inDir([&] { addAll(brassol::MARCAS_Def(), recs); });
+    brassol_test::seedBrands(dir_.path(), names);
   }
   void seedProducts(const std::vector<brassol::PRODUCTOS>& recs) {
-    inDir([&] { addAll(brassol::PRODUCTOS_Def(), recs); });
+    brassol_test::seedProducts(dir_.path(), recs);
   }
   testing::AssertionResult start(rt::Procedure procedure, const std::string& title) {
     p_ = std::make_unique<uiqt::test::QtProgram>(ProgramRunning(procedure),
@@ -77,13 +75,6 @@ class ListsThroughQt : public ::testing::Test {
   }
 
  private:
-  template <class F>
-  void inDir(F&& f) {
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    f();
-    std::filesystem::current_path(before);
-  }
   scripted::TempDir dir_;
   std::unique_ptr<uiqt::test::QtProgram> p_;
 };

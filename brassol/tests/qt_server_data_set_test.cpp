@@ -15,7 +15,7 @@
 #include "framework/ini_class.h"
 #include "runtime/ini_file.h"
 #include "store/data_set.h"
-#include "store/test_server.h"
+#include "store/test_support.h"
 #include "ui/qt/qt_program_driver.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "framework/ini_class.h"
 #include "runtime/ini_file.h"
 #include "store/data_set.h"
-#include "store/test_server.h"
+#include "store/test_support.h"
 #include "ui/qt/qt_program_driver.h"
 #include "ui/scripted/another_desk.h"
 
@@ -124,10 +124,7 @@ class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
   }
   template <class F>
   void inDir(F&& f) {
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    f();
-    std::filesystem::current_path(before);
+    inDirectory(dir_.path(), std::forward<F>(f));
   }
 
   // Desk A types `mine` into the first row of `table`'s list, desk B saves `theirs` there, then

@@ -23,21 +23,24 @@
 #include <string>
 #include <vector>
 
-#include "brassol/app/globals.h"
 #include "brassol/app/startup.h"
 #include "brassol/tables/marcas.h"
 #include "brassol/tables/productos.h"
 #include "brassol/windows/select_marcas.h"
+#include "framework/program_shell.h"
 #include "runtime/codepage.h"
 #include "runtime/decimal.h"
 #include "runtime/fixed_string.h"
 #include "store/file.h"
 #include "store/status_assert.h"
-#include "store/test_records.h"
+#include "store/test_support.h"
 #include "ui/scripted/program_driver.h"
 
 namespace brassol_test {
 
+// The windows' titles (UTF-8, as the front ends' drivers read them).
+inline constexpr const char* kFrame = "Crear Quillet desde el dicionario a partit de cero";
+inline constexpr const char* kAbout = "";  // the About window has no title bar
 inline constexpr const char* kProductos = "Mantenimiento Poducto";
 inline constexpr const char* kMarcas = "Marcas ";
 
@@ -91,6 +94,25 @@ inline std::vector<std::string> brands() {
   return out;
 }
 
+// Runs `f` with `dir` as the working directory (a program's, before it starts), then goes back.
+template <class F>
+void inDirectory(const std::string& dir, F&& f) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  f();
+  std::filesystem::current_path(before);
+}
+
+// Tables filled in `dir` before the program starts.
+inline void seedBrands(const std::string& dir, const std::vector<const char*>& names) {
+  std::vector<brassol::MARCAS> recs;
+  for (const char* n : names) recs.push_back(brand(n));
+  inDirectory(dir, [&] { addAll(brassol::MARCAS_Def(), recs); });
+}
+inline void seedProducts(const std::string& dir, const std::vector<brassol::PRODUCTOS>& recs) {
+  inDirectory(dir, [&] { addAll(brassol::PRODUCTOS_Def(), recs); });
+}
+
 // One column of a list's rows as displayed, trimmed.
 inline std::vector<std::string> column(const std::vector<std::vector<std::string>>& rows,
                                        std::size_t c) {
@@ -129,12 +151,12 @@ inline void Picker() {
   {
     std::lock_guard<std::mutex> lk(g_pick_mu);
     brassol::MAR = g_pick_in;
-    brassol::GlobalRequest = g_pick_request;
+    fw::GlobalRequest = g_pick_request;
   }
   brassol::SelectMarcas();
   std::lock_guard<std::mutex> lk(g_pick_mu);
   g_pick_result.done = true;
-  g_pick_result.response = brassol::GlobalResponse;
+  g_pick_result.response = fw::GlobalResponse;
   g_pick_result.out = brassol::MAR;
 }
 
@@ -156,12 +178,10 @@ class BrassolScenario : public ::testing::Test {
  protected:
   // Tables filled before the program starts, in its directory.
   void seedBrands(const std::vector<const char*>& names) {
-    std::vector<brassol::MARCAS> recs;
-    for (const char* n : names) recs.push_back(brand(n));
-    inDir([&] { addAll(brassol::MARCAS_Def(), recs); });
+    brassol_test::seedBrands(dirPath(), names);
   }
   void seedProducts(const std::vector<brassol::PRODUCTOS>& recs) {
-    inDir([&] { addAll(brassol::PRODUCTOS_Def(), recs); });
+    brassol_test::seedProducts(dirPath(), recs);
   }
 
   // Runs `procedure` as the program; the test goes on once its window is idle.
@@ -201,14 +221,6 @@ class BrassolScenario : public ::testing::Test {
   }
 
  private:
-  template <class F>
-  void inDir(F&& f) {
-    const std::string before = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir_.path());
-    f();
-    std::filesystem::current_path(before);
-  }
-
   scripted::TempDir dir_;
   std::unique_ptr<scripted::Program> program_;
 };

@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "brassol/app/globals.h"
 #include "brassol/tests/scenario_support.h"
 #include "brassol/windows/browse_marcas.h"
 #include "framework/ini_class.h"
 #include "runtime/ini_file.h"
 #include "runtime/vocabulary.h"
 #include "store/data_set.h"
-#include "store/test_server.h"
+#include "store/test_support.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "runtime/ini_file.h"
 #include "runtime/threads.h"
 #include "store/data_set.h"
-#include "store/test_server.h"
+#include "store/test_support.h"
 
 namespace {
 

@@ -63,8 +63,7 @@ class ThisWindowClass : public fw::WindowManager {
       return r;
     AddItem(variant_.close,
             Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
-    if (int r = Relate_MARCAS->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_MARCAS); r != fw::Level_Benign) return r;
 
     // The view exists before the browse binds to it: a picker saves the caller's buffer there.
     View.Init(MARCAS_File(), &MAR);
@@ -72,7 +71,7 @@ class ThisWindowClass : public fw::WindowManager {
     BRW1.Init(variant_, Queue, View, QueueBrowse1, *this, MARCAS_Editor);
     if (Open(variant_.window()) != rt::OpenResult::Ok) return fw::Level_Fatal;
 
-    Sort0_StepClass.Init(1, 3);
+    Sort0_StepClass.Init(fw::StepStringClass::Mode::UpperLetters);
     BRW1.AddSortOrder(&Sort0_StepClass, MAR_MarcaKey);
     Sort0_Locator.Init(&MAR.MARCAS, true);
     BRW1.AddLocator(Sort0_Locator);
@@ -84,15 +83,8 @@ class ThisWindowClass : public fw::WindowManager {
     return fw::Level_Benign;
   }
 
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (FilesOpened) Relate_MARCAS->Close();
-    return KillProcedure();
-  }
-
  private:
   const BrandListVariant& variant_;
-  bool FilesOpened = false;
   Queue_Browse_1_Rec Queue{};
   fw::BrowseQueue QueueBrowse1{Queue};
   fw::ViewManager View;

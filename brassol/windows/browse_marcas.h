@@ -4,13 +4,14 @@
 // Down, Up or a click elsewhere save it, Tab asks "Save Record", Esc drops it; a row left before
 // anything was typed is dropped without a question), a double click or "&Cambiar " edits the
 // highlighted brand, Delete deletes it at once. A brand equal to another but for letter case is
-// refused as a duplicate (message 15), and so is a brand cleared to blank (it could never be
+// refused as a duplicate (Msg_DuplicateKey), and so is a brand cleared to blank (it could never be
 // listed again): the row stays open. Typing a letter moves to the next brand beginning with it.
 // "&Vista" shows the highlighted brand read-only in its cell.
 //
 // Request protocol: reads GlobalRequest on entry (0 from the menu) and leaves the window's
-// result in GlobalResponse ("&Cerrar" 1, closing otherwise 2). Runs on the calling thread with
-// that thread's buffers and managers; failures are reported through GlobalErrors.
+// result in GlobalResponse ("&Cerrar" RequestCompleted, closing otherwise RequestCancelled). Runs
+// on the calling thread with that thread's buffers and managers; failures are reported through
+// GlobalErrors.
 
 namespace brassol {
 

@@ -10,8 +10,9 @@
 // its cells until a key that would complete a row, or a click elsewhere.
 //
 // Request protocol: reads GlobalRequest on entry (0 from the menu) and leaves the window's
-// result in GlobalResponse (1 "&Cerrar", 2 otherwise; opened with request 4, "&Cerrar" gives 2).
-// Opened with request 6 the list only shows: insert, change and delete are not offered.
+// result in GlobalResponse (RequestCompleted by "&Cerrar", RequestCancelled otherwise; opened with
+// SelectRecord, "&Cerrar" gives RequestCancelled). Opened with ViewRecord the list only shows:
+// insert, change and delete are not offered.
 //
 // Runs on the calling thread with that thread's record buffers and table managers. Failures
 // (the table cannot be opened, a write is refused) are reported through GlobalErrors; the window

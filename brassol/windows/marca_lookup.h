@@ -4,10 +4,11 @@
 //
 // AskLookup(pForce) reads the cell into the row's PRO:MARCA, copies it into MAR:MARCAS (its
 // first 22 characters) and fetches that brand by MAR:MarcaKey without a message. A brand found
-// with pForce off is accepted as it stands (7). Otherwise (a missing brand, or the drop button)
-// the brand picker SelectMarcas runs with request 4, opening at the first brand at or after the
-// text: a chosen brand goes into the cell (7); a cancelled choice leaves the cell's text as it was
-// (0: the key that asked is ignored).
+// with pForce off is accepted as it stands (EditAction_LookupDone). Otherwise (a missing brand, or
+// the drop button) the brand picker SelectMarcas runs with SelectRecord, opening at the first
+// brand at or after the text: a chosen brand goes into the cell (EditAction_LookupDone); a
+// cancelled choice leaves the cell's text as it was (EditAction_None: the key that asked is
+// ignored).
 //
 // Thread rule: the window's thread; it uses that thread's MARCAS buffer and Access_MARCAS.
 

@@ -132,11 +132,9 @@ class ThisWindowClass : public fw::WindowManager {
       return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
     if (variant_.brand_lookup) {
-      if (int r = Relate_MARCAS->Open(); r != fw::Level_Benign) return r;
-      MarcasOpened = true;
+      if (int r = OpenRelation(*Relate_MARCAS); r != fw::Level_Benign) return r;
     }
-    if (int r = Relate_PRODUCTOS->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_PRODUCTOS); r != fw::Level_Benign) return r;
 
     View.Init(PRODUCTOS_File(), &PRO);
     for (int field = 0; field < static_cast<int>(PRODUCTOS_Def().fields.size()); ++field)
@@ -154,11 +152,10 @@ class ThisWindowClass : public fw::WindowManager {
     CurrentTab[0] = '\0';
     if (Open(QuickWindow(variant_, CurrentTab)) != rt::OpenResult::Ok) return fw::Level_Fatal;
 
-    Sort1_StepClass.Init(1, 3);
+    Sort1_StepClass.Init(fw::StepStringClass::Mode::UpperLetters);
     BRW1.AddSortOrder(&Sort1_StepClass, PRO_descripKey);
     Sort1_Locator.Init(&PRO.DESCRPCION, true);
     BRW1.AddLocator(Sort1_Locator);
-    Sort0_StepClass.Init(9);
     BRW1.AddSortOrder(&Sort0_StepClass, PRO_IdproKey);
     Sort0_Locator.Init(&PRO.IDPRODUCTO, false);
     BRW1.AddLocator(Sort0_Locator);
@@ -177,17 +174,8 @@ class ThisWindowClass : public fw::WindowManager {
     return fw::Level_Benign;
   }
 
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (MarcasOpened) Relate_MARCAS->Close();
-    if (FilesOpened) Relate_PRODUCTOS->Close();
-    return KillProcedure();
-  }
-
  private:
   const ProductListVariant& variant_;
-  bool FilesOpened = false;
-  bool MarcasOpened = false;
   char CurrentTab[80] = {};
   Queue_Browse_1_Rec Queue{};
   fw::BrowseQueue QueueBrowse1{Queue};

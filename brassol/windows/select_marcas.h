@@ -2,14 +2,15 @@
 // SelectMarcas: the brand picker: the brand list of BrowseMarcas (the same in-list editing)
 // offered for choosing a brand.
 //
-// Select protocol (request 4 in GlobalRequest, called on the caller's thread):
+// Select protocol (SelectRecord in GlobalRequest, called on the caller's thread):
 // - The caller leaves in MAR:MARCAS the text to start from; the list opens at the first brand at
 //   or after it (an empty text: the first brand; nothing after it: the last page).
 // - "&Select" (the default button while the list has rows, disabled while it is empty), a double
 //   click on a row or the list menu's "&Select" put the highlighted brand into MAR:MARCAS and
-//   leave GlobalResponse 1.
-// - "&Cerrar" or closing the window leave GlobalResponse 2 and the MARCAS record buffer byte for
-//   byte as the caller left it, even when brands were inserted, changed or deleted meanwhile.
+//   leave GlobalResponse RequestCompleted.
+// - "&Cerrar" or closing the window leave GlobalResponse RequestCancelled and the MARCAS record
+//   buffer byte for byte as the caller left it, even when brands were inserted, changed or deleted
+//   meanwhile.
 // Called with any other request it is a brand list like BrowseMarcas with "&Select" disabled.
 
 namespace brassol {

@@ -37,11 +37,6 @@ class MainWindow : public fw::WindowManager {
     return fw::Level_Benign;
   }
 
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    return KillProcedure();
-  }
-
   int TakeAccepted() override {
     // One handler per menu, in menu order; only "&Tablas" has work of its own, the other entries
     // carry standard actions.

@@ -29,12 +29,12 @@ void ARTICULO_Table::relations(fw::RelationManager& self) {
 thread_local ARTICULO ART{};
 thread_local fw::FileManager* Access_ARTICULO = nullptr;
 thread_local fw::RelationManager* Relate_ARTICULO = nullptr;
-thread_local std::unique_ptr<Hide_Access_ARTICULO> _Hide_Access_ARTICULO;
-thread_local std::unique_ptr<Hide_Relate_ARTICULO> _Hide_Relate_ARTICULO;
+thread_local std::unique_ptr<Hide_Access_ARTICULO> Access_ARTICULO_Owner;
+thread_local std::unique_ptr<Hide_Relate_ARTICULO> Relate_ARTICULO_Owner;
 
 ARTICULO& ARTICULO_Table::buffer() { return ART; }
 fw::TableRefs<ARTICULO_Table> ARTICULO_Table::refs() {
-  return {Access_ARTICULO, Relate_ARTICULO, _Hide_Access_ARTICULO, _Hide_Relate_ARTICULO};
+  return {Access_ARTICULO, Relate_ARTICULO, Access_ARTICULO_Owner, Relate_ARTICULO_Owner};
 }
 
 }  // namespace quillet

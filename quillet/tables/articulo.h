@@ -47,8 +47,8 @@ using Hide_Relate_ARTICULO = fw::HideRelate<ARTICULO_Table>;
 extern thread_local ARTICULO ART;
 extern thread_local fw::FileManager* Access_ARTICULO;
 extern thread_local fw::RelationManager* Relate_ARTICULO;
-extern thread_local std::unique_ptr<Hide_Access_ARTICULO> _Hide_Access_ARTICULO;
-extern thread_local std::unique_ptr<Hide_Relate_ARTICULO> _Hide_Relate_ARTICULO;
+extern thread_local std::unique_ptr<Hide_Access_ARTICULO> Access_ARTICULO_Owner;
+extern thread_local std::unique_ptr<Hide_Relate_ARTICULO> Relate_ARTICULO_Owner;
 
 // The declaration. Read-only; safe from any thread.
 inline const store::TableDef& ARTICULO_Def() { return ARTICULO_Table::def(); }

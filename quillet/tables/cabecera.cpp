@@ -31,12 +31,12 @@ void CABECERA_Table::relations(fw::RelationManager& self) {
 thread_local CABECERA CAB{};
 thread_local fw::FileManager* Access_CABECERA = nullptr;
 thread_local fw::RelationManager* Relate_CABECERA = nullptr;
-thread_local std::unique_ptr<Hide_Access_CABECERA> _Hide_Access_CABECERA;
-thread_local std::unique_ptr<Hide_Relate_CABECERA> _Hide_Relate_CABECERA;
+thread_local std::unique_ptr<Hide_Access_CABECERA> Access_CABECERA_Owner;
+thread_local std::unique_ptr<Hide_Relate_CABECERA> Relate_CABECERA_Owner;
 
 CABECERA& CABECERA_Table::buffer() { return CAB; }
 fw::TableRefs<CABECERA_Table> CABECERA_Table::refs() {
-  return {Access_CABECERA, Relate_CABECERA, _Hide_Access_CABECERA, _Hide_Relate_CABECERA};
+  return {Access_CABECERA, Relate_CABECERA, Access_CABECERA_Owner, Relate_CABECERA_Owner};
 }
 
 }  // namespace quillet

@@ -48,8 +48,8 @@ using Hide_Relate_CABECERA = fw::HideRelate<CABECERA_Table>;
 extern thread_local CABECERA CAB;
 extern thread_local fw::FileManager* Access_CABECERA;
 extern thread_local fw::RelationManager* Relate_CABECERA;
-extern thread_local std::unique_ptr<Hide_Access_CABECERA> _Hide_Access_CABECERA;
-extern thread_local std::unique_ptr<Hide_Relate_CABECERA> _Hide_Relate_CABECERA;
+extern thread_local std::unique_ptr<Hide_Access_CABECERA> Access_CABECERA_Owner;
+extern thread_local std::unique_ptr<Hide_Relate_CABECERA> Relate_CABECERA_Owner;
 
 // The declaration. Read-only; safe from any thread.
 inline const store::TableDef& CABECERA_Def() { return CABECERA_Table::def(); }

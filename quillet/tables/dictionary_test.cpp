@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/manager_test_support.h"
+#include "framework/test_support.h"
 #include "quillet/app/messages.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/cabecera.h"
@@ -22,7 +22,7 @@ namespace {
 
 using fw_test::RecordingPresenter;
 using fw_test::StationLock;
-using fw_test::TempWorkDir;
+using fw_test::TempDir;
 
 // The table managers report to an error manager with Quillet's Spanish messages whose boxes
 // are recorded.
@@ -47,7 +47,7 @@ std::string cp1252(const char* utf8) { return rt::utf8ToCp1252(utf8); }
 class DictionaryTest : public ::testing::Test {
  protected:
   RecordedErrors re;
-  TempWorkDir dir;
+  TempDir dir;
 
   DictionaryTest() { DctInit(); }
   ~DictionaryTest() override { ReleaseThreadTables(); }
@@ -237,8 +237,8 @@ TEST_F(DictionaryTest, DctKillLeavesEveryReferenceNull) {
   EXPECT_EQ(Relate_ARTICULO, nullptr);
   EXPECT_EQ(Relate_ITEMS, nullptr);
   EXPECT_EQ(Relate_CABECERA, nullptr);
-  EXPECT_FALSE(_Hide_Access_ARTICULO || _Hide_Relate_ARTICULO || _Hide_Access_ITEMS ||
-               _Hide_Relate_ITEMS || _Hide_Access_CABECERA || _Hide_Relate_CABECERA);
+  EXPECT_FALSE(Access_ARTICULO_Owner || Relate_ARTICULO_Owner || Access_ITEMS_Owner ||
+               Relate_ITEMS_Owner || Access_CABECERA_Owner || Relate_CABECERA_Owner);
   EXPECT_FALSE(CABECERA_File().isOpen());
   EXPECT_FALSE(ITEMS_File().isOpen());
   EXPECT_FALSE(ARTICULO_File().isOpen());
@@ -251,7 +251,7 @@ TEST_F(DictionaryTest, ThreadEndReleaseRemovesManagersAndTableInstances) {
   ReleaseThreadTables();  // managers still there: they go first
   EXPECT_EQ(Relate_CABECERA, nullptr);
   EXPECT_EQ(Access_CABECERA, nullptr);
-  EXPECT_FALSE(_Hide_Access_CABECERA || _Hide_Relate_CABECERA);
+  EXPECT_FALSE(Access_CABECERA_Owner || Relate_CABECERA_Owner);
   EXPECT_FALSE(CABECERA_File().isOpen());  // a new, unopened instance
   EXPECT_FALSE(ITEMS_File().isOpen());
   DctInit();  // the thread may build its managers again

@@ -40,12 +40,12 @@ void ITEMS_Table::relations(fw::RelationManager& self) {
 thread_local ITEMS ITE{};
 thread_local fw::FileManager* Access_ITEMS = nullptr;
 thread_local fw::RelationManager* Relate_ITEMS = nullptr;
-thread_local std::unique_ptr<Hide_Access_ITEMS> _Hide_Access_ITEMS;
-thread_local std::unique_ptr<Hide_Relate_ITEMS> _Hide_Relate_ITEMS;
+thread_local std::unique_ptr<Hide_Access_ITEMS> Access_ITEMS_Owner;
+thread_local std::unique_ptr<Hide_Relate_ITEMS> Relate_ITEMS_Owner;
 
 ITEMS& ITEMS_Table::buffer() { return ITE; }
 fw::TableRefs<ITEMS_Table> ITEMS_Table::refs() {
-  return {Access_ITEMS, Relate_ITEMS, _Hide_Access_ITEMS, _Hide_Relate_ITEMS};
+  return {Access_ITEMS, Relate_ITEMS, Access_ITEMS_Owner, Relate_ITEMS_Owner};
 }
 
 }  // namespace quillet

@@ -53,8 +53,8 @@ using Hide_Relate_ITEMS = fw::HideRelate<ITEMS_Table>;
 extern thread_local ITEMS ITE;
 extern thread_local fw::FileManager* Access_ITEMS;
 extern thread_local fw::RelationManager* Relate_ITEMS;
-extern thread_local std::unique_ptr<Hide_Access_ITEMS> _Hide_Access_ITEMS;
-extern thread_local std::unique_ptr<Hide_Relate_ITEMS> _Hide_Relate_ITEMS;
+extern thread_local std::unique_ptr<Hide_Access_ITEMS> Access_ITEMS_Owner;
+extern thread_local std::unique_ptr<Hide_Relate_ITEMS> Relate_ITEMS_Owner;
 
 // The declaration. Read-only; safe from any thread.
 inline const store::TableDef& ITEMS_Def() { return ITEMS_Table::def(); }

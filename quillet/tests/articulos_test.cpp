@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "framework/program_shell.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
-#include "quillet/app/globals.h"
 #include "quillet/app/startup.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tests/scenario_support.h"
@@ -31,6 +31,10 @@
 
 namespace {
 
+using quillet_test::kArticles;
+using quillet_test::kChangeTitle;
+using quillet_test::kInsertTitle;
+using quillet_test::kViewTitle;
 using scripted::Program;
 namespace ba = quillet::browse_articulos;
 namespace aa = quillet::actualiza_articulos;
@@ -38,12 +42,7 @@ using quillet::ARTICULO;
 using quillet_test::column;
 using quillet_test::trim;
 
-constexpr const char* kRealFrame = "Demostración de Quillet Optimisado";
 constexpr const char* kFrame = "Marco de prueba";
-constexpr const char* kBrowse = "Recorrer la tabla Articulos";
-constexpr const char* kInsertTitle = "El registro será agregado";
-constexpr const char* kChangeTitle = "El registro será cambiado";
-constexpr const char* kViewTitle = "Ver Registro";
 constexpr int kCall = -2;
 
 // ----- A caller procedure: passes a buffer and a request to a procedure on a thread of its own,
@@ -71,11 +70,11 @@ void Caller() {
     c = g_call;
   }
   quillet::ART = c.in;
-  quillet::GlobalRequest = c.request;
+  fw::GlobalRequest = c.request;
   c.procedure();
   std::lock_guard<std::mutex> lk(g_mu);
   g_result.done = true;
-  g_result.response = quillet::GlobalResponse;
+  g_result.response = fw::GlobalResponse;
   g_result.out = quillet::ART;
 }
 
@@ -83,7 +82,7 @@ class TestFrame : public fw::WindowManager {
  public:
   TestFrame(rt::Window& w, fw::ToolbarClass& tb) : fw::WindowManager(w), tb_(tb) {}
   int Init() override {
-    quillet::GlobalErrors.SetProcedureName("Main");
+    fw::GlobalErrors.SetProcedureName("Main");
     if (int r = fw::WindowManager::Init(); r != 0) return r;
     AddItem(tb_);
     rt::WindowDecl decl(kFrame);
@@ -94,7 +93,7 @@ class TestFrame : public fw::WindowManager {
   }
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != 0) return r;
-    quillet::GlobalErrors.SetProcedureName();
+    fw::GlobalErrors.SetProcedureName();
     return 0;
   }
   int TakeAccepted() override {
@@ -111,7 +110,7 @@ void testFrame() {
   fw::ToolbarClass toolbar;
   {
     TestFrame ThisWindow(frame, toolbar);
-    quillet::GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
+    fw::GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
   }
   frame.close();
 }
@@ -186,8 +185,8 @@ class Articulos : public ::testing::Test {
   }
 
   std::string highlighted(int column_index) {
-    auto rows = p.listRows(kBrowse, ba::BROWSE_1);
-    const int row = p.selectedRow(kBrowse, ba::BROWSE_1);
+    auto rows = p.listRows(kArticles, ba::BROWSE_1);
+    const int row = p.selectedRow(kArticles, ba::BROWSE_1);
     if (row < 1 || row > static_cast<int>(rows.size())) return "<none>";
     return trim(rows[row - 1][column_index]);
   }
@@ -200,16 +199,16 @@ class Articulos : public ::testing::Test {
 TEST(ArticulosMenu, StartedFromTheMenuHidesElegir) {
   Program p(quillet::QuilletProgram());
   ASSERT_TRUE(p.waitIdle());
-  ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Tablas", "Articulos"}));
-  ASSERT_TRUE(p.hasWindow(kBrowse)) << p.dump();
-  EXPECT_TRUE(p.hidden(kBrowse, ba::SELECT));
-  EXPECT_FALSE(p.enabled(kBrowse, ba::SELECT));
-  EXPECT_TRUE(p.enabled(kBrowse, ba::INSERT_3));
+  ASSERT_TRUE(p.chooseMenu(quillet_test::kFrame, {"&Tablas", "Articulos"}));
+  ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
+  EXPECT_TRUE(p.hidden(kArticles, ba::SELECT));
+  EXPECT_FALSE(p.enabled(kArticles, ba::SELECT));
+  EXPECT_TRUE(p.enabled(kArticles, ba::INSERT_3));
   // An empty list offers nothing to view, change or delete.
   for (int feq : {ba::VIEW_2, ba::CHANGE_3, ba::DELETE_3})
-    EXPECT_FALSE(p.enabled(kBrowse, feq)) << feq;
-  ASSERT_TRUE(p.click(kBrowse, ba::CLOSE));
-  EXPECT_FALSE(p.hasWindow(kBrowse));
+    EXPECT_FALSE(p.enabled(kArticles, feq)) << feq;
+  ASSERT_TRUE(p.click(kArticles, ba::CLOSE));
+  EXPECT_FALSE(p.hasWindow(kArticles));
 }
 
 // "&Archivo", "&Salir" ends an open form as its cancel does: a changed new article asks the
@@ -232,9 +231,9 @@ TEST(ArticulosMenu, ExitWithANewArticleOpenGivesItsCodeBack) {
     Program p(quillet::QuilletProgram());
     ASSERT_TRUE(p.waitIdle());
     if (c.view) addAll({art(4, "Clavo", "0.05")});
-    ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Tablas", "Articulos"}));
+    ASSERT_TRUE(p.chooseMenu(quillet_test::kFrame, {"&Tablas", "Articulos"}));
     const char* form = c.view ? kViewTitle : kInsertTitle;
-    ASSERT_TRUE(p.click(kBrowse, c.view ? ba::VIEW_2 : ba::INSERT_3));
+    ASSERT_TRUE(p.click(kArticles, c.view ? ba::VIEW_2 : ba::INSERT_3));
     ASSERT_TRUE(p.hasWindow(form)) << p.dump();
     if (c.typed) {
       ASSERT_TRUE(p.typeText(form, aa::ART_DESCRIPCION, c.typed));
@@ -243,7 +242,7 @@ TEST(ArticulosMenu, ExitWithANewArticleOpenGivesItsCodeBack) {
       ASSERT_EQ(readAll().size(), 1u) << "the code is reserved";
     }
     p.queueAnswer(rt::BUTTON_YES);
-    ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Archivo", "&Salir"}));
+    ASSERT_TRUE(p.chooseMenu(quillet_test::kFrame, {"&Archivo", "&Salir"}));
     ASSERT_TRUE(p.waitEnd()) << p.dump();
     const auto asked = p.messages();
     if (c.asked) {
@@ -275,17 +274,17 @@ TEST_F(Articulos, ResponseByRequestAndWayOfClosing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(call(quillet::Browse_Articulos, c.request, art(0, "", "0")));
-    ASSERT_TRUE(p.hasWindow(kBrowse)) << p.dump();
-    EXPECT_EQ(p.hidden(kBrowse, ba::SELECT), c.request != fw::SelectRecord);
+    ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
+    EXPECT_EQ(p.hidden(kArticles, ba::SELECT), c.request != fw::SelectRecord);
     switch (c.how) {
-      case CloseButton: ASSERT_TRUE(p.click(kBrowse, ba::CLOSE)); break;
-      case CloseBox: ASSERT_TRUE(p.closeWindow(kBrowse)); break;
-      case Elegir: ASSERT_TRUE(p.click(kBrowse, ba::SELECT)); break;
+      case CloseButton: ASSERT_TRUE(p.click(kArticles, ba::CLOSE)); break;
+      case CloseBox: ASSERT_TRUE(p.closeWindow(kArticles)); break;
+      case Elegir: ASSERT_TRUE(p.click(kArticles, ba::SELECT)); break;
     }
     CallResult r = result();
     ASSERT_TRUE(r.done);
     EXPECT_EQ(r.response, c.response);
-    EXPECT_FALSE(p.hasWindow(kBrowse));
+    EXPECT_FALSE(p.hasWindow(kArticles));
   }
 }
 
@@ -293,7 +292,7 @@ TEST_F(Articulos, ResponseByRequestAndWayOfClosing) {
 
 TEST_F(Articulos, FirstArticleGetsCodeOneAndIsWrittenByAceptar) {
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   EXPECT_EQ(trim(p.text(kInsertTitle, aa::ART_IDARTICULO)), "1");
   EXPECT_TRUE(p.readOnly(kInsertTitle, aa::ART_IDARTICULO));
@@ -311,7 +310,7 @@ TEST_F(Articulos, FirstArticleGetsCodeOneAndIsWrittenByAceptar) {
   EXPECT_EQ(all[0].IDARTICULO, 1);
   EXPECT_EQ(desc(all[0]), "Tornillo");
   EXPECT_EQ(price(all[0]), "2.50");
-  auto rows = p.listRows(kBrowse, ba::BROWSE_1);
+  auto rows = p.listRows(kArticles, ba::BROWSE_1);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(column(rows, 0), std::vector<std::string>{"1"});
   EXPECT_EQ(column(rows, 1), std::vector<std::string>{"Tornillo"});
@@ -321,7 +320,7 @@ TEST_F(Articulos, FirstArticleGetsCodeOneAndIsWrittenByAceptar) {
 TEST_F(Articulos, InsertTakesTheNextFreeCodeAndCancelGivesItBack) {
   addAll({art(3, "Arandela", "0.10"), art(9, "Tuerca", "0.20")});
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   EXPECT_EQ(trim(p.text(kInsertTitle, aa::ART_IDARTICULO)), "10");
   EXPECT_TRUE(findArt(readAll(), 10).has_value());
@@ -330,13 +329,13 @@ TEST_F(Articulos, InsertTakesTheNextFreeCodeAndCancelGivesItBack) {
   EXPECT_FALSE(p.hasWindow(kInsertTitle));
   EXPECT_TRUE(p.messages().empty());
   EXPECT_EQ(readAll().size(), 2u);
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0), (std::vector<std::string>{"3", "9"}));
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 0), (std::vector<std::string>{"3", "9"}));
 }
 
 TEST_F(Articulos, NoCodeLeftMeansNoFormAndNothingAdded) {
   addAll({art(65535, "Ultimo", "1.00")});
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
   // The numbering gives up after asking whether to go on; the user says No.
   for (int i = 0; i < 5 && p.pendingMessage(); ++i) ASSERT_TRUE(p.answer(rt::BUTTON_NO));
   EXPECT_FALSE(p.pendingMessage().has_value());
@@ -344,8 +343,8 @@ TEST_F(Articulos, NoCodeLeftMeansNoFormAndNothingAdded) {
   auto all = readAll();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].IDARTICULO, 65535);
-  EXPECT_EQ(p.listRows(kBrowse, ba::BROWSE_1).size(), 1u);
-  EXPECT_TRUE(p.hasWindow(kBrowse));
+  EXPECT_EQ(p.listRows(kArticles, ba::BROWSE_1).size(), 1u);
+  EXPECT_TRUE(p.hasWindow(kArticles));
 }
 
 TEST_F(Articulos, RequiredDescriptionAndPriceStopAceptar) {
@@ -366,7 +365,7 @@ TEST_F(Articulos, RequiredDescriptionAndPriceStopAceptar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // A new article.
-    ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
+    ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
     ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
     ASSERT_TRUE(p.typeText(kInsertTitle, aa::ART_DESCRIPCION, c.description));
     ASSERT_TRUE(p.typeText(kInsertTitle, aa::ART_IMPORTE, c.price));
@@ -388,7 +387,7 @@ TEST_F(Articulos, RequiredDescriptionAndPriceStopAceptar) {
     EXPECT_FALSE(findArt(readAll(), 2).has_value());
 
     // An existing article.
-    ASSERT_TRUE(p.click(kBrowse, ba::CHANGE_3));
+    ASSERT_TRUE(p.click(kArticles, ba::CHANGE_3));
     ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
     ASSERT_TRUE(p.typeText(kChangeTitle, aa::ART_DESCRIPCION, c.description));
     ASSERT_TRUE(p.typeText(kChangeTitle, aa::ART_IMPORTE, c.price));
@@ -410,13 +409,13 @@ TEST_F(Articulos, RequiredDescriptionAndPriceStopAceptar) {
 
 TEST_F(Articulos, CtrlHPutsBackTheLastAcceptedDescriptionAndPrice) {
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
   ASSERT_TRUE(p.typeText(kInsertTitle, aa::ART_DESCRIPCION, "Tuerca"));
   ASSERT_TRUE(p.typeText(kInsertTitle, aa::ART_IMPORTE, "1.5"));
   ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
   ASSERT_FALSE(p.hasWindow(kInsertTitle));
 
-  ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   ASSERT_TRUE(p.focus(kInsertTitle, aa::ART_DESCRIPCION));
   ASSERT_TRUE(p.pressKey(kInsertTitle, rt::CtrlH));
@@ -441,7 +440,7 @@ TEST_F(Articulos, CtrlHPutsBackTheLastAcceptedDescriptionAndPrice) {
 TEST_F(Articulos, DoubleClickChangesOutsideSelectModeAndSelectsInside) {
   addAll({art(1, "Tornillo", "1.00"), art(2, "Tuerca", "2.00")});
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  ASSERT_TRUE(p.doubleClickCell(kBrowse, ba::BROWSE_1, 2, 2));
+  ASSERT_TRUE(p.doubleClickCell(kArticles, ba::BROWSE_1, 2, 2));
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
   EXPECT_EQ(trim(p.text(kChangeTitle, aa::ART_IDARTICULO)), "2");
   ASSERT_TRUE(p.typeText(kChangeTitle, aa::ART_DESCRIPCION, "Tuerca grande"));
@@ -451,13 +450,13 @@ TEST_F(Articulos, DoubleClickChangesOutsideSelectModeAndSelectsInside) {
   ASSERT_TRUE(changed.has_value());
   EXPECT_EQ(desc(*changed), "Tuerca grande");
   EXPECT_EQ(highlighted(1), "Tuerca grande");
-  ASSERT_TRUE(p.click(kBrowse, ba::CLOSE));
+  ASSERT_TRUE(p.click(kArticles, ba::CLOSE));
   ASSERT_TRUE(result().done);
 
   ASSERT_TRUE(pick(art(0, "", "0")));
-  ASSERT_TRUE(p.doubleClickCell(kBrowse, ba::BROWSE_1, 2, 1));
+  ASSERT_TRUE(p.doubleClickCell(kArticles, ba::BROWSE_1, 2, 1));
   EXPECT_FALSE(p.hasWindow(kChangeTitle));
-  EXPECT_FALSE(p.hasWindow(kBrowse));
+  EXPECT_FALSE(p.hasWindow(kArticles));
   CallResult r = result();
   ASSERT_TRUE(r.done);
   EXPECT_EQ(r.response, fw::RequestCompleted);
@@ -468,7 +467,7 @@ TEST_F(Articulos, DoubleClickChangesOutsideSelectModeAndSelectsInside) {
 TEST_F(Articulos, ChangingAnArticleDeletedMeanwhileIsReportedAndTheFormStaysOpen) {
   addAll({art(1, "Tornillo", "1.00"), art(2, "Tuerca", "2.00")});
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  ASSERT_TRUE(p.doubleClickCell(kBrowse, ba::BROWSE_1, 2, 1));
+  ASSERT_TRUE(p.doubleClickCell(kArticles, ba::BROWSE_1, 2, 1));
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
   // Another station deletes the article while the form shows it.
   {
@@ -493,13 +492,13 @@ TEST_F(Articulos, ChangingAnArticleDeletedMeanwhileIsReportedAndTheFormStaysOpen
   ASSERT_TRUE(p.click(kChangeTitle, aa::CANCEL));
   EXPECT_FALSE(p.hasWindow(kChangeTitle));
   // The list no longer shows it.
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0), std::vector<std::string>{"1"});
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 0), std::vector<std::string>{"1"});
 }
 
 TEST_F(Articulos, AChangeDoesNotUndoAnotherStationsChange) {
   addAll({art(1, "Tornillo", "1.00")});
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  ASSERT_TRUE(p.click(kBrowse, ba::CHANGE_3));
+  ASSERT_TRUE(p.click(kArticles, ba::CHANGE_3));
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
   // Another station changes the price while the form shows the article.
   {
@@ -523,13 +522,13 @@ TEST_F(Articulos, AChangeDoesNotUndoAnotherStationsChange) {
   p.queueAnswer(rt::BUTTON_YES);
   ASSERT_TRUE(p.click(kChangeTitle, aa::CANCEL));
   EXPECT_FALSE(p.hasWindow(kChangeTitle));
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 2), std::vector<std::string>{"9.99"});
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 2), std::vector<std::string>{"9.99"});
 }
 
 TEST_F(Articulos, RightClickMenuOffersTheButtonsAndElegirOnlyWhilePicking) {
   addAll({art(1, "Tornillo", "1.00"), art(2, "Tuerca", "2.00")});
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  ASSERT_TRUE(p.clickCell(kBrowse, ba::BROWSE_1, 2, 1, rt::MouseRight));
+  ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 2, 1, rt::MouseRight));
   auto menu = p.pendingPopup();
   ASSERT_TRUE(menu.has_value()) << p.dump();
   EXPECT_EQ(menu->items, (std::vector<std::string>{"&Agregar", "&Cambiar", "&Borrar", "&Ver"}));
@@ -537,11 +536,11 @@ TEST_F(Articulos, RightClickMenuOffersTheButtonsAndElegirOnlyWhilePicking) {
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
   EXPECT_EQ(trim(p.text(kChangeTitle, aa::ART_IDARTICULO)), "2");
   ASSERT_TRUE(p.click(kChangeTitle, aa::CANCEL));
-  ASSERT_TRUE(p.click(kBrowse, ba::CLOSE));
+  ASSERT_TRUE(p.click(kArticles, ba::CLOSE));
   ASSERT_TRUE(result().done);
 
   ASSERT_TRUE(pick(art(0, "", "0")));
-  ASSERT_TRUE(p.clickCell(kBrowse, ba::BROWSE_1, 2, 1, rt::MouseRight));
+  ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 2, 1, rt::MouseRight));
   menu = p.pendingPopup();
   ASSERT_TRUE(menu.has_value()) << p.dump();
   EXPECT_EQ(menu->items,
@@ -557,14 +556,14 @@ TEST_F(Articulos, ViewModeIsReadOnlyAndReportsCancelled) {
   addAll({art(4, "Clavo", "0.05")});
   // Through the browse's "&Ver".
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  ASSERT_TRUE(p.click(kBrowse, ba::VIEW_2));
+  ASSERT_TRUE(p.click(kArticles, ba::VIEW_2));
   ASSERT_TRUE(p.hasWindow(kViewTitle)) << p.dump();
   for (int feq : {aa::ART_IDARTICULO, aa::ART_DESCRIPCION, aa::ART_IMPORTE})
     EXPECT_TRUE(p.readOnly(kViewTitle, feq)) << feq;
   EXPECT_EQ(trim(p.text(kViewTitle, aa::ART_DESCRIPCION)), "Clavo");
   ASSERT_TRUE(p.click(kViewTitle, aa::OK));
   EXPECT_FALSE(p.hasWindow(kViewTitle));
-  ASSERT_TRUE(p.click(kBrowse, ba::CLOSE));
+  ASSERT_TRUE(p.click(kArticles, ba::CLOSE));
   ASSERT_TRUE(result().done);
 
   // Called directly: the result of a view is always 2, and nothing is written.
@@ -590,28 +589,28 @@ TEST_F(Articulos, DeleteAsksConfirmarBorradoAndTheListClosesTheGap) {
     arts.push_back(art(i, ("Articulo " + std::to_string(i)).c_str(), "1.00"));
   addAll(arts);
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  auto before = column(p.listRows(kBrowse, ba::BROWSE_1), 0);
+  auto before = column(p.listRows(kArticles, ba::BROWSE_1), 0);
   ASSERT_GE(before.size(), 3u);
-  ASSERT_TRUE(p.clickCell(kBrowse, ba::BROWSE_1, 2, 1));
+  ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 2, 1));
 
   // No: nothing changes.
   p.queueAnswer(rt::BUTTON_NO);
-  ASSERT_TRUE(p.click(kBrowse, ba::DELETE_3));
+  ASSERT_TRUE(p.click(kArticles, ba::DELETE_3));
   ASSERT_EQ(p.messages().size(), 1u);
   EXPECT_EQ(p.messages()[0].caption, "Confirmar Borrado");
   EXPECT_EQ(readAll().size(), 30u);
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0), before);
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 0), before);
 
   // Yes, by the Delete key: the article goes and the next ones move up; the page stays full.
   p.queueAnswer(rt::BUTTON_YES);
-  ASSERT_TRUE(p.pressKey(kBrowse, ba::BROWSE_1, rt::DeleteKey));
+  ASSERT_TRUE(p.pressKey(kArticles, ba::BROWSE_1, rt::DeleteKey));
   ASSERT_EQ(p.messages().size(), 2u);
   EXPECT_EQ(p.messages()[1].caption, "Confirmar Borrado");
   EXPECT_FALSE(findArt(readAll(), 2).has_value());
   std::vector<std::string> expected = before;
   expected.erase(expected.begin() + 1);
   expected.push_back(std::to_string(before.size() + 1));
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0), expected);
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 0), expected);
   EXPECT_FALSE(p.hasWindow(kChangeTitle));
 }
 
@@ -621,13 +620,13 @@ TEST_F(Articulos, DescriptionTabOrdersByDescriptionIgnoringCase) {
   addAll({art(1, "tuerca", "1.00"), art(2, "Arandela", "2.00"), art(3, "clavo", "3.00"),
           art(4, "Broca", "4.00")});
   ASSERT_TRUE(call(quillet::Browse_Articulos, 0, art(0, "", "0")));
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0),
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 0),
             (std::vector<std::string>{"1", "2", "3", "4"}));
-  ASSERT_TRUE(p.chooseTab(kBrowse, ba::CURRENTTAB, ba::TAB_3));
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 1),
+  ASSERT_TRUE(p.chooseTab(kArticles, ba::CURRENTTAB, ba::TAB_3));
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 1),
             (std::vector<std::string>{"Arandela", "Broca", "clavo", "tuerca"}));
-  ASSERT_TRUE(p.chooseTab(kBrowse, ba::CURRENTTAB, ba::TAB_2));
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 0),
+  ASSERT_TRUE(p.chooseTab(kArticles, ba::CURRENTTAB, ba::TAB_2));
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 0),
             (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
@@ -644,16 +643,16 @@ TEST_F(Articulos, LocatorStepsThroughMatchingRowsAndWraps) {
                           {'2', "2"}, {'9', "20"}, {'1', "1"}};
   for (const Step& s : by_code) {
     SCOPED_TRACE(std::string("code order, typed ") + s.typed);
-    ASSERT_TRUE(p.typeChar(kBrowse, ba::BROWSE_1, s.typed));
+    ASSERT_TRUE(p.typeChar(kArticles, ba::BROWSE_1, s.typed));
     EXPECT_EQ(highlighted(0), s.code);
   }
   // By description: Alfa, Beta, Boro, bravo, Carlos.
-  ASSERT_TRUE(p.chooseTab(kBrowse, ba::CURRENTTAB, ba::TAB_3));
+  ASSERT_TRUE(p.chooseTab(kArticles, ba::CURRENTTAB, ba::TAB_3));
   const Step by_desc[] = {{'b', "Beta"},   {'B', "Boro"}, {'b', "bravo"}, {'b', "Beta"},
                           {'c', "Carlos"}, {'a', "Alfa"}, {'z', "Carlos"}};
   for (const Step& s : by_desc) {
     SCOPED_TRACE(std::string("description order, typed ") + s.typed);
-    ASSERT_TRUE(p.typeChar(kBrowse, ba::BROWSE_1, s.typed));
+    ASSERT_TRUE(p.typeChar(kArticles, ba::BROWSE_1, s.typed));
     EXPECT_EQ(highlighted(1), s.code);
   }
 }
@@ -679,12 +678,12 @@ TEST_F(Articulos, PickerOpensAtTheCallersCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(pick(art(c.code, "", "0")));
-    ASSERT_TRUE(p.hasWindow(kBrowse)) << p.dump();
+    ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
     EXPECT_EQ(highlighted(0), c.expected);
-    EXPECT_TRUE(p.enabled(kBrowse, ba::SELECT));
-    EXPECT_FALSE(p.hidden(kBrowse, ba::SELECT));
+    EXPECT_TRUE(p.enabled(kArticles, ba::SELECT));
+    EXPECT_FALSE(p.hidden(kArticles, ba::SELECT));
     // Enter presses "&Elegir", the default button.
-    ASSERT_TRUE(p.pressKey(kBrowse, ba::BROWSE_1, rt::EnterKey));
+    ASSERT_TRUE(p.pressKey(kArticles, ba::BROWSE_1, rt::EnterKey));
     CallResult r = result();
     ASSERT_TRUE(r.done);
     EXPECT_EQ(r.response, fw::RequestCompleted);
@@ -694,20 +693,20 @@ TEST_F(Articulos, PickerOpensAtTheCallersCode) {
 
 TEST_F(Articulos, PickerOnAnEmptyTableShowsElegirDisabledAndANewArticleCanBePickedAtOnce) {
   ASSERT_TRUE(pick(art(5, "", "0")));
-  ASSERT_TRUE(p.hasWindow(kBrowse)) << p.dump();
-  EXPECT_FALSE(p.hidden(kBrowse, ba::SELECT));
-  EXPECT_FALSE(p.enabled(kBrowse, ba::SELECT));
-  ASSERT_TRUE(p.click(kBrowse, ba::SELECT));
-  EXPECT_TRUE(p.hasWindow(kBrowse));
+  ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
+  EXPECT_FALSE(p.hidden(kArticles, ba::SELECT));
+  EXPECT_FALSE(p.enabled(kArticles, ba::SELECT));
+  ASSERT_TRUE(p.click(kArticles, ba::SELECT));
+  EXPECT_TRUE(p.hasWindow(kArticles));
 
-  ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   ASSERT_TRUE(p.typeText(kInsertTitle, aa::ART_DESCRIPCION, "Martillo"));
   ASSERT_TRUE(p.typeText(kInsertTitle, aa::ART_IMPORTE, "12.75"));
   ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
   ASSERT_FALSE(p.hasWindow(kInsertTitle)) << p.dump();
-  EXPECT_TRUE(p.enabled(kBrowse, ba::SELECT));
-  ASSERT_TRUE(p.click(kBrowse, ba::SELECT));
+  EXPECT_TRUE(p.enabled(kArticles, ba::SELECT));
+  ASSERT_TRUE(p.click(kArticles, ba::SELECT));
   CallResult r = result();
   ASSERT_TRUE(r.done);
   EXPECT_EQ(r.response, fw::RequestCompleted);
@@ -718,10 +717,10 @@ TEST_F(Articulos, PickerOnAnEmptyTableShowsElegirDisabledAndANewArticleCanBePick
 TEST_F(Articulos, PickerByDescriptionReturnsTheChosenRow) {
   addAll({art(1, "Tuerca", "1.00"), art(2, "Arandela", "2.00"), art(3, "Clavo", "3.00")});
   ASSERT_TRUE(pick(art(0, "", "0")));
-  ASSERT_TRUE(p.chooseTab(kBrowse, ba::CURRENTTAB, ba::TAB_3));
-  ASSERT_TRUE(p.clickCell(kBrowse, ba::BROWSE_1, 2, 2));
+  ASSERT_TRUE(p.chooseTab(kArticles, ba::CURRENTTAB, ba::TAB_3));
+  ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 2, 2));
   EXPECT_EQ(highlighted(1), "Clavo");
-  ASSERT_TRUE(p.click(kBrowse, ba::SELECT));
+  ASSERT_TRUE(p.click(kArticles, ba::SELECT));
   CallResult r = result();
   ASSERT_TRUE(r.done);
   EXPECT_EQ(r.response, fw::RequestCompleted);
@@ -740,13 +739,13 @@ TEST_F(Articulos, CancelAfterBrowsingLeavesTheCallersBufferByteForByte) {
   for (bool close_box : {false, true}) {
     SCOPED_TRACE(close_box ? "close box" : "Cerrar");
     ASSERT_TRUE(pick(in));
-    ASSERT_TRUE(p.hasWindow(kBrowse)) << p.dump();
-    ASSERT_TRUE(p.scroll(kBrowse, ba::BROWSE_1, rt::ScrollAction::PageUp));
-    ASSERT_TRUE(p.clickCell(kBrowse, ba::BROWSE_1, 3, 1));
-    ASSERT_TRUE(p.chooseTab(kBrowse, ba::CURRENTTAB, ba::TAB_3));
-    ASSERT_TRUE(p.click(kBrowse, ba::VIEW_2));
+    ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
+    ASSERT_TRUE(p.scroll(kArticles, ba::BROWSE_1, rt::ScrollAction::PageUp));
+    ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 3, 1));
+    ASSERT_TRUE(p.chooseTab(kArticles, ba::CURRENTTAB, ba::TAB_3));
+    ASSERT_TRUE(p.click(kArticles, ba::VIEW_2));
     ASSERT_TRUE(p.click(kViewTitle, aa::OK));
-    ASSERT_TRUE(close_box ? p.closeWindow(kBrowse) : p.click(kBrowse, ba::CLOSE));
+    ASSERT_TRUE(close_box ? p.closeWindow(kArticles) : p.click(kArticles, ba::CLOSE));
     CallResult r = result();
     ASSERT_TRUE(r.done);
     EXPECT_EQ(r.response, fw::RequestCancelled);

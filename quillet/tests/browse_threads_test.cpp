@@ -14,30 +14,30 @@
 
 #include "quillet/app/main_frame.h"
 #include "quillet/app/startup.h"
-#include "quillet/app/thread_hooks.h"
+#include "quillet/tests/scenario_support.h"
 #include "quillet/windows/browse_articulos.h"
 #include "quillet/windows/browse_cabecera.h"
 #include "ui/scripted/program_driver.h"
 
 namespace {
 
+using quillet_test::kArticles;
+using quillet_test::kFrame;
+using quillet_test::kHeaders;
+using quillet_test::ThreadHookRecord;
 using scripted::Program;
-using Kind = quillet::ThreadHookRecord::Kind;
-
-constexpr const char* kFrame = "Demostración de Quillet Optimisado";
-constexpr const char* kArticulos = "Recorrer la tabla Articulos";
-constexpr const char* kCabecera = "Recorrer la tabla Cabecera";
+using Kind = ThreadHookRecord::Kind;
 
 std::mutex g_mu;
-std::vector<quillet::ThreadHookRecord> g_records;
+std::vector<ThreadHookRecord> g_records;
 
-std::vector<quillet::ThreadHookRecord> records() {
+std::vector<ThreadHookRecord> records() {
   std::lock_guard<std::mutex> lk(g_mu);
   return g_records;
 }
 
-std::vector<quillet::ThreadHookRecord> recordsOf(int thread) {
-  std::vector<quillet::ThreadHookRecord> out;
+std::vector<ThreadHookRecord> recordsOf(int thread) {
+  std::vector<ThreadHookRecord> out;
   for (const auto& r : records())
     if (r.thread == thread) out.push_back(r);
   return out;
@@ -62,16 +62,19 @@ class BrowseThreads : public ::testing::Test {
       std::lock_guard<std::mutex> lk(g_mu);
       g_records.clear();
     }
-    quillet::setThreadHookListener([](const quillet::ThreadHookRecord& r) {
-      std::lock_guard<std::mutex> lk(g_mu);
-      g_records.push_back(r);
-    });
   }
-  void TearDown() override { quillet::setThreadHookListener({}); }
+  // Every hook of the program's threads, as they leave the thread.
+  quillet_test::ThreadHookWatch watch_{[](const ThreadHookRecord& r) {
+    std::lock_guard<std::mutex> lk(g_mu);
+    g_records.push_back(r);
+  }};
+  static rt::ProgramDecl program() {
+    return quillet_test::ThreadHookWatch::program(quillet::QuilletProgram());
+  }
 };
 
 TEST_F(BrowseThreads, EachChoiceStartsAThreadWithItsOwnManagers) {
-  Program p(quillet::QuilletProgram());
+  Program p(program());
   ASSERT_TRUE(p.waitIdle());
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Articulos"}));
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
@@ -89,8 +92,8 @@ TEST_F(BrowseThreads, EachChoiceStartsAThreadWithItsOwnManagers) {
     EXPECT_TRUE(v.mdi_child);
     EXPECT_NE(v.thread, 1);
     threads.insert(v.thread);
-    if (v.title == kArticulos) ++articulos;
-    if (v.title == kCabecera) ++cabecera;
+    if (v.title == kArticles) ++articulos;
+    if (v.title == kHeaders) ++cabecera;
   }
   EXPECT_EQ(threads.size(), 3u);
   EXPECT_EQ(articulos, 1);
@@ -128,7 +131,7 @@ TEST_F(BrowseThreads, EachChoiceStartsAThreadWithItsOwnManagers) {
   // Closing one browse ends its thread: the end hook removed its managers and error state.
   const rt::WindowView& one = browses.front();
   const int closed_feq =
-      one.title == kArticulos ? quillet::browse_articulos::CLOSE : quillet::browse_cabecera::CLOSE;
+      one.title == kArticles ? quillet::browse_articulos::CLOSE : quillet::browse_cabecera::CLOSE;
   ASSERT_TRUE(p.click(one.id, closed_feq));
   ASSERT_TRUE(p.waitIdle());
   EXPECT_FALSE(p.hasWindow(one.id));
@@ -158,14 +161,14 @@ TEST_F(BrowseThreads, EachChoiceStartsAThreadWithItsOwnManagers) {
 }
 
 TEST_F(BrowseThreads, CloseButtonAndCloseBoxBothEndTheBrowseThread) {
-  Program p(quillet::QuilletProgram());
+  Program p(program());
   ASSERT_TRUE(p.waitIdle());
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Articulos"}));
-  ASSERT_TRUE(p.click(kArticulos, quillet::browse_articulos::CLOSE));
-  EXPECT_FALSE(p.hasWindow(kArticulos));
+  ASSERT_TRUE(p.click(kArticles, quillet::browse_articulos::CLOSE));
+  EXPECT_FALSE(p.hasWindow(kArticles));
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Articulos"}));
-  ASSERT_TRUE(p.closeWindow(kArticulos));
-  EXPECT_FALSE(p.hasWindow(kArticulos));
+  ASSERT_TRUE(p.closeWindow(kArticles));
+  EXPECT_FALSE(p.hasWindow(kArticles));
   int ended = 0;
   for (const auto& r : records())
     if (r.kind == Kind::Ended && r.thread != 1) ++ended;

@@ -25,6 +25,10 @@
 
 namespace {
 
+using quillet_test::kChangeTitle;
+using quillet_test::kFrame;
+using quillet_test::kHeaders;
+using quillet_test::kInsertTitle;
 using scripted::Program;
 namespace bc = quillet::browse_cabecera;
 namespace ac = quillet::actualiza_cabecera;
@@ -33,11 +37,6 @@ using quillet_test::column;
 using quillet_test::dec;
 using quillet_test::readAll;
 using quillet_test::trim;
-
-constexpr const char* kFrame = "Demostración de Quillet Optimisado";
-constexpr const char* kBrowse = "Recorrer la tabla Cabecera";
-constexpr const char* kInsertTitle = "El registro será agregado";
-constexpr const char* kChangeTitle = "El registro será cambiado";
 
 std::string dateText(std::int32_t d) {
   rt::Ymd ymd = rt::ymdFromDate(d);
@@ -92,11 +91,11 @@ class Cabecera : public ::testing::Test {
 
 TEST_F(Cabecera, EmptyTableOffersOnlyInsertAndTheFirstNumberIsOne) {
   ASSERT_TRUE(openBrowse());
-  EXPECT_TRUE(p.listRows(kBrowse, bc::BROWSE_1).empty());
-  EXPECT_TRUE(p.enabled(kBrowse, bc::INSERT_3));
-  EXPECT_FALSE(p.enabled(kBrowse, bc::CHANGE_3));
-  EXPECT_FALSE(p.enabled(kBrowse, bc::DELETE_3));
-  ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
+  EXPECT_TRUE(p.listRows(kHeaders, bc::BROWSE_1).empty());
+  EXPECT_TRUE(p.enabled(kHeaders, bc::INSERT_3));
+  EXPECT_FALSE(p.enabled(kHeaders, bc::CHANGE_3));
+  EXPECT_FALSE(p.enabled(kHeaders, bc::DELETE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   EXPECT_EQ(shown(p, kInsertTitle, ac::CAB_IDCABECERA), "1");
   // The number is reserved at once.
@@ -111,17 +110,17 @@ TEST_F(Cabecera, OrdersByTabAndDateOrderLeavesOutHeadersWithoutDate) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, d1, "1.00"), header(2, d2, "2.50"),
                                                       header(3, 0, "0"), header(4, d2, "4.00")});
   ASSERT_TRUE(openBrowse());
-  auto rows = p.listRows(kBrowse, bc::BROWSE_1);
+  auto rows = p.listRows(kHeaders, bc::BROWSE_1);
   EXPECT_EQ(column(rows, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
   EXPECT_EQ(column(rows, 1),
             (std::vector<std::string>{dateText(d1), dateText(d2), "", dateText(d2)}));
   EXPECT_EQ(column(rows, 2), (std::vector<std::string>{"1.00", "2.50", "", "4.00"}));
-  ASSERT_TRUE(p.chooseTab(kBrowse, bc::CURRENTTAB, bc::TAB_3));
+  ASSERT_TRUE(p.chooseTab(kHeaders, bc::CURRENTTAB, bc::TAB_3));
   // By date: equal dates both listed, the undated header left out.
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0),
+  EXPECT_EQ(column(p.listRows(kHeaders, bc::BROWSE_1), 0),
             (std::vector<std::string>{"2", "4", "1"}));
-  ASSERT_TRUE(p.chooseTab(kBrowse, bc::CURRENTTAB, bc::TAB_2));
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0),
+  ASSERT_TRUE(p.chooseTab(kHeaders, bc::CURRENTTAB, bc::TAB_2));
+  EXPECT_EQ(column(p.listRows(kHeaders, bc::BROWSE_1), 0),
             (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
@@ -129,7 +128,7 @@ TEST_F(Cabecera, NewInvoiceGetsTheNextNumberAndKeepsTheDateTheUserTyped) {
   ASSERT_TRUE(p.waitIdle());
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "0"), header(7, 0, "0")});
   ASSERT_TRUE(openBrowse());
-  ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   EXPECT_EQ(shown(p, kInsertTitle, ac::CAB_IDCABECERA), "8");
   // The date stays empty until the user enters it; entering it proposes today.
@@ -146,14 +145,14 @@ TEST_F(Cabecera, NewInvoiceGetsTheNextNumberAndKeepsTheDateTheUserTyped) {
   ASSERT_TRUE(h.has_value());
   EXPECT_EQ(h->FECHA, rt::dateFromYmd(2012, 3, 1));
   // The browse lists it, highlighted.
-  auto rows = p.listRows(kBrowse, bc::BROWSE_1);
+  auto rows = p.listRows(kHeaders, bc::BROWSE_1);
   EXPECT_EQ(column(rows, 0), (std::vector<std::string>{"1", "7", "8"}));
-  EXPECT_EQ(p.selectedRow(kBrowse, bc::BROWSE_1), 3);
+  EXPECT_EQ(p.selectedRow(kHeaders, bc::BROWSE_1), 3);
 }
 
 TEST_F(Cabecera, ADatePickedFromTheCalendarIsKeptAndStored) {
   ASSERT_TRUE(openBrowse());
-  ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   ASSERT_TRUE(p.click(kInsertTitle, ac::CALENDAR));
   ASSERT_TRUE(p.hasWindow("Select a Date")) << p.dump();
@@ -168,7 +167,7 @@ TEST_F(Cabecera, ADatePickedFromTheCalendarIsKeptAndStored) {
   const auto h = findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1);
   ASSERT_TRUE(h.has_value());
   EXPECT_EQ(h->FECHA, tomorrow);
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 1),
+  EXPECT_EQ(column(p.listRows(kHeaders, bc::BROWSE_1), 1),
             (std::vector<std::string>{dateText(tomorrow)}));
 }
 
@@ -177,10 +176,10 @@ TEST_F(Cabecera, CtrlHPutsBackTheDateOfTheHeaderLastAcceptedOnTheThread) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, rt::dateFromYmd(2020, 1, 2), "0"),
                                                       header(2, rt::dateFromYmd(2021, 6, 7), "0")});
   ASSERT_TRUE(openBrowse());
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));  // header 1, accepted unchanged
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));  // header 1, accepted unchanged
   ASSERT_TRUE(p.click(kChangeTitle, ac::OK));
-  ASSERT_TRUE(p.pressKey(kBrowse, bc::BROWSE_1, rt::DownKey));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));  // header 2
+  ASSERT_TRUE(p.pressKey(kHeaders, bc::BROWSE_1, rt::DownKey));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));  // header 2
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
   EXPECT_EQ(shown(p, kChangeTitle, ac::CAB_FECHA), "07/06/2021");
   ASSERT_TRUE(p.focus(kChangeTitle, ac::CAB_FECHA));
@@ -203,7 +202,7 @@ TEST_F(Cabecera, CancellingANewInvoiceRemovesItWithEveryLineWrittenForIt) {
   // Lines written for number 2 while its form is open (as the in-list editor writes them).
   addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(1, 1, "5.00")});
   ASSERT_TRUE(openBrowse());
-  ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   addAll<quillet::ITEMS>(quillet::ITEMS_Def(),
                          {line(2, 1, "1.00"), line(2, 2, "2.00"), line(2, 3, "3.00")});
@@ -217,7 +216,7 @@ TEST_F(Cabecera, CancellingANewInvoiceRemovesItWithEveryLineWrittenForIt) {
   EXPECT_EQ(linesOf(2), 0);
   EXPECT_EQ(linesOf(1), 1);  // another header's lines are untouched
   ASSERT_FALSE(p.messages().empty());
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(column(p.listRows(kHeaders, bc::BROWSE_1), 0), (std::vector<std::string>{"1"}));
 }
 
 // A new invoice (number 2, beside invoice 1 with one line) with a date typed, one line saved by
@@ -231,7 +230,7 @@ class ExitWithNewInvoice : public Cabecera {
     addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "0")});
     addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(1, 1, "5.00")});
     if (auto r = openBrowse(); !r) return r;
-    if (auto r = p.click(kBrowse, bc::INSERT_3); !r) return r;
+    if (auto r = p.click(kHeaders, bc::INSERT_3); !r) return r;
     if (auto r = p.click(kInsertTitle, ac::INSERT); !r) return r;
     int cell = p.cellEditor(kInsertTitle, ac::LIST);
     if (cell == 0) return testing::AssertionFailure() << "no cell editor\n" << p.dump();
@@ -309,7 +308,7 @@ TEST_F(ExitWithNewInvoice, NoKeepsTheFormThenAceptarStoresTheInvoiceAndTheProgra
 
 TEST_F(Cabecera, ExitWithAnUntouchedNewInvoiceAsksNothingAndGivesItsNumberBack) {
   ASSERT_TRUE(openBrowse());
-  ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   ASSERT_EQ(readAll<quillet::CABECERA>(quillet::CABECERA_Def()).size(), 1u);
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Archivo", "&Salir"}));
@@ -324,7 +323,7 @@ TEST_F(Cabecera, ChangeShowsTheSumOfTheLinesAndACancelKeepsTheStoredTotal) {
   addAll<quillet::ITEMS>(quillet::ITEMS_Def(),
                          {line(1, 1, "0.10"), line(1, 2, "0.20"), line(2, 1, "7.00")});
   ASSERT_TRUE(openBrowse());
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
   EXPECT_EQ(shown(p, kChangeTitle, ac::CAB_TOTAL), "0.30");
   // Only header 1's lines, by line number.
@@ -339,15 +338,15 @@ TEST_F(Cabecera, ChangeShowsTheSumOfTheLinesAndACancelKeepsTheStoredTotal) {
   EXPECT_EQ(p.messages().size(), before + 1);
   EXPECT_EQ(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1)->TOTAL.value(),
             dec("9.99"));
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 2)[0], "9.99");
+  EXPECT_EQ(column(p.listRows(kHeaders, bc::BROWSE_1), 2)[0], "9.99");
   // Reopened, it shows the sum at once; accepting stores it.
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   EXPECT_EQ(shown(p, kChangeTitle, ac::CAB_TOTAL), "0.30");
   ASSERT_TRUE(p.click(kChangeTitle, ac::OK));
   EXPECT_FALSE(p.hasWindow(kChangeTitle)) << p.dump();
   EXPECT_EQ(findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1)->TOTAL.value(),
             dec("0.30"));
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 2)[0], "0.30");
+  EXPECT_EQ(column(p.listRows(kHeaders, bc::BROWSE_1), 2)[0], "0.30");
 }
 
 TEST_F(Cabecera, DeleteAsksAndRemovesTheHeaderWithItsLines) {
@@ -364,14 +363,14 @@ TEST_F(Cabecera, DeleteAsksAndRemovesTheHeaderWithItsLines) {
     SCOPED_TRACE(c.answer);
     const std::size_t before = p.messages().size();
     p.queueAnswer(c.answer);
-    ASSERT_TRUE(p.click(kBrowse, bc::DELETE_3));
+    ASSERT_TRUE(p.click(kHeaders, bc::DELETE_3));
     EXPECT_EQ(p.messages().size(), before + 1);
     EXPECT_EQ(!findHeader(readAll<quillet::CABECERA>(quillet::CABECERA_Def()), 1).has_value(),
               c.gone);
     EXPECT_EQ(linesOf(1), c.gone ? 0 : 2);
     EXPECT_EQ(linesOf(2), 1);
   }
-  EXPECT_EQ(column(p.listRows(kBrowse, bc::BROWSE_1), 0), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(column(p.listRows(kHeaders, bc::BROWSE_1), 0), (std::vector<std::string>{"2"}));
 }
 
 TEST_F(Cabecera, AHeaderWhoseLinesSumPastTheLimitCannotBeAccepted) {
@@ -379,7 +378,7 @@ TEST_F(Cabecera, AHeaderWhoseLinesSumPastTheLimitCannotBeAccepted) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1, 0, "12.00")});
   addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {line(1, 1, "60000.00"), line(1, 2, "50000.00")});
   ASSERT_TRUE(openBrowse());
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
   // Never shown or stored as another number.
   EXPECT_EQ(shown(p, kChangeTitle, ac::CAB_TOTAL), "12.00");
@@ -399,7 +398,7 @@ TEST_F(Cabecera, TwoBrowsesOnTwoThreadsSeeEachOthersHeadersOnReload) {
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
   std::vector<rt::WindowView> browses;
   for (const auto& v : p.windows())
-    if (v.title == kBrowse) browses.push_back(v);
+    if (v.title == kHeaders) browses.push_back(v);
   ASSERT_EQ(browses.size(), 2u);
   EXPECT_NE(browses[0].thread, browses[1].thread);
   // A header added in the first is listed by the second once it reloads (its tab reset).
@@ -423,7 +422,7 @@ TEST_F(Cabecera, ALineForAnInvoiceAnotherDeskDeletedIsRefusedAndNothingOutlivesT
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
   std::vector<rt::WindowId> browses;
   for (const auto& v : p.windows())
-    if (v.title == kBrowse) browses.push_back(v.id);
+    if (v.title == kHeaders) browses.push_back(v.id);
   ASSERT_EQ(browses.size(), 2u);
   const rt::WindowId desk_a = browses[0], desk_b = browses[1];
   ASSERT_TRUE(p.click(desk_a, bc::CHANGE_3));
@@ -463,7 +462,7 @@ TEST_F(Cabecera, ANewInvoiceNumberPassesOverLinesLeftWithoutTheirInvoice) {
   addAll<quillet::ITEMS>(quillet::ITEMS_Def(),
                          {line(1, 1, "1.00"), line(2, 1, "5.00"), line(3, 1, "7.00")});
   ASSERT_TRUE(openBrowse());
-  ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   EXPECT_EQ(shown(p, kInsertTitle, ac::CAB_IDCABECERA), "4");
   EXPECT_TRUE(p.listRows(kInsertTitle, ac::LIST).empty());

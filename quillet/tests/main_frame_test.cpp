@@ -7,14 +7,14 @@
 
 #include "quillet/app/main_frame.h"
 #include "quillet/app/startup.h"
+#include "quillet/tests/scenario_support.h"
 #include "runtime/codepage.h"
 #include "ui/scripted/program_driver.h"
 
 namespace {
 
+using quillet_test::kFrame;
 using scripted::Program;
-
-constexpr const char* kFrame = "Demostración de Quillet Optimisado";
 
 std::string utf8(const std::string& cp1252) { return rt::cp1252ToUtf8(cp1252); }
 

@@ -5,18 +5,19 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "framework/error_class.h"
+#include "framework/program_shell.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
 #include "framework/window_manager.h"
-#include "quillet/app/globals.h"
 #include "quillet/app/platform.h"
 #include "quillet/app/startup.h"
-#include "quillet/app/thread_hooks.h"
+#include "quillet/tests/scenario_support.h"
 #include "quillet/windows/browse_cabecera.h"
 #include "runtime/event.h"
 #include "runtime/threads.h"
@@ -37,7 +38,7 @@ class TestFrame : public fw::WindowManager {
  public:
   TestFrame(rt::Window& w, fw::ToolbarClass& tb) : fw::WindowManager(w), tb_(tb) {}
   int Init() override {
-    quillet::GlobalErrors.SetProcedureName("Main");
+    fw::GlobalErrors.SetProcedureName("Main");
     if (int r = fw::WindowManager::Init(); r != 0) return r;
     AddItem(tb_);
     rt::WindowDecl decl(kFrame);
@@ -50,16 +51,16 @@ class TestFrame : public fw::WindowManager {
   }
   int Kill() override {
     if (int r = fw::WindowManager::Kill(); r != 0) return r;
-    quillet::GlobalErrors.SetProcedureName();
+    fw::GlobalErrors.SetProcedureName();
     return 0;
   }
   int TakeAccepted() override {
     switch (rt::field()) {
-      case kAskSave: g_result = quillet::GlobalErrors.Throw(38); break;
-      case kNotice: g_result = quillet::GlobalErrors.Throw(25); break;
+      case kAskSave: g_result = fw::GlobalErrors.Throw(38); break;
+      case kNotice: g_result = fw::GlobalErrors.Throw(25); break;
       case kFatal:
-        quillet::GlobalErrors.SetFile("Cabecera");
-        g_result = quillet::GlobalErrors.Throw(26);
+        fw::GlobalErrors.SetFile("Cabecera");
+        g_result = fw::GlobalErrors.Throw(26);
         break;
       case kBrowse: rt::start(quillet::Browse_Cabecera, 50000); break;
       default: break;
@@ -76,7 +77,7 @@ void testFrame() {
   fw::ToolbarClass toolbar;
   {
     TestFrame ThisWindow(frame, toolbar);
-    quillet::GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
+    fw::GlobalResponse = static_cast<std::uint8_t>(ThisWindow.Run());
   }
   frame.close();
 }
@@ -140,17 +141,19 @@ TEST(MessageSeverity, QuestionsAndNoticesGiveTheirResults) {
 TEST(MessageSeverity, FatalMessageEndsTheProgramWithEveryThread) {
   std::mutex mu;
   std::set<int> started, ended;
-  quillet::setThreadHookListener([&](const quillet::ThreadHookRecord& r) {
-    std::lock_guard<std::mutex> lk(mu);
-    (r.kind == quillet::ThreadHookRecord::Kind::Started ? started : ended).insert(r.thread);
-  });
+  std::optional<quillet_test::ThreadHookWatch> watch(
+      std::in_place, [&](const quillet_test::ThreadHookRecord& r) {
+        std::lock_guard<std::mutex> lk(mu);
+        (r.kind == quillet_test::ThreadHookRecord::Kind::Started ? started : ended)
+            .insert(r.thread);
+      });
   quillet::standInPlatform().setDragFullWindows(1);
   g_result = -1;
   {
-    Program p(testProgram());
+    Program p(quillet_test::ThreadHookWatch::program(testProgram()));
     ASSERT_TRUE(p.waitIdle());
     ASSERT_TRUE(p.chooseMenu(kFrame, kBrowse));
-    ASSERT_TRUE(p.hasWindow("Recorrer la tabla Cabecera"));
+    ASSERT_TRUE(p.hasWindow(quillet_test::kHeaders));
     EXPECT_EQ(quillet::standInPlatform().dragFullWindows(), 0);
     ASSERT_TRUE(p.chooseMenu(kFrame, kFatal));
     auto box = p.pendingMessage();
@@ -166,7 +169,7 @@ TEST(MessageSeverity, FatalMessageEndsTheProgramWithEveryThread) {
     // The raising call never returned into the program.
     EXPECT_EQ(g_result.load(), -1);
   }
-  quillet::setThreadHookListener({});
+  watch.reset();
   std::lock_guard<std::mutex> lk(mu);
   EXPECT_EQ(started.size(), 2u);
   EXPECT_EQ(ended, started);

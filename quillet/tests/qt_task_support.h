@@ -1,7 +1,8 @@
 #pragma once
-// What Quillet's whole-task tests through the Qt front end share: the windows' titles, readers of
-// the table files (through the store, in the program's working directory), article seeding, and a
-// fixture that starts the real program under uiqt::test::QtProgram.
+// What Quillet's whole-task tests through the Qt front end add to its scenario support
+// (scenario_support.h: the windows' titles, seeding and reading the tables): readers of the table
+// files as the tasks check them, article seeding, and a fixture that starts the real program under
+// uiqt::test::QtProgram.
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,14 @@
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/cabecera.h"
 #include "quillet/tables/items.h"
+#include "quillet/tests/scenario_support.h"
 #include "quillet/windows/actualiza_articulos.h"
 #include "quillet/windows/actualiza_cabecera.h"
 #include "quillet/windows/browse_articulos.h"
 #include "quillet/windows/browse_cabecera.h"
 #include "runtime/decimal.h"
 #include "store/file.h"
-#include "store/test_records.h"
+#include "store/test_support.h"
 #include "ui/qt/qt_program_driver.h"
 
 namespace quillet_qt {
@@ -33,23 +35,17 @@ namespace ac = quillet::actualiza_cabecera;
 namespace ba = quillet::browse_articulos;
 namespace aa = quillet::actualiza_articulos;
 
-inline const std::string kFrame = "Demostración de Quillet Optimisado";
-inline const std::string kHeaders = "Recorrer la tabla Cabecera";
-inline const std::string kArticles = "Recorrer la tabla Articulos";
-inline const std::string kInsertTitle = "El registro será agregado";
-inline const std::string kChangeTitle = "El registro será cambiado";
+using quillet_test::kArticles;
+using quillet_test::kChangeTitle;
+using quillet_test::kFrame;
+using quillet_test::kHeaders;
+using quillet_test::kInsertTitle;
 inline const std::string kCalendarTitle = "Select a Date";
 
-inline rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
-
-inline std::string trim(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-using store_test::addAll;
-using store_test::readAll;
+using quillet_test::addAll;
+using quillet_test::dec;
+using quillet_test::readAll;
+using quillet_test::trim;
 
 inline quillet::ARTICULO article(std::uint16_t id, const char* name, const char* price) {
   quillet::ARTICULO a{};

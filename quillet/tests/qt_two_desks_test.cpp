@@ -15,7 +15,7 @@
 #include "runtime/date.h"
 #include "runtime/ini_file.h"
 #include "store/data_set.h"
-#include "store/test_server.h"
+#include "store/test_support.h"
 #include "ui/scripted/another_desk.h"
 #include "ui/scripted/program_driver.h"
 

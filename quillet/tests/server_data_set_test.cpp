@@ -21,21 +21,20 @@
 #include "runtime/vocabulary.h"
 #include "store/data_set.h"
 #include "store/file.h"
-#include "store/test_server.h"
+#include "store/test_support.h"
 #include "ui/scripted/program_driver.h"
 
 namespace {
 
 using quillet::ARTICULO;
 using quillet_test::column;
+using quillet_test::kArticles;
+using quillet_test::kFrame;
+using quillet_test::kInsertTitle;
 using quillet_test::trim;
 using scripted::Program;
 namespace ba = quillet::browse_articulos;
 namespace aa = quillet::actualiza_articulos;
-
-constexpr const char* kRealFrame = "Demostración de Quillet Optimisado";
-constexpr const char* kBrowse = "Recorrer la tabla Articulos";
-constexpr const char* kInsertTitle = "El registro será agregado";
 
 ARTICULO art(std::uint16_t id, const char* desc) {
   ARTICULO a{};
@@ -79,12 +78,12 @@ class QuilletOnServer : public ::testing::Test {
 TEST_F(QuilletOnServer, ArticlesAreListedAndAddedOnTheServerNamedInQuilletIni) {
   Program p(quillet::QuilletProgram(), Program::Options{dir_.path()});
   ASSERT_TRUE(p.waitIdle());
-  ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Tablas", "Articulos"}));
-  ASSERT_TRUE(p.hasWindow(kBrowse)) << p.dump();
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 1), std::vector<std::string>{"Otra mesa"});
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Articulos"}));
+  ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 1), std::vector<std::string>{"Otra mesa"});
 
   // A new article takes the next code free on the server, reserved at once.
-  ASSERT_TRUE(p.click(kBrowse, ba::INSERT_3));
+  ASSERT_TRUE(p.click(kArticles, ba::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   EXPECT_EQ(trim(p.text(kInsertTitle, aa::ART_IDARTICULO)), "2");
   // Another desk wanting the same code meanwhile is refused: it numbers again.
@@ -99,9 +98,9 @@ TEST_F(QuilletOnServer, ArticlesAreListedAndAddedOnTheServerNamedInQuilletIni) {
   ASSERT_TRUE(p.typeText(kInsertTitle, aa::ART_IMPORTE, "2.5"));
   ASSERT_TRUE(p.click(kInsertTitle, aa::OK));
   EXPECT_FALSE(p.hasWindow(kInsertTitle)) << p.dump();
-  EXPECT_EQ(column(p.listRows(kBrowse, ba::BROWSE_1), 1),
+  EXPECT_EQ(column(p.listRows(kArticles, ba::BROWSE_1), 1),
             (std::vector<std::string>{"Otra mesa", "Tornillo"}));
-  ASSERT_TRUE(p.chooseMenu(kRealFrame, {"&Archivo", "&Salir"}));
+  ASSERT_TRUE(p.chooseMenu(kFrame, {"&Archivo", "&Salir"}));
   ASSERT_TRUE(p.waitEnd()) << p.dump();
 
   const auto all = readAll();

@@ -12,14 +12,14 @@
 
 #include "quillet/app/platform.h"
 #include "quillet/app/startup.h"
+#include "quillet/tests/scenario_support.h"
 #include "ui/scripted/program_driver.h"
 
 namespace {
 
+using quillet_test::kFrame;
 using scripted::Program;
 using K = quillet::PlatformCall::Kind;
-
-constexpr const char* kFrame = "Demostración de Quillet Optimisado";
 
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> out;

@@ -24,6 +24,11 @@
 
 namespace {
 
+using quillet_test::kArticles;
+using quillet_test::kChangeTitle;
+using quillet_test::kFrame;
+using quillet_test::kHeaders;
+using quillet_test::kInsertTitle;
 using scripted::Program;
 namespace bc = quillet::browse_cabecera;
 namespace ac = quillet::actualiza_cabecera;
@@ -32,12 +37,6 @@ using quillet_test::addAll;
 using quillet_test::dec;
 using quillet_test::readAll;
 using quillet_test::trim;
-
-constexpr const char* kFrame = "Demostración de Quillet Optimisado";
-constexpr const char* kBrowse = "Recorrer la tabla Cabecera";
-constexpr const char* kPicker = "Recorrer la tabla Articulos";
-constexpr const char* kInsertTitle = "El registro será agregado";
-constexpr const char* kChangeTitle = "El registro será cambiado";
 
 quillet::ARTICULO article(std::uint16_t id, const char* name, const char* price) {
   quillet::ARTICULO a{};
@@ -140,12 +139,12 @@ TEST_F(InvoiceLines, TypicalRequestStepByStep) {
 
   // 1. "&Tablas", "Cabecera": the header browse on its own thread lists the headers.
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.hasWindow(kBrowse));
-  EXPECT_EQ(p.listRows(kBrowse, bc::BROWSE_1).size(), 2u);
+  ASSERT_TRUE(p.hasWindow(kHeaders));
+  EXPECT_EQ(p.listRows(kHeaders, bc::BROWSE_1).size(), 2u);
 
   // 2-3. "&Cambiar" on header 1: the form is titled for a change, lists header 1's line and shows
   // the total recomputed from it (the stored total is still 0).
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.hasWindow(kChangeTitle)) << p.dump();
   EXPECT_EQ(rows(kChangeTitle),
             (std::vector<std::vector<std::string>>{{"1", "1.00", "2", "Tuerca", "0.10", "0.10"}}));
@@ -200,13 +199,13 @@ TEST_F(InvoiceLines, TypicalRequestStepByStep) {
   ASSERT_TRUE(p.click(kChangeTitle, ac::OK));
   EXPECT_FALSE(p.hasWindow(kChangeTitle)) << p.dump();
   EXPECT_EQ(storedHeader(1)->TOTAL.value(), dec("21.10"));
-  EXPECT_EQ(trim(p.listRows(kBrowse, bc::BROWSE_1)[0][2]), "21.10");
-  EXPECT_EQ(p.selectedRow(kBrowse, bc::BROWSE_1), 1);
+  EXPECT_EQ(trim(p.listRows(kHeaders, bc::BROWSE_1)[0][2]), "21.10");
+  EXPECT_EQ(p.selectedRow(kHeaders, bc::BROWSE_1), 1);
 }
 
 TEST_F(InvoiceLines, NewInvoiceWithThreeLinesCancelledLeavesNothing) {
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::INSERT_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::INSERT_3));
   ASSERT_TRUE(p.hasWindow(kInsertTitle)) << p.dump();
   ASSERT_TRUE(p.click(kInsertTitle, ac::INSERT));
   ASSERT_TRUE(firstLine(kInsertTitle, "1", "1"));
@@ -229,7 +228,7 @@ TEST_F(InvoiceLines, NewInvoiceWithThreeLinesCancelledLeavesNothing) {
 TEST_F(InvoiceLines, ACancelledChangeKeepsTheEditedLinesAndTheOldStoredTotal) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(firstLine(kChangeTitle, "3", "1"));  // 31.50
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::EscKey));
@@ -241,9 +240,9 @@ TEST_F(InvoiceLines, ACancelledChangeKeepsTheEditedLinesAndTheOldStoredTotal) {
   EXPECT_EQ(boxes(), before + 1);  // the recomputed total differs: asked first
   EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "3.00", "1", "Tornillo", "10.50", "31.50"}}));
   EXPECT_EQ(storedHeader(1)->TOTAL.value(), dec("0"));
-  EXPECT_EQ(trim(p.listRows(kBrowse, bc::BROWSE_1)[0][2]), "");
+  EXPECT_EQ(trim(p.listRows(kHeaders, bc::BROWSE_1)[0][2]), "");
   // Reopened: the sum shows at once, and "&Aceptar" stores it.
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   EXPECT_EQ(trim(p.text(kChangeTitle, ac::CAB_TOTAL)), "31.50");
   ASSERT_TRUE(p.click(kChangeTitle, ac::OK));
   EXPECT_EQ(storedHeader(1)->TOTAL.value(), dec("31.50"));
@@ -252,7 +251,7 @@ TEST_F(InvoiceLines, ACancelledChangeKeepsTheEditedLinesAndTheOldStoredTotal) {
 TEST_F(InvoiceLines, EditingAnExistingLineTakesItsArticlesCurrentPrice) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(firstLine(kChangeTitle, "2", "1"));  // 2 x 10.50
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::EscKey));
@@ -268,7 +267,7 @@ TEST_F(InvoiceLines, EditingAnExistingLineTakesItsArticlesCurrentPrice) {
     ASSERT_OK(f.put());
     f.close();
   }
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.clickCell(kChangeTitle, ac::LIST, 1, 2));
   ASSERT_TRUE(p.click(kChangeTitle, ac::CHANGE));
   ASSERT_TRUE(enter(kChangeTitle, "3"));
@@ -284,7 +283,7 @@ TEST_F(InvoiceLines, EditingAnExistingLineTakesItsArticlesCurrentPrice) {
 TEST_F(InvoiceLines, AQuantityWithoutArticleFillsNothingAndANegativeQuantityIsAccepted) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   // No article looked up yet: blank description, price and total 0 (shown blank).
   ASSERT_TRUE(enter(kChangeTitle, "2"));
@@ -302,7 +301,7 @@ TEST_F(InvoiceLines, AQuantityWithoutArticleFillsNothingAndANegativeQuantityIsAc
 TEST_F(InvoiceLines, TotalsOfTwoLinesAddUpExactly) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(firstLine(kChangeTitle, "1", "2"));  // 0.10
   ASSERT_TRUE(nextLine(kChangeTitle, "1", "3"));   // 0.20
@@ -318,9 +317,9 @@ TEST_F(InvoiceLines, LineNumbersPerHeaderAndAfterDeletingTheHighest) {
   for (int h : {1, 2}) {
     SCOPED_TRACE(h);
     if (h == 2) {
-      ASSERT_TRUE(p.pressKey(kBrowse, bc::BROWSE_1, rt::DownKey));
+      ASSERT_TRUE(p.pressKey(kHeaders, bc::BROWSE_1, rt::DownKey));
     }
-    ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+    ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
     ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
     ASSERT_TRUE(firstLine(kChangeTitle, "1", "2"));
     if (h == 1) {
@@ -333,8 +332,8 @@ TEST_F(InvoiceLines, LineNumbersPerHeaderAndAfterDeletingTheHighest) {
   ASSERT_EQ(storedLines(2).size(), 1u);
   EXPECT_EQ(storedLines(2)[0].norden, 1);  // numbering starts again for each header
   // Delete header 1's line 2 (no question), then add: number 2 is used again.
-  ASSERT_TRUE(p.pressKey(kBrowse, bc::BROWSE_1, rt::UpKey));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.pressKey(kHeaders, bc::BROWSE_1, rt::UpKey));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.clickCell(kChangeTitle, ac::LIST, 2, 1));
   const std::size_t before = boxes();
   ASSERT_TRUE(p.click(kChangeTitle, ac::DELETE));
@@ -352,7 +351,7 @@ TEST_F(InvoiceLines, LineNumbersPerHeaderAndAfterDeletingTheHighest) {
 TEST_F(InvoiceLines, EnterInTheLastEditableColumnAsksToSave) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(enter(kChangeTitle, "2", rt::EnterKey));  // Enter moves on like Tab
   ASSERT_TRUE(enter(kChangeTitle, "1", rt::EnterKey));
@@ -370,7 +369,7 @@ TEST_F(InvoiceLines, EnterInTheLastEditableColumnAsksToSave) {
 TEST_F(InvoiceLines, AZeroQuantityIsNeverSavedAndEscDiscardsSilently) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   // The quantity cell left empty: the row is completed by clicking another control.
   p.queueAnswer(rt::BUTTON_OK);
@@ -400,7 +399,7 @@ TEST_F(InvoiceLines, AZeroQuantityIsNeverSavedAndEscDiscardsSilently) {
 TEST_F(InvoiceLines, ALineTotalThatDoesNotFitIsRefusedAndTheRowStaysOpen) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(enter(kChangeTitle, "3"));
   std::size_t before = boxes();
@@ -428,7 +427,7 @@ TEST_F(InvoiceLines, ALineTotalThatDoesNotFitIsRefusedAndTheRowStaysOpen) {
 TEST_F(InvoiceLines, AQuantityTooLargeForItsFieldIsRefusedSayingWhy) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   std::size_t before = boxes();
   p.queueAnswer(rt::BUTTON_OK);
@@ -452,18 +451,18 @@ TEST_F(InvoiceLines, AQuantityTooLargeForItsFieldIsRefusedSayingWhy) {
 TEST_F(InvoiceLines, ALineTotalThatDoesNotFitAfterAPickIsToldOnce) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(enter(kChangeTitle, "3"));
   ASSERT_TRUE(p.dropDown(kChangeTitle, editor(kChangeTitle)));
-  ASSERT_TRUE(p.hasWindow(kPicker)) << p.dump();
+  ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
   for (int i = 0; i < 3; ++i)
-    ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));  // "Motor"
+    ASSERT_TRUE(p.pressKey(kArticles, ba::BROWSE_1, rt::DownKey));  // "Motor"
   const std::size_t before = boxes();
   p.queueAnswer(rt::BUTTON_OK);
   p.queueAnswer(rt::BUTTON_OK);
-  ASSERT_TRUE(p.click(kPicker, ba::SELECT));  // 3 x 50,000.00
-  ASSERT_FALSE(p.hasWindow(kPicker));
+  ASSERT_TRUE(p.click(kArticles, ba::SELECT));  // 3 x 50,000.00
+  ASSERT_FALSE(p.hasWindow(kArticles));
   ASSERT_EQ(boxes(), before + 1) << p.dump();
   EXPECT_EQ(
       p.messages().back().text,
@@ -474,7 +473,7 @@ TEST_F(InvoiceLines, ALineTotalThatDoesNotFitAfterAPickIsToldOnce) {
 TEST_F(InvoiceLines, ExitWhileALineCannotBeSavedWaitsForItAndEndsOnceItIsFixed) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   // The new line's quantity is still zero when the program is closed: the user is told, the row
   // stays open, and the program does not end yet.
@@ -494,7 +493,7 @@ TEST_F(InvoiceLines, ExitWhileALineCannotBeSavedWaitsForItAndEndsOnceItIsFixed) 
 TEST_F(InvoiceLines, AfterNoToTheExitQuestionThePickerStaysAndAceptarStoresTheLinesAndEnds) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(enter(kChangeTitle, "2"));
   ASSERT_TRUE(enter(kChangeTitle, "1", rt::DownKey));  // saved; the next row it starts is dropped
@@ -512,10 +511,10 @@ TEST_F(InvoiceLines, AfterNoToTheExitQuestionThePickerStaysAndAceptarStoresTheLi
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(enter(kChangeTitle, "3"));
   ASSERT_TRUE(p.dropDown(kChangeTitle, editor(kChangeTitle)));
-  ASSERT_TRUE(p.hasWindow(kPicker)) << p.dump();
-  ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));
-  ASSERT_TRUE(p.click(kPicker, ba::SELECT));
-  ASSERT_FALSE(p.hasWindow(kPicker));
+  ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
+  ASSERT_TRUE(p.pressKey(kArticles, ba::BROWSE_1, rt::DownKey));
+  ASSERT_TRUE(p.click(kArticles, ba::SELECT));
+  ASSERT_FALSE(p.hasWindow(kArticles));
   EXPECT_EQ(rows(kChangeTitle)[1],
             (std::vector<std::string>{"2", "3.00", "2", "Tuerca", "0.10", "0.30"}));
   EXPECT_FALSE(p.ended());
@@ -530,22 +529,22 @@ TEST_F(InvoiceLines, AfterNoToTheExitQuestionThePickerStaysAndAceptarStoresTheLi
 TEST_F(InvoiceLines, AMissingCodeOpensThePickerAndItsChoiceFillsTheLine) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(enter(kChangeTitle, "2"));
   ASSERT_TRUE(enter(kChangeTitle, "99"));
-  ASSERT_TRUE(p.hasWindow(kPicker)) << p.dump();
-  EXPECT_EQ(p.selectedRow(kPicker, ba::BROWSE_1), 1);  // opens at the first article
-  ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));
-  ASSERT_TRUE(p.click(kPicker, ba::SELECT));
-  ASSERT_FALSE(p.hasWindow(kPicker));
+  ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
+  EXPECT_EQ(p.selectedRow(kArticles, ba::BROWSE_1), 1);  // opens at the first article
+  ASSERT_TRUE(p.pressKey(kArticles, ba::BROWSE_1, rt::DownKey));
+  ASSERT_TRUE(p.click(kArticles, ba::SELECT));
+  ASSERT_FALSE(p.hasWindow(kArticles));
   EXPECT_EQ(rows(kChangeTitle)[0],
             (std::vector<std::string>{"1", "2.00", "2", "Tuerca", "0.10", "0.20"}));
   // A cancelled picker after another missing code: the code becomes 0, the rest stays.
   ASSERT_TRUE(p.pressKey(kChangeTitle, editor(kChangeTitle), rt::ShiftTab));
   ASSERT_TRUE(enter(kChangeTitle, "77"));
-  ASSERT_TRUE(p.hasWindow(kPicker));
-  ASSERT_TRUE(p.click(kPicker, ba::CLOSE));
+  ASSERT_TRUE(p.hasWindow(kArticles));
+  ASSERT_TRUE(p.click(kArticles, ba::CLOSE));
   EXPECT_EQ(rows(kChangeTitle)[0],
             (std::vector<std::string>{"1", "2.00", "0", "Tuerca", "0.10", "0.20"}));
 }
@@ -553,23 +552,23 @@ TEST_F(InvoiceLines, AMissingCodeOpensThePickerAndItsChoiceFillsTheLine) {
 TEST_F(InvoiceLines, TheEllipsisButtonOpensThePickerAtTheArticleInTheBuffer) {
   addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {header(1)});
   ASSERT_TRUE(p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}));
-  ASSERT_TRUE(p.click(kBrowse, bc::CHANGE_3));
+  ASSERT_TRUE(p.click(kHeaders, bc::CHANGE_3));
   ASSERT_TRUE(p.click(kChangeTitle, ac::INSERT));
   ASSERT_TRUE(enter(kChangeTitle, "1"));
   ASSERT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->type, rt::CONTROL_DropCombo);
   // No article looked up yet: closing the picker leaves the code 0.
   ASSERT_TRUE(p.dropDown(kChangeTitle, editor(kChangeTitle)));
-  ASSERT_TRUE(p.hasWindow(kPicker)) << p.dump();
-  ASSERT_TRUE(p.click(kPicker, ba::CLOSE));
+  ASSERT_TRUE(p.hasWindow(kArticles)) << p.dump();
+  ASSERT_TRUE(p.click(kArticles, ba::CLOSE));
   EXPECT_EQ(rows(kChangeTitle)[0][2], "0");
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 3);
   // Chosen: the line is filled and the editor moves on.
   ASSERT_TRUE(p.dropDown(kChangeTitle, editor(kChangeTitle)));
-  ASSERT_TRUE(p.hasWindow(kPicker));
-  ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));
-  ASSERT_TRUE(p.pressKey(kPicker, ba::BROWSE_1, rt::DownKey));
-  ASSERT_TRUE(p.click(kPicker, ba::SELECT));
-  ASSERT_FALSE(p.hasWindow(kPicker));
+  ASSERT_TRUE(p.hasWindow(kArticles));
+  ASSERT_TRUE(p.pressKey(kArticles, ba::BROWSE_1, rt::DownKey));
+  ASSERT_TRUE(p.pressKey(kArticles, ba::BROWSE_1, rt::DownKey));
+  ASSERT_TRUE(p.click(kArticles, ba::SELECT));
+  ASSERT_FALSE(p.hasWindow(kArticles));
   EXPECT_EQ(rows(kChangeTitle)[0],
             (std::vector<std::string>{"1", "1.00", "3", "Arandela", "0.20", "0.20"}));
   EXPECT_EQ(p.control(kChangeTitle, editor(kChangeTitle))->over_col, 4);

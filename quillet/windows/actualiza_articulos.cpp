@@ -104,8 +104,7 @@ class ThisWindowClass : public fw::WindowManager {
     (void)AddHistoryField(ART_IMPORTE, 3);
     AddUpdateFile(*Access_ARTICULO);
     AddItem(CANCEL, fw::RequestCancelled);
-    if (int r = Relate_ARTICULO->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_ARTICULO); r != fw::Level_Benign) return r;
     Primary = Relate_ARTICULO;
     if (Request == fw::ViewRecord && !BatchProcessing) {
       InsertAction = ChangeAction = DeleteAction = fw::Action_NotOffered;
@@ -127,12 +126,6 @@ class ThisWindowClass : public fw::WindowManager {
     SetAlerts();
     KeyNav.Init(0);
     return fw::Level_Benign;
-  }
-
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (FilesOpened) Relate_ARTICULO->Close();
-    return KillProcedure();
   }
 
   void Ask() override {
@@ -169,7 +162,6 @@ class ThisWindowClass : public fw::WindowManager {
   }
 
  private:
-  bool FilesOpened = false;
   fw::ToolbarClass Toolbar;
   fw::WindowResizeClass Resizer;
   KeyNavClass KeyNav;

@@ -2,14 +2,15 @@
 // Actualiza_Articulos: the article form. Shows the article in the ARTICULO buffer (code,
 // description, unit price) to view, insert or change it, and carries out a delete.
 //
-// Request protocol: GlobalRequest 1 insert (the caller has already primed the buffer and reserved
-// the next free code, which the form shows), 2 change, 3 delete (asks "Confirmar Borrado" and
-// deletes; the window never opens), 6 view (every entry read-only, "&Aceptar" just closes).
-// The title says the request: "El registro será agregado", "El registro será cambiado", "Ver
-// Registro". GlobalResponse: 1 when the record was written or deleted, 2 otherwise (always 2
-// after a view). "&Aceptar" with a blank description or a zero price writes nothing and puts the
-// focus on that entry. "&Cancelar" asks "Cambios no seran Realizados!" only when the article was
-// edited; a cancelled insert gives its reserved code back (the reserved record is deleted).
+// Request protocol: GlobalRequest InsertRecord (the caller has already primed the buffer and
+// reserved the next free code, which the form shows), ChangeRecord, DeleteRecord (asks "Confirmar
+// Borrado" and deletes; the window never opens), ViewRecord (every entry read-only, "&Aceptar" just
+// closes). The title says the request: "El registro será agregado", "El registro será cambiado",
+// "Ver Registro". GlobalResponse: RequestCompleted when the record was written or deleted,
+// RequestCancelled otherwise (always RequestCancelled after a view). "&Aceptar" with a blank
+// description or a zero price writes nothing and puts the focus on that entry. "&Cancelar" asks
+// "Cambios no seran Realizados!" only when the article was edited; a cancelled insert gives its
+// reserved code back (the reserved record is deleted).
 //
 // Ctrl+H in the description or the price puts back that field as it was when "&Aceptar" last
 // completed on this thread (the history record lives as long as the thread). The code entry

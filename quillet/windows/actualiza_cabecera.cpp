@@ -10,12 +10,12 @@
 #include "framework/calendar_class.h"
 #include "framework/eip_actions.h"
 #include "framework/locator_class.h"
+#include "framework/program_shell.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
 #include "framework/view_manager.h"
 #include "framework/window_manager.h"
 #include "framework/window_resize_class.h"
-#include "quillet/app/globals.h"
 #include "quillet/app/keynav.h"
 #include "quillet/tables/articulo.h"
 #include "quillet/tables/cabecera.h"
@@ -125,7 +125,7 @@ class LinesBrowseClass : public fw::BrowseClass {
       if (s.code == store::RecordNotAvailable) break;
       if (!s.ok()) {
         // A read failure leaves the total as it was.
-        GlobalErrors.SetErrors(s);
+        fw::GlobalErrors.SetErrors(s);
         return;
       }
       SetQueueRecord(view->Current());
@@ -158,8 +158,7 @@ class ThisWindowClass : public fw::WindowManager {
     (void)AddHistoryField(CAB_FECHA, 2);
     AddUpdateFile(*Access_CABECERA);
     AddItem(CANCEL, fw::RequestCancelled);
-    if (int r = Relate_CABECERA->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_CABECERA); r != fw::Level_Benign) return r;
     Primary = Relate_CABECERA;
     if (Request == fw::ViewRecord && !BatchProcessing) {
       InsertAction = DeleteAction = ChangeAction = fw::Action_NotOffered;
@@ -230,12 +229,6 @@ class ThisWindowClass : public fw::WindowManager {
     Calendar.SelectOnClose = 0;
     Calendar.RightAlignment = 0;
     return fw::Level_Benign;
-  }
-
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (FilesOpened) Relate_CABECERA->Close();
-    return KillProcedure();
   }
 
   void Ask() override {
@@ -311,7 +304,6 @@ class ThisWindowClass : public fw::WindowManager {
   }
 
  private:
-  bool FilesOpened = false;
   LinesQueueRecord Queue{};
   fw::BrowseQueue LinesQueue{Queue};
   fw::ViewManager View;

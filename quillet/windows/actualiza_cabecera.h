@@ -3,11 +3,12 @@
 // total) above the list of its lines (ITEMS of that header, by line number, each joined to its
 // article). Every reload of the line list recomputes CAB:TOTAL from all the header's lines.
 //
-// Request protocol: GlobalRequest 1 insert (the header is already primed and reserved by the
-// caller), 2 change, 3 delete (asks "Confirmar Borrado" and deletes the header with its lines in
-// one transaction; the window never opens), 6 view (read-only). GlobalResponse: 1 after
-// "&Aceptar" in insert or change mode and after a confirmed delete; 2 otherwise. A cancelled
-// insert removes the reserved header together with every line written for it meanwhile.
+// Request protocol: GlobalRequest InsertRecord (the header is already primed and reserved by the
+// caller), ChangeRecord, DeleteRecord (asks "Confirmar Borrado" and deletes the header with its
+// lines in one transaction; the window never opens), ViewRecord (read-only). GlobalResponse:
+// RequestCompleted after "&Aceptar" in insert or change mode and after a confirmed delete;
+// RequestCancelled otherwise. A cancelled insert removes the reserved header together with every
+// line written for it meanwhile.
 //
 // Sound behaviour kept by the form:
 // - entering the empty date of a new invoice fills in today's date; a date typed or picked is kept;

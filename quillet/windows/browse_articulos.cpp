@@ -107,8 +107,7 @@ class ThisWindowClass : public fw::WindowManager {
     if (int r = InitProcedure("Browse:Articulos", BROWSE_1, &Toolbar); r != fw::Level_Benign)
       return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
-    if (int r = Relate_ARTICULO->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_ARTICULO); r != fw::Level_Benign) return r;
 
     // The view exists before the browse binds to it: a picker saves the caller's buffer there.
     View.Init(ARTICULO_File(), &ART);
@@ -135,11 +134,10 @@ class ThisWindowClass : public fw::WindowManager {
     AddItem(Resizer);
 
     BRW1.Q = &Queue;
-    Sort1_StepClass.Init(1, 3);
+    Sort1_StepClass.Init(fw::StepStringClass::Mode::UpperLetters);
     BRW1.AddSortOrder(&Sort1_StepClass, ART_POR_DESCRIPCION);
     Sort1_Locator.Init(&ART.DESCRIPCION, true);
     BRW1.AddLocator(Sort1_Locator);
-    Sort0_StepClass.Init(1);
     BRW1.AddSortOrder(&Sort0_StepClass, ART_POR_IDARTICULO);
     Sort0_Locator.Init(&ART.IDARTICULO, true);
     BRW1.AddLocator(Sort0_Locator);
@@ -149,12 +147,6 @@ class ThisWindowClass : public fw::WindowManager {
     BRW1.AskProcedure = 1;
     SetAlerts();
     return fw::Level_Benign;
-  }
-
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (FilesOpened) Relate_ARTICULO->Close();
-    return KillProcedure();
   }
 
   using fw::WindowManager::Run;
@@ -168,7 +160,6 @@ class ThisWindowClass : public fw::WindowManager {
   }
 
  private:
-  bool FilesOpened = false;
   Queue_Browse_1_Rec Queue{};
   fw::BrowseQueue QueueBrowse1{Queue};
   fw::ViewManager View;

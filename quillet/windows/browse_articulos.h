@@ -2,19 +2,19 @@
 // Browse_Articulos: the article browse and the program's article picker. Lists every ARTICULO
 // record one page at a time in one of two orders chosen by tab ("&1) Por IDArticulo": by code, the
 // first shown; "&2) Por Descripción": by description, case ignored), with a step locator on the
-// order's field, and opens the article form Actualiza_Articulos with request 6, 1, 2 or 3 for
-// "&Ver", "&Agregar", "&Cambiar" and "&Borrar" (an insert first primes the record and reserves the
-// next free code).
+// order's field, and opens the article form Actualiza_Articulos with ViewRecord, InsertRecord,
+// ChangeRecord or DeleteRecord for "&Ver", "&Agregar", "&Cambiar" and "&Borrar" (an insert first
+// primes the record and reserves the next free code).
 //
 // Request protocol: reads GlobalRequest on entry and leaves the window's result in GlobalResponse.
-// - Started from the frame's menu (request 0): "&Elegir" is hidden, "&Cerrar" returns 1, any
-//   other way of closing returns 2.
-// - Called with request 4 (select): the caller leaves in the ARTICULO buffer the article to open
+// - Started from the frame's menu (request 0): "&Elegir" is hidden, "&Cerrar" returns
+//   RequestCompleted, any other way of closing RequestCancelled.
+// - Called with SelectRecord: the caller leaves in the ARTICULO buffer the article to open
 //   at (code 0: the first article; a missing code: the next higher one). "&Elegir" (also Enter
-//   and a double click on a row) returns 1 with the highlighted article in the ARTICULO buffer;
-//   "&Cerrar" or closing the window returns 2 with the buffer put back byte for byte as the
-//   caller passed it. "&Elegir" is disabled while the list is empty.
-// - Called with request 6: the list only shows; "&Ver" is the one button that acts, and its form
+//   and a double click on a row) returns RequestCompleted with the highlighted article in the
+//   ARTICULO buffer; "&Cerrar" or closing the window returns RequestCancelled with the buffer put
+//   back byte for byte as the caller passed it. "&Elegir" is disabled while the list is empty.
+// - Called with ViewRecord: the list only shows; "&Ver" is the one button that acts, and its form
 //   is not called.
 //
 // Runs on the calling thread (a thread of its own when started from the menu, the caller's thread

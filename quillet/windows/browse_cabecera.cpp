@@ -95,8 +95,7 @@ class ThisWindowClass : public fw::WindowManager {
     if (int r = InitProcedure("Browse:Cabecera", BROWSE_1, &Toolbar); r != fw::Level_Benign)
       return r;
     AddItem(CLOSE, Request == fw::SelectRecord ? fw::RequestCancelled : fw::RequestCompleted);
-    if (int r = Relate_CABECERA->Open(); r != fw::Level_Benign) return r;
-    FilesOpened = true;
+    if (int r = OpenRelation(*Relate_CABECERA); r != fw::Level_Benign) return r;
 
     // The window opens before the browse binds to its list (the list's page size comes from it).
     if (Open(QuickWindow()) != rt::OpenResult::Ok) return fw::Level_Fatal;
@@ -112,11 +111,9 @@ class ThisWindowClass : public fw::WindowManager {
     Resizer.SetParentDefaults();
     AddItem(Resizer);
     BRW1.Q = &Queue;
-    Sort1_StepClass.Init(1);
     BRW1.AddSortOrder(&Sort1_StepClass, CAB_POR_FECHA);
     Sort1_Locator.Init(&CAB.FECHA, true);
     BRW1.AddLocator(Sort1_Locator);
-    Sort0_StepClass.Init(1);
     BRW1.AddSortOrder(&Sort0_StepClass, CAB_POR_IDCABECERA);
     Sort0_Locator.Init(&CAB.IDCABECERA, true);
     BRW1.AddLocator(Sort0_Locator);
@@ -126,12 +123,6 @@ class ThisWindowClass : public fw::WindowManager {
     BRW1.AskProcedure = 1;
     SetAlerts();
     return fw::Level_Benign;
-  }
-
-  int Kill() override {
-    if (int r = fw::WindowManager::Kill(); r != fw::Level_Benign) return r;
-    if (FilesOpened) Relate_CABECERA->Close();
-    return KillProcedure();
   }
 
   using fw::WindowManager::Run;
@@ -144,7 +135,6 @@ class ThisWindowClass : public fw::WindowManager {
   }
 
  private:
-  bool FilesOpened = false;
   Queue_Browse_1_Rec Queue{};
   fw::BrowseQueue QueueBrowse1{Queue};
   fw::ViewManager View;

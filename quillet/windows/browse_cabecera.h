@@ -2,8 +2,8 @@
 // Browse_Cabecera: the invoice header browse. Lists every CABECERA record in one of two orders
 // chosen by tab ("&1) Por IDCabecera": by number, the first shown; "&2) Por Fecha": by date,
 // headers without a date left out), with a step locator on the order's field, and opens the
-// invoice form Actualiza_Cabecera with request 1, 2 or 3 for "&Agregar", "&Cambiar" and
-// "&Borrar" (an insert first primes and reserves the next header number).
+// invoice form Actualiza_Cabecera with InsertRecord, ChangeRecord or DeleteRecord for "&Agregar",
+// "&Cambiar" and "&Borrar" (an insert first primes and reserves the next header number).
 //
 // Request protocol: reads GlobalRequest on entry (0 from the menu) and leaves the window's result
 // in GlobalResponse. Runs on the calling thread, normally a thread of its own started from the

@@ -14,7 +14,7 @@
 //                       Leaving the cell forward looks the typed code up in ARTICULO (Shift+Tab
 //                       moves back without a look-up; the row's completion then looks the code
 //                       up when it was not); a missing code opens
-//                       the article picker (Browse_Articulos, request 4); the button opens the
+//                       the article picker (Browse_Articulos, SelectRecord); the button opens the
 //                       picker directly. A line whose stored article was deleted keeps its code,
 //                       description and price: leaving the cell without typing a code looks
 //                       nothing up, and closing the picker opened by the button keeps the code.

@@ -290,7 +290,7 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
     case ControlKind::Button: {
       auto* button = new QPushButton(this);
       connect(button, &QPushButton::clicked, this,
-              [this, feq] { sink_.click(window_, feq, 1, 0, 0); });
+              [this, feq] { sink_.click(window_, feq, rt::MouseLeft, 0, 0); });
       w = button;
       break;
     }
@@ -306,7 +306,7 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
           const QSignalBlocker block(button);
           button->setChecked(ctl->view.checked);
         }
-        sink_.click(window_, feq, 1, 0, 0);
+        sink_.click(window_, feq, rt::MouseLeft, 0, 0);
       });
       w = button;
       break;

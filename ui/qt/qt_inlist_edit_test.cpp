@@ -19,14 +19,12 @@
 
 #include "framework/browse_class.h"
 #include "framework/browse_eip_manager.h"
-#include "framework/browse_test_tables.h"
 #include "framework/edit_entry_class.h"
 #include "framework/eip_actions.h"
-#include "framework/eip_test_window.h"
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
-#include "framework/manager_test_support.h"
 #include "framework/relation_manager.h"
+#include "framework/test_support.h"
 #include "framework/window_manager.h"
 #include "runtime/event.h"
 #include "runtime/program.h"
@@ -44,7 +42,7 @@ namespace uiqt {
 namespace {
 
 using namespace uiqt::test;
-using namespace browse_test;
+using namespace fw_test;
 
 // Set up by the fixture before the program starts, used by the program thread.
 std::shared_ptr<fw_test::RecordingPresenter> g_presenter;
@@ -83,30 +81,9 @@ class QtInListEdit : public ::testing::Test {
     g_errors.reset();
   }
 
-  void seed(const std::vector<Line>& recs) {
-    Line l{};
-    store::File f(linesDef(), &l);
-    ASSERT_OK(f.open());
-    for (const Line& r : recs) {
-      l = r;
-      ASSERT_OK(f.add());
-    }
-    f.close();
-  }
+  void seed(const std::vector<Line>& recs) { seedLines(recs); }
   // The stored lines of header 1 in key order, "NUM:NAME:AMOUNT", read from the table file.
-  std::vector<std::string> stored() {
-    std::vector<std::string> out;
-    Line l{};
-    store::File f(linesDef(), &l);
-    if (!f.open().ok()) return out;
-    if (f.set(K_HDRNUM).ok())
-      while (f.next().ok())
-        if (l.HDR == 1)
-          out.push_back(std::to_string(l.NUM) + ":" + text(l.NAME, 10) + ":" +
-                        std::to_string(l.AMOUNT));
-    f.close();
-    return out;
-  }
+  std::vector<std::string> stored() { return storedLinesOf(1); }
 
   // Processes Qt events until the program waits for input and `done` holds.
   bool settled(const std::function<bool()>& done) {

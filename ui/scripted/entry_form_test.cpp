@@ -275,6 +275,41 @@ TEST_F(EntryForm, UpdateCopiesOnlyControlsEditedSinceTheyWereDisplayed) {
   EXPECT_EQ(g_data.amount.value(), rt::Decimal::parse("9"));
 }
 
+// A typed text is taken into its variable the same way by each of its takers; they differ in what
+// the entry shows afterwards: the program's UPDATE leaves the text as typed (the user may still be
+// typing in it), a posted EVENT_Accepted and leaving the entry show the value in its picture.
+TEST_F(EntryForm, ATakenTextShowsInItsPictureUnlessTheProgramUpdates) {
+  const rt::WindowId form = p.find("Form");
+  struct Case {
+    const char* taker;
+    const char* typed;
+    const char* value;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{"update", "3.25", "3.25", "3.25"}, Case{"posted accept", "4.5", "4.50", "      4.50"},
+        Case{"leaving", "6", "6.00", "      6.00"}}) {
+    SCOPED_TRACE(c.taker);
+    ASSERT_TRUE(p.typeText(form, kAmount, c.typed));
+    const std::string taker = c.taker;
+    if (taker == "update") {
+      ASSERT_TRUE(p.pressKey(form, rt::F2Key));  // a window alert key: the entry is not left
+      EXPECT_TRUE(g_update.ok) << g_update.error;
+    } else if (taker == "posted accept") {
+      ASSERT_TRUE(rt::post(rt::EVENT_Accepted, kAmount, p.window(form)->thread));
+      ASSERT_TRUE(p.waitIdle());
+    } else {
+      ASSERT_TRUE(p.pressKey(form, rt::TabKey));
+    }
+    EXPECT_EQ(g_data.amount.value(), rt::Decimal::parse(c.value));
+    EXPECT_EQ(p.text(form, kAmount), c.shown);
+    EXPECT_FALSE(p.control(form, kAmount)->refused);
+  }
+  EXPECT_EQ(g_log.matching("form Accepted 3"),
+            (std::vector<std::string>{"form Accepted 3", "form Accepted 3 key 9"}))
+      << g_log.joined();
+}
+
 TEST_F(EntryForm, AlertKeysOfTheControlAndOfTheWindowReplaceTheKeysEffect) {
   ASSERT_TRUE(p.pressKey("Form", rt::F5Key));  // the number entry's own alert key
   ASSERT_TRUE(p.pressKey("Form", rt::TabKey));

@@ -25,8 +25,10 @@ void ScriptedFrontEnd::messageBoxOpened(const rt::MessageBoxView& box) {
     if (!answers_.empty()) {
       answer = answers_.front();
       answers_.pop_front();
-      r.answer = answer;
+    } else {
+      answer = unqueued_answer_;
     }
+    r.answer = answer;
     messages_.push_back(std::move(r));
   }
   if (answer != 0) rt::input::answerMessage(box.id, answer);
@@ -55,11 +57,23 @@ void ScriptedFrontEnd::popupOpened(const rt::PopupView& view) {
     if (!popup_choices_.empty()) {
       choice = popup_choices_.front();
       popup_choices_.pop_front();
-      r.choice = choice;
+    } else {
+      choice = unqueued_choice_;
     }
+    r.choice = choice;
     popups_.push_back(std::move(r));
   }
   if (choice >= 0) rt::input::answerPopup(view.id, choice);
+}
+
+void ScriptedFrontEnd::answerUnqueuedWith(int button) {
+  std::lock_guard<std::mutex> lk(mu_);
+  unqueued_answer_ = button;
+}
+
+void ScriptedFrontEnd::chooseUnqueuedWith(int choice) {
+  std::lock_guard<std::mutex> lk(mu_);
+  unqueued_choice_ = choice;
 }
 
 void ScriptedFrontEnd::queuePopupChoice(int choice) {

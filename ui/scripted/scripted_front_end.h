@@ -57,12 +57,18 @@ class ScriptedFrontEnd : public rt::FrontEnd {
 
   // Answers for boxes that open later, in order; a box already waiting unanswered takes it now.
   void queueAnswer(int button);
+  // The answer of every box that opens while no answer is queued (0, as at first: such a box
+  // waits for answerPending). For tests that drive raw input and expect no question.
+  void answerUnqueuedWith(int button);
   void clearQueuedAnswers();
   // Answers the oldest box still waiting; false when none waits or the box has no such button.
   bool answerPending(int button);
 
   // Choices for pop-up menus that open later, in order (1-based item, 0 = dismiss).
   void queuePopupChoice(int choice);
+  // The choice in every pop-up menu that opens while no choice is queued (-1, as at first: such a
+  // menu waits for choosePending).
+  void chooseUnqueuedWith(int choice);
   // Chooses in the oldest pop-up menu still open; false when none is open or the item cannot be
   // chosen (a separator, disabled, out of range).
   bool choosePending(int choice);
@@ -78,8 +84,10 @@ class ScriptedFrontEnd : public rt::FrontEnd {
  private:
   mutable std::mutex mu_;
   std::deque<int> answers_;
+  int unqueued_answer_ = 0;
   std::vector<MessageRecord> messages_;
   std::deque<int> popup_choices_;
+  int unqueued_choice_ = -1;
   std::vector<PopupRecord> popups_;
   std::vector<ActionRecord> actions_;
   std::vector<rt::WindowId> opened_;
