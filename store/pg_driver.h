@@ -22,7 +22,11 @@
 // is lost with the connection, the transaction's outcome is learnt on a new connection (by the
 // transaction's id): the commit succeeds when the server committed, and fails with
 // outcome_unknown set when that cannot be learnt; a write outside a transaction whose reply was
-// lost fails with outcome_unknown too. Only the thread that made it may use a connection.
+// lost fails with outcome_unknown too. Only one thread at a time may use a connection: the
+// thread's own while it has tables open. A thread that closes its last table gives its
+// connection back (keep), idle and listening on nothing, and the next thread of the process that
+// opens a table of the same data set takes it (take) instead of connecting anew: a list opened
+// on a thread of its own then costs no new session on the server.
 #pragma once
 
 #include <libpq-fe.h>
@@ -43,6 +47,17 @@ class PgConnection : public Connection {
  public:
   explicit PgConnection(DataSet ds);
   ~PgConnection() override;
+
+  // The most connections kept for later threads (per process); the one kept longest is closed
+  // to keep another.
+  static constexpr size_t kKept = 4;
+  // A connection to `ds` for a thread that has none: one given back by keep() for the same data
+  // set in this process, else a new one (it connects at its first use).
+  static std::unique_ptr<PgConnection> take(const DataSet& ds);
+  // Takes back a thread's connection once the thread has closed its last table: an idle,
+  // healthy connection of this process stops listening and is kept for take(); any other one is
+  // closed (or, inherited through fork(), left alone).
+  static void keep(std::unique_ptr<PgConnection> c);
   PgConnection(const PgConnection&) = delete;
   PgConnection& operator=(const PgConnection&) = delete;
 
