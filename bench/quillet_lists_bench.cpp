@@ -26,8 +26,10 @@
 //   PageDown        the Page Down key in the line list (back to the top, untimed, at the end)
 //   LastOrFirstRow  End and Home alternately in the line list
 //   SaveLine        the first line's quantity changed ("&Cambia" and the new quantity typed,
-//                   untimed), then Down: the line is stored, the list read again, the total summed
-//                   again and editing goes on in the second line (ended with Esc, untimed)
+//                   untimed), then Down: the line is stored and editing goes on in the second
+//                   line (ended with Esc, untimed)
+//   EndEdit         the same with Down untimed and Esc measured: editing ends, the list is read
+//                   again and the total summed again over every line
 //
 // "Time" is the time from the input to the window drawn again (manual time). Counters: cpu_ms,
 // the process's CPU time per action (every thread); list_rows, the rows the open list shows;
@@ -235,7 +237,10 @@ void formLastOrFirstRow(benchmark::State& state, bench::ProgramEnv& e, Context& 
   closeForm(state, e);
 }
 
-void formSaveLine(benchmark::State& state, bench::ProgramEnv& e, Context& ctx, Store s) {
+// The first line's quantity changed and stored with Down; Esc then ends the editing in the second
+// line. `timed`: which of the two keys is measured (the other is untimed).
+void formEditLine(benchmark::State& state, bench::ProgramEnv& e, Context& ctx, Store s,
+                  int timed) {
   if (!openForm(state, e)) return;
   uiqt::test::QtProgram& p = e.p();
   const auto editorColumn = [&] {
@@ -243,7 +248,8 @@ void formSaveLine(benchmark::State& state, bench::ProgramEnv& e, Context& ctx, S
     return c ? c->over_col : 0;
   };
   {
-    bench::Tally tally(state, ctx.form, "SaveLine", bench::storeName(s));
+    bench::Tally tally(state, ctx.form, timed == Qt::Key_Down ? "SaveLine" : "EndEdit",
+                       bench::storeName(s));
     bench::ScreenMeter meter = e.meter();
     int quantity = 1;
     for (auto _ : state) {
@@ -264,19 +270,33 @@ void formSaveLine(benchmark::State& state, bench::ProgramEnv& e, Context& ctx, S
         state.SkipWithError("the first line could not be changed");
         break;
       }
-      if (!tally.add(meter.measure(bench::press(Qt::Key_Down)))) break;
-      state.PauseTiming();
-      // Editing goes on in the second line: Esc ends it there.
-      const bool ended = p.key(Qt::Key_Escape) &&
-                         p.waitFor([&] { return editorColumn() == 0; }, "the end of the edit");
-      state.ResumeTiming();
-      if (!ended) {
-        state.SkipWithError("the edit did not end");
+      // Down stores the line and editing goes on in the second line: Esc ends it there.
+      bool done = true;
+      for (int key : {Qt::Key_Down, Qt::Key_Escape}) {
+        if (key == timed) {
+          done = tally.add(meter.measure(bench::press(key)));
+        } else {
+          state.PauseTiming();
+          done = p.key(key);
+          state.ResumeTiming();
+        }
+        if (!done) break;
+      }
+      if (!done || !p.waitFor([&] { return editorColumn() == 0; }, "the end of the edit")) {
+        state.SkipWithError("the line was not stored or the edit did not end");
         break;
       }
     }
   }
   closeForm(state, e);
+}
+
+void formSaveLine(benchmark::State& state, bench::ProgramEnv& e, Context& ctx, Store s) {
+  formEditLine(state, e, ctx, s, Qt::Key_Down);
+}
+
+void formEndEdit(benchmark::State& state, bench::ProgramEnv& e, Context& ctx, Store s) {
+  formEditLine(state, e, ctx, s, Qt::Key_Escape);
 }
 
 using FormAction = void (*)(benchmark::State&, bench::ProgramEnv&, Context&, Store);
@@ -293,6 +313,7 @@ void registerAll(Context& ctx) {
       {"PageDown", formPageDown},
       {"LastOrFirstRow", formLastOrFirstRow},
       {"SaveLine", formSaveLine},
+      {"EndEdit", formEndEdit},
   };
   for (Store s : bench::stores())
     for (const auto& [action, fn] : form)
