@@ -364,20 +364,14 @@ void registerAll(Context& ctx) {
       ->UseManualTime();
 }
 
+void printComparison(const Context& ctx) {
+  ctx.comparison.print(
+      "cpu x, all x, drawn x: the server's or the Qt list's figure / the table files' (above 1: "
+      "the table files spend less).");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rc = 0;
-  {
-    Context ctx;
-    rc = bench::runQtBenchmarks(
-        argc, argv, [&] { registerAll(ctx); },
-        [&] {
-          ctx.comparison.print(
-              "cpu x, drawn x: the server's or the Qt list's figure / the table files' (above 1: "
-              "the table files spend less).");
-        });
-  }
-  uiqt::test::appSlot().reset();
-  return rc;
+  return bench::runQtBenchmarks<Context>(argc, argv, registerAll, printComparison);
 }

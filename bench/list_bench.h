@@ -2,7 +2,7 @@
 //
 // - the data set a program runs on: its table files, or a schema on a PostgreSQL server
 //   (TPS_BENCH_SERVER, else TPS_TEST_PG as scripts/with-pg-cluster.sh sets it);
-// - tables filled once per size and kept for later runs (fillTable);
+// - tables filled once per size and kept for later runs (bench_support.h's fillTable);
 // - the program started under the Qt front end (offscreen) in a kept directory of /tmp, one at a
 //   time in the process (ProgramEnv), with its ScreenMeter;
 // - the actions a person takes in a list, each measured by bench::ScreenMeter (screen_meter.h)
@@ -42,8 +42,6 @@
 #include "runtime/frontend.h"
 #include "runtime/program.h"
 #include "store/data_set.h"
-#include "store/file.h"
-#include "store/transaction.h"
 #include "ui/qt/qt_program_driver.h"
 #include "ui/qt/qt_test_support.h"
 #include "ui/qt/window_host.h"
@@ -144,37 +142,6 @@ class LocalServerCpu {
   std::map<int, long long> at_start_;
 };
 
-// ---- Tables made once -------------------------------------------------------------------------
-
-constexpr int kFillBatch = 50000;  // records added per transaction while a table is filled
-
-// Fills the open table with records 1..n, fill(i) setting the buffer for the i-th, in
-// transactions of kFillBatch. A table that holds n records already is kept; one left short by an
-// interrupted run goes on after its last record.
-inline bool fillTable(store::File& f, int n, const std::function<void(int)>& fill) {
-  const long long held = f.records();
-  if (held == n) return true;
-  if (held < 0 || held > n) return false;
-  for (int i = static_cast<int>(held) + 1; i <= n;) {
-    std::unique_ptr<store::Transaction> t;
-    if (!store::Transaction::begin({&f}, std::chrono::seconds(30), t).ok()) return false;
-    const int end = std::min(n, i + kFillBatch - 1);
-    for (; i <= end; ++i) {
-      fill(i);
-      if (!f.add().ok()) return false;
-    }
-    if (!t->commit().ok()) return false;
-  }
-  return true;
-}
-
-// Copies `text` into a fixed text field, blank-padded.
-template <std::size_t N>
-void setText(char (&field)[N], const std::string& text) {
-  std::fill(field, field + N, ' ');
-  std::copy_n(text.data(), std::min(N, text.size()), field);
-}
-
 // ---- The program ------------------------------------------------------------------------------
 
 // A program under the Qt front end over one data set, its tables made first: started in `dir`
@@ -259,8 +226,9 @@ struct Figures {
   double server_ms = 0;  // CPU time of the data set's server on this machine (0: none measured)
 };
 
-// Each action's mean figures per variant and table size, printed after the run. The variants are
-// the table's column groups in order; every group after the first has its ratios to the first:
+// Each action's mean figures per variant and table size, printed after the run; of repeated runs
+// (--benchmark_repetitions) the one that took the least CPU, the one least disturbed by the rest
+// of the machine. The variants are the table's column groups in order; every group after the first has its ratios to the first:
 // "cpu x" of the process's CPU time, "all x" of the process's and its server's together (a
 // variant with a server's figures only), "drawn x" of the time to the window drawn again.
 class Comparison {
@@ -268,7 +236,11 @@ class Comparison {
   explicit Comparison(std::vector<std::string> variants) : variants_(std::move(variants)) {}
 
   void record(const std::string& action, int rows, const std::string& variant, Figures f) {
-    rows_[{action, rows}][variant] = f;
+    auto& row = rows_[{action, rows}];
+    if (const auto held = row.find(variant);
+        held == row.end() ||
+        f.cpu_ms + f.server_ms < held->second.cpu_ms + held->second.server_ms)
+      row[variant] = f;
     if (std::find(actions_.begin(), actions_.end(), action) == actions_.end())
       actions_.push_back(action);
   }
@@ -291,8 +263,9 @@ class Comparison {
     }
     if (shown.empty()) return;
     std::printf(
-        "\nPer action, mean over the iterations, in ms: CPU of the process (cpu), CPU of the data "
-        "set's server on this machine (srv), time to the window drawn again (drawn).\n%s\n\n"
+        "\nPer action, mean over the iterations (of repeated runs, the one with the least CPU), in "
+        "ms: CPU of the process (cpu), CPU of the data set's server on this machine (srv), time to "
+        "the window drawn again (drawn).\n%s\n\n"
         "%-15s %8s",
         legend.c_str(), "action", "rows");
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -646,17 +619,23 @@ inline void registerListActions(const std::string& name, const std::vector<int>&
                     });
 }
 
-// The main of a benchmark program under the Qt front end: the offscreen application, Google
-// Benchmark's run of what `registerAll` registered, then `after` (the comparison printed).
-inline int runQtBenchmarks(int argc, char** argv, const std::function<void()>& registerAll,
-                           const std::function<void()>& after) {
+// The main of a benchmark program under the Qt front end: the offscreen application, a Context
+// for the run, Google Benchmark's run of what registerAll(ctx) registered, then after(ctx) (the
+// comparison printed). The context (its program) ends before the application.
+template <class Context>
+int runQtBenchmarks(int argc, char** argv, void (*registerAll)(Context&),
+                    void (*after)(const Context&)) {
   uiqt::test::app();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  registerAll();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  after();
+  {
+    Context ctx;
+    registerAll(ctx);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    after(ctx);
+  }
+  uiqt::test::appSlot().reset();
   return 0;
 }
 

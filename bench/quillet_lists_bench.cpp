@@ -41,13 +41,10 @@
 // /tmp/quillet-invoice-<lines>, the schemas bench_quillet_lists_<n> and
 // bench_quillet_invoice_<lines> on the server. Run: quillet_lists_bench [--benchmark_filter=...].
 #include <QLineEdit>
-#include <cstring>
 
 #include "bench/list_bench.h"
+#include "bench/quillet_tables.h"
 #include "quillet/app/startup.h"
-#include "quillet/tables/articulo.h"
-#include "quillet/tables/cabecera.h"
-#include "quillet/tables/items.h"
 #include "quillet/windows/actualiza_cabecera.h"
 #include "quillet/windows/browse_articulos.h"
 #include "quillet/windows/browse_cabecera.h"
@@ -61,8 +58,6 @@ using bench::Store;
 
 const std::string kFrame = "Demostración de Quillet Optimisado";
 const std::string kForm = "El registro será cambiado";
-constexpr int kFirstDay = 80000;  // the headers' dates: from this runtime day number on
-constexpr int kDays = 3650;       // over ten years
 
 const bench::ListSpec kArticles = {
     .menu = "&Tablas",
@@ -90,64 +85,9 @@ const bench::ListSpec kHeaders = {
     .locate_keys = "7391528460",
 };
 
-// Articles 1..n, their descriptions beginning with every letter in turn, and headers 1..n
-// without lines, their dates spread over ten years.
+// Articles 1..n and headers 1..n.
 bool makeLists(int n) {
-  quillet::ARTICULO art{};
-  quillet::CABECERA cab{};
-  store::File a(quillet::ARTICULO_Def(), &art), c(quillet::CABECERA_Def(), &cab);
-  if (!a.open().ok() || !c.open().ok()) return false;
-  return bench::fillTable(a, n,
-                          [&](int i) {
-                            art = quillet::ARTICULO{};
-                            art.IDARTICULO = static_cast<std::uint16_t>(i);
-                            char text[31];
-                            std::snprintf(text, sizeof text, "%crticulo numero %05d",
-                                          'A' + (i * 7) % 26, i);
-                            bench::setText(art.DESCRIPCION, text);
-                            (void)art.IMPORTE.assign(rt::Decimal::fromUnscaled(i % 100000, 2));
-                          }) &&
-         bench::fillTable(c, n, [&](int i) {
-           cab = quillet::CABECERA{};
-           cab.IDCABECERA = static_cast<std::uint16_t>(i);
-           cab.FECHA = kFirstDay + (i * 37) % kDays;
-           (void)cab.TOTAL.assign(rt::Decimal::fromInt(0));
-         });
-}
-
-// Header 1 with `lines` lines of article 1, quantity 1 at 0.25, its stored total their sum.
-bool makeInvoice(int lines) {
-  quillet::ARTICULO art{};
-  quillet::ITEMS ite{};
-  quillet::CABECERA cab{};
-  store::File a(quillet::ARTICULO_Def(), &art), i(quillet::ITEMS_Def(), &ite),
-      c(quillet::CABECERA_Def(), &cab);
-  if (!a.open().ok() || !i.open().ok() || !c.open().ok()) return false;
-  const rt::Decimal price = rt::Decimal::fromUnscaled(25, 2);
-  return bench::fillTable(a, 1,
-                          [&](int) {
-                            art = quillet::ARTICULO{};
-                            art.IDARTICULO = 1;
-                            bench::setText(art.DESCRIPCION, "Tornillo");
-                            (void)art.IMPORTE.assign(price);
-                          }) &&
-         bench::fillTable(i, lines,
-                          [&](int n) {
-                            ite = quillet::ITEMS{};
-                            ite.IDCABECERA = 1;
-                            ite.NORDEN = static_cast<std::uint16_t>(n);
-                            (void)ite.CANTIDAD.assign(rt::Decimal::fromInt(1));
-                            ite.IDARTICULO = 1;
-                            std::memcpy(ite.DESCRIPCION, art.DESCRIPCION, sizeof ite.DESCRIPCION);
-                            (void)ite.UNITARIO.assign(price);
-                            (void)ite.TOTAL.assign(price);
-                          }) &&
-         bench::fillTable(c, 1, [&](int) {
-           cab = quillet::CABECERA{};
-           cab.IDCABECERA = 1;
-           cab.FECHA = kFirstDay;
-           (void)cab.TOTAL.assign(price * rt::Decimal::fromInt(lines));
-         });
+  return bench::quillet_tables::makeArticles(n) && bench::quillet_tables::makeHeaders(n);
 }
 
 struct Context {
@@ -319,31 +259,25 @@ void registerAll(Context& ctx) {
     for (const auto& [action, fn] : form)
       bench::registerSized(bench::benchName(s, "Form" + action), {2000},
                            [&ctx, s, fn = fn](benchmark::State& state) {
-                             if (bench::ProgramEnv* e = env(state, ctx, s, "invoice", makeInvoice))
+                             if (bench::ProgramEnv* e = env(state, ctx, s, "invoice", bench::quillet_tables::makeInvoice))
                                fn(state, *e, ctx, s);
                            });
+}
+
+void printComparisons(const Context& ctx) {
+  const std::string legend =
+      "cpu x, all x, drawn x: the server's figure / the table files' (above 1: the table files "
+      "spend less).";
+  for (const auto& [title, comparison] :
+       {std::pair{"The article list", &ctx.articles}, {"The invoice header list", &ctx.headers},
+        {"The invoice form's lines", &ctx.form}}) {
+    std::printf("\n== %s ==", title);
+    comparison->print(legend);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rc = 0;
-  {
-    Context ctx;
-    rc = bench::runQtBenchmarks(
-        argc, argv, [&] { registerAll(ctx); },
-        [&] {
-          const std::string legend =
-              "cpu x, drawn x: the server's figure / the table files' (above 1: the table files "
-              "spend less).";
-          std::printf("\n== The article list ==");
-          ctx.articles.print(legend);
-          std::printf("\n== The invoice header list ==");
-          ctx.headers.print(legend);
-          std::printf("\n== The invoice form, lines ==");
-          ctx.form.print(legend);
-        });
-  }
-  uiqt::test::appSlot().reset();
-  return rc;
+  return bench::runQtBenchmarks<Context>(argc, argv, registerAll, printComparisons);
 }
