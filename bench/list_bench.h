@@ -224,11 +224,13 @@ Env* envFor(benchmark::State& state, std::unique_ptr<Env>& held, const std::stri
 struct Figures {
   double cpu_ms = 0, draw_ms = 0;
   double server_ms = 0;  // CPU time of the data set's server on this machine (0: none measured)
+  int iterations = 0;    // the actions the means are of
 };
 
-// Each action's mean figures per variant and table size, printed after the run; of repeated runs
-// (--benchmark_repetitions) the one that took the least CPU, the one least disturbed by the rest
-// of the machine. The variants are the table's column groups in order; every group after the first has its ratios to the first:
+// Each action's mean figures per variant and table size, printed after the run: those of the run
+// with the most iterations (Google Benchmark's shorter runs that find the iteration count come
+// first) and, of repeated runs (--benchmark_repetitions), the one that took the least CPU, the
+// one least disturbed by the rest of the machine. The variants are the table's column groups in order; every group after the first has its ratios to the first:
 // "cpu x" of the process's CPU time, "all x" of the process's and its server's together (a
 // variant with a server's figures only), "drawn x" of the time to the window drawn again.
 class Comparison {
@@ -237,9 +239,10 @@ class Comparison {
 
   void record(const std::string& action, int rows, const std::string& variant, Figures f) {
     auto& row = rows_[{action, rows}];
-    if (const auto held = row.find(variant);
-        held == row.end() ||
-        f.cpu_ms + f.server_ms < held->second.cpu_ms + held->second.server_ms)
+    const auto held = row.find(variant);
+    if (held == row.end() || f.iterations > held->second.iterations ||
+        (f.iterations == held->second.iterations &&
+         f.cpu_ms + f.server_ms < held->second.cpu_ms + held->second.server_ms))
       row[variant] = f;
     if (std::find(actions_.begin(), actions_.end(), action) == actions_.end())
       actions_.push_back(action);
@@ -343,7 +346,7 @@ class Tally {
   }
   ~Tally() {
     if (count_ == 0) return;
-    const Figures mean{cpu_ms_ / count_, draw_ms_ / count_, server_ms_ / count_};
+    const Figures mean{cpu_ms_ / count_, draw_ms_ / count_, server_ms_ / count_, count_};
     state_.counters["cpu_ms"] = mean.cpu_ms;
     state_.counters["draw_ms"] = mean.draw_ms;
     if (mean.server_ms > 0) state_.counters["server_cpu_ms"] = mean.server_ms;
