@@ -377,7 +377,21 @@ std::unique_ptr<PgConnection> PgConnection::take(const DataSet& ds) {
       }
     }
   }
+  if (found && !found->finishUnlisten()) found.reset();  // the server ended it meanwhile
   return found ? std::move(found) : std::make_unique<PgConnection>(ds);
+}
+
+bool PgConnection::finishUnlisten() {
+  if (!unlisten_sent_) return true;
+  unlisten_sent_ = false;
+  bool ok = true;
+  while (PGresult* r = PQgetResult(conn_)) {
+    ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+  }
+  // Notices that came before the server stopped sending them are of tables no longer followed.
+  while (PGnotify* n = PQnotifies(conn_)) PQfreemem(n);
+  return ok && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
 }
 
 void PgConnection::keep(std::unique_ptr<PgConnection> c) {
@@ -389,8 +403,11 @@ void PgConnection::keep(std::unique_ptr<PgConnection> c) {
   if (!c->conn_ || c->in_tx_ || PQstatus(c->conn_) != CONNECTION_OK ||
       PQtransactionStatus(c->conn_) != PQTRANS_IDLE)
     return;
-  // Kept, it would be sent every change of the tables it followed with nobody to read them.
-  if (!c->exec("UNLISTEN *").ok()) return;
+  // Kept, it would be sent every change of the tables it followed with nobody to read them. The
+  // statement is only sent, so that an ending thread never waits for the server: take() reads
+  // the reply.
+  if (PQsendQuery(c->conn_, "UNLISTEN *") == 0) return;
+  c->unlisten_sent_ = true;
   c->listening_.clear();
   c->notices_.clear();
   // The schema may be dropped before the next thread opens a table.

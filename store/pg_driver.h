@@ -123,6 +123,9 @@ class PgConnection : public Connection {
   // this role may (otherwise the table is shown as it is read, without notices). Listens on it.
   Status followChanges(const std::string& label);
   std::string channelOf(const std::string& label) const;
+  // Reads the reply to the UNLISTEN that keep() sent, if any, and drops the notices that came
+  // before it; false when the connection cannot serve (the server ended it meanwhile).
+  bool finishUnlisten();
   // Makes the new connection's session safe to use: the search path and the reading of text.
   Status setUpSession();
   // The statement that takes the transaction's advisory lock called `name`.
@@ -139,8 +142,9 @@ class PgConnection : public Connection {
   PGconn* conn_ = nullptr;
   int pid_ = 0;
   bool schema_made_ = false;
-  bool in_tx_ = false;  // a transaction was begun and not yet ended
-  std::string tx_id_;   // the server's id of the transaction begun last
+  bool in_tx_ = false;          // a transaction was begun and not yet ended
+  bool unlisten_sent_ = false;  // keep() sent UNLISTEN; its reply is not read yet
+  std::string tx_id_;           // the server's id of the transaction begun last
   long long busy_ms_ = 5000;
   long long busy_set_ = -1;  // the lock_timeout last set on the server; -1 unknown
   std::map<std::string, std::string> prepared_;   // SQL text -> prepared statement name

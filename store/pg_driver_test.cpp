@@ -444,8 +444,8 @@ TEST_F(PgDriverTest, AStatementWhoseConnectionIsLostWhileItRuns) {
 
 // Lists open on threads of their own: a thread that closed its last table gave its connection
 // back, and the next thread takes it instead of starting a session of its own on the server. The
-// connection taken follows other desks' changes again, and makes its schema again when it was
-// dropped meanwhile.
+// connection taken follows other desks' changes again and makes its schema again when it was
+// dropped meanwhile; one the server ended meanwhile is replaced.
 TEST_F(PgDriverTest, AThreadTakesTheConnectionAnEndedThreadGaveBack) {
   useServer("tienda", "application_name=" + appName());
   const std::string sessions =
@@ -486,4 +486,8 @@ TEST_F(PgDriverTest, AThreadTakesTheConnectionAnEndedThreadGaveBack) {
     add(f, a, 3);
     EXPECT_EQ(f.records(), 1);
   });
+
+  // The server ended the kept session (a restart): the next thread opens on a new one.
+  endSessions();
+  onThread([&](File& f, Articulo&) { EXPECT_EQ(f.records(), 1); });
 }
