@@ -1,7 +1,7 @@
 // Quillet's article browse driven through the scripted front end, as a user drives it, over an
 // ARTICULO table of 1,000 and of 65,000 articles (the article code is a USHORT, so 65,535 is the
-// most the table can hold). The table is loaded through the record store directly, in one
-// transaction, before the browse opens. Each figure covers the whole round trip of one user
+// most the table can hold). The table is loaded through the record store directly
+// (quillet_tables.h) before the browse opens. Each figure covers the whole round trip of one user
 // action: the input handed to the runtime, the browse's event handling and page read on its own
 // thread, and the list shown again (the driver waits until the program is idle).
 //
@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/quillet_tables.h"
 #include "framework/program_shell.h"
 #include "framework/request_codes.h"
 #include "framework/toolbar_class.h"
@@ -44,8 +45,6 @@
 #include "runtime/threads.h"
 #include "runtime/vocabulary.h"
 #include "runtime/window.h"
-#include "store/file.h"
-#include "store/transaction.h"
 #include "ui/scripted/program_driver.h"
 
 namespace {
@@ -147,28 +146,7 @@ class Env {
   }
 
  private:
-  // Articles 1..n; descriptions start with every letter in turn, so each letter has its rows.
-  bool load() {
-    ARTICULO r{};
-    store::File f(quillet::ARTICULO_Def(), &r);
-    if (!f.open().ok()) return false;
-    std::unique_ptr<store::Transaction> t;
-    if (!store::Transaction::begin({&f}, std::chrono::seconds(30), t).ok()) return false;
-    for (int i = 1; i <= n_; ++i) {
-      r = ARTICULO{};
-      r.IDARTICULO = static_cast<std::uint16_t>(i);
-      std::memset(r.DESCRIPCION, ' ', sizeof r.DESCRIPCION);
-      char text[31];
-      std::snprintf(text, sizeof text, "%crticulo numero %05d", 'A' + (i * 7) % 26, i);
-      std::memcpy(r.DESCRIPCION, text, std::strlen(text));
-      if (r.IMPORTE.assign(rt::Decimal::fromUnscaled(i % 100000, 2)) != rt::DecimalStatus::Ok)
-        return false;
-      if (!f.add().ok()) return false;
-    }
-    if (!t->commit().ok()) return false;
-    f.close();
-    return true;
-  }
+  bool load() { return bench::quillet_tables::makeArticles(n_); }
 
   int n_;
   scripted::Program p_{benchProgram()};

@@ -1,6 +1,6 @@
 // Quillet's invoice form over a header with 2,000 lines (and, for comparison, with 1 line), driven
 // through the scripted front end as a user drives it. The tables are loaded through the record
-// store directly, in one transaction, before the program starts its header browse. Each figure
+// store directly (quillet_tables.h) before the program starts its header browse. Each figure
 // covers the whole round trip of one user action, down to the program being idle again.
 //
 //   OpenForm   "&Cambiar" on the header: the form opens, lists the first page of lines and sums
@@ -16,21 +16,14 @@
 // Run: quillet_invoice_bench [--benchmark_filter=...].
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
+#include "bench/quillet_tables.h"
 #include "quillet/app/startup.h"
-#include "quillet/tables/articulo.h"
-#include "quillet/tables/cabecera.h"
-#include "quillet/tables/items.h"
 #include "quillet/windows/actualiza_cabecera.h"
 #include "quillet/windows/browse_cabecera.h"
 #include "runtime/vocabulary.h"
-#include "store/file.h"
-#include "store/transaction.h"
 #include "ui/scripted/program_driver.h"
 
 namespace {
@@ -42,48 +35,11 @@ constexpr const char* kFrame = "Demostración de Quillet Optimisado";
 constexpr const char* kBrowse = "Recorrer la tabla Cabecera";
 constexpr const char* kChangeTitle = "El registro será cambiado";
 
-// Header 1 with `lines` lines of quantity 1 and price 0.25, its stored total their sum.
-bool seed(int lines) {
-  quillet::ARTICULO art{};
-  quillet::ITEMS ite{};
-  quillet::CABECERA cab{};
-  store::File a(quillet::ARTICULO_Def(), &art), i(quillet::ITEMS_Def(), &ite),
-      c(quillet::CABECERA_Def(), &cab);
-  if (!a.open().ok() || !i.open().ok() || !c.open().ok()) return false;
-  std::unique_ptr<store::Transaction> t;
-  if (!store::Transaction::begin({&a, &i, &c}, std::chrono::seconds(30), t).ok()) return false;
-  art.IDARTICULO = 1;
-  std::memset(art.DESCRIPCION, ' ', sizeof art.DESCRIPCION);
-  std::memcpy(art.DESCRIPCION, "Tornillo", 8);
-  (void)art.IMPORTE.assign(*rt::Decimal::parse("0.25"));
-  if (!a.add().ok()) return false;
-  for (int n = 1; n <= lines; ++n) {
-    ite = {};
-    ite.IDCABECERA = 1;
-    ite.NORDEN = static_cast<std::uint16_t>(n);
-    (void)ite.CANTIDAD.assign(rt::Decimal::fromInt(1));
-    ite.IDARTICULO = 1;
-    std::memcpy(ite.DESCRIPCION, art.DESCRIPCION, sizeof ite.DESCRIPCION);
-    ite.UNITARIO = art.IMPORTE;
-    ite.TOTAL = art.IMPORTE;
-    if (!i.add().ok()) return false;
-  }
-  cab.IDCABECERA = 1;
-  cab.FECHA = 80000;
-  (void)cab.TOTAL.assign(*rt::Decimal::parse("0.25") * rt::Decimal::fromInt(lines));
-  if (!c.add().ok()) return false;
-  if (!t->commit().ok()) return false;
-  a.close();
-  i.close();
-  c.close();
-  return true;
-}
-
 struct Session {
   scripted::Program p{quillet::QuilletProgram()};
   bool ok = false;
   explicit Session(int lines) {
-    ok = p.waitIdle() && seed(lines) && p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}) &&
+    ok = p.waitIdle() && bench::quillet_tables::makeInvoice(lines) && p.chooseMenu(kFrame, {"&Tablas", "Cabecera"}) &&
          p.hasWindow(kBrowse);
   }
 };

@@ -13,6 +13,9 @@
 // the process's CPU time (every thread: the program's, the GUI's, the store's) and the wall time
 // since the input. Without a program behind the window (a plain Qt list), only the paints are
 // waited for. GUI thread only; nullopt when the screen did not settle within the timeout.
+//
+// The program may have work done by other processes of this machine (a data set's server): the
+// meter then also takes their CPU time for the action, from an Elsewhere given to it.
 #pragma once
 
 #include <sys/resource.h>
@@ -33,8 +36,9 @@
 namespace bench {
 
 struct ScreenCost {
-  double cpu_ms = 0;   // CPU time of the whole process for the action
-  double draw_ms = 0;  // wall time from the input to the window drawn again
+  double cpu_ms = 0;    // CPU time of the whole process for the action
+  double draw_ms = 0;   // wall time from the input to the window drawn again
+  double other_ms = 0;  // CPU time of the other processes that worked for it (Elsewhere)
 };
 
 // The process's CPU time so far (user and system, every thread), in milliseconds.
@@ -55,8 +59,16 @@ class ScreenMeter {
   // On the GUI thread: whether every window shows the model's latest state.
   using Drawn = std::function<bool()>;
 
+  // The CPU time of other processes: start() notes where they are, sinceStartMs() what they
+  // have spent since. Called outside the process's own figure, so their reading is not in it.
+  struct Elsewhere {
+    std::function<void()> start;
+    std::function<double()> sinceStartMs;
+  };
+
   ScreenMeter() = default;
-  ScreenMeter(QuietWait quiet, Drawn drawn) : quiet_(std::move(quiet)), drawn_(std::move(drawn)) {}
+  ScreenMeter(QuietWait quiet, Drawn drawn, Elsewhere elsewhere = {})
+      : quiet_(std::move(quiet)), drawn_(std::move(drawn)), elsewhere_(std::move(elsewhere)) {}
 
   // The runtime's program: quiet once every program thread waits for input.
   static QuietWait programIdle() {
@@ -64,6 +76,7 @@ class ScreenMeter {
   }
 
   std::optional<ScreenCost> measure(const std::function<void()>& input) {
+    if (elsewhere_.start) elsewhere_.start();
     const double cpu_before = processCpuMs();
     QElapsedTimer since;
     since.start();
@@ -81,12 +94,13 @@ class ScreenMeter {
     std::function<void()> round;
     // The last step of a round: the paints asked for so far have run (they are posted with low
     // priority, this comes after them), and the program is still quiet with every window drawn.
-    double draw_ms = 0, cpu_ms = 0;
+    double draw_ms = 0, cpu_ms = 0, other_ms = 0;
     const auto painted = [&] {
       if (finished) return;
       // Taken before the checks: they are the meter's work, not the program's.
       draw_ms = static_cast<double>(since.nsecsElapsed()) / 1e6;
       cpu_ms = processCpuMs() - cpu_before;
+      if (elsewhere_.sinceStartMs) other_ms = elsewhere_.sinceStartMs();
       if (!quiet_ || (rt::programIdle() && drawn_())) {
         finished = settled = true;
         loop.quit();
@@ -118,7 +132,7 @@ class ScreenMeter {
     if (waiter.joinable()) waiter.join();
     QCoreApplication::removePostedEvents(&receiver_);  // a wake-up after the end has no use
     if (!settled) return std::nullopt;
-    return ScreenCost{cpu_ms, draw_ms};
+    return ScreenCost{cpu_ms, draw_ms, other_ms};
   }
 
  private:
@@ -142,6 +156,7 @@ class ScreenMeter {
 
   QuietWait quiet_;
   Drawn drawn_;
+  Elsewhere elsewhere_;
   Receiver receiver_;
 };
 

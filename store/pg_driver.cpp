@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "store/key_index.h"
@@ -339,6 +340,86 @@ PgConnection::~PgConnection() {
   // A forked child must not end its parent's connection (that would tell the server to close
   // it): it leaves the inherited one as it is.
   if (conn_ && getpid() == pid_) PQfinish(conn_);
+}
+
+namespace {
+
+// The connections given back by threads that closed their last table. Never destroyed: a thread
+// may give its connection back while the process exits; the server ends the sessions of those
+// still here when their sockets close.
+struct KeptConnections {
+  std::mutex mu;
+  std::vector<std::unique_ptr<PgConnection>> idle;
+};
+
+KeptConnections& kept() {
+  static KeptConnections* k = new KeptConnections;
+  return *k;
+}
+
+}  // namespace
+
+std::unique_ptr<PgConnection> PgConnection::take(const DataSet& ds) {
+  KeptConnections& k = kept();
+  std::unique_ptr<PgConnection> found;
+  {
+    std::lock_guard<std::mutex> lock(k.mu);
+    for (auto it = k.idle.begin(); it != k.idle.end();) {
+      if ((*it)->pid_ != getpid()) {
+        // Inherited through fork(): the parent's, never to be used or ended here.
+        (void)it->release();
+        it = k.idle.erase(it);
+      } else if (!found && (*it)->ds_.text == ds.text) {
+        found = std::move(*it);
+        it = k.idle.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (found && !found->finishUnlisten()) found.reset();  // the server ended it meanwhile
+  return found ? std::move(found) : std::make_unique<PgConnection>(ds);
+}
+
+bool PgConnection::finishUnlisten() {
+  if (!unlisten_sent_) return true;
+  unlisten_sent_ = false;
+  bool ok = true;
+  while (PGresult* r = PQgetResult(conn_)) {
+    ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+  }
+  // Notices that came before the server stopped sending them are of tables no longer followed.
+  while (PGnotify* n = PQnotifies(conn_)) PQfreemem(n);
+  return ok && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+}
+
+void PgConnection::keep(std::unique_ptr<PgConnection> c) {
+  if (!c) return;
+  if (c->pid_ != getpid()) {
+    (void)c.release();  // a forked child leaves its parent's connection alone
+    return;
+  }
+  if (!c->conn_ || c->in_tx_ || PQstatus(c->conn_) != CONNECTION_OK ||
+      PQtransactionStatus(c->conn_) != PQTRANS_IDLE)
+    return;
+  // Kept, it would be sent every change of the tables it followed with nobody to read them. The
+  // statement is only sent, so that an ending thread never waits for the server: take() reads
+  // the reply.
+  if (PQsendQuery(c->conn_, "UNLISTEN *") == 0) return;
+  c->unlisten_sent_ = true;
+  c->listening_.clear();
+  c->notices_.clear();
+  // The schema may be dropped before the next thread opens a table.
+  c->schema_made_ = false;
+  std::unique_ptr<PgConnection> oldest;  // closed outside the lock
+  KeptConnections& k = kept();
+  std::lock_guard<std::mutex> lock(k.mu);
+  if (k.idle.size() >= kKept) {
+    oldest = std::move(k.idle.front());
+    k.idle.erase(k.idle.begin());
+  }
+  k.idle.push_back(std::move(c));
 }
 
 std::string PgConnection::sequenceName(const std::string& label) { return label + kSequenceSuffix; }

@@ -22,7 +22,11 @@
 // is lost with the connection, the transaction's outcome is learnt on a new connection (by the
 // transaction's id): the commit succeeds when the server committed, and fails with
 // outcome_unknown set when that cannot be learnt; a write outside a transaction whose reply was
-// lost fails with outcome_unknown too. Only the thread that made it may use a connection.
+// lost fails with outcome_unknown too. Only one thread at a time may use a connection: the
+// thread's own while it has tables open. A thread that closes its last table gives its
+// connection back (keep), idle and listening on nothing, and the next thread of the process that
+// opens a table of the same data set takes it (take) instead of connecting anew: a list opened
+// on a thread of its own then costs no new session on the server.
 #pragma once
 
 #include <libpq-fe.h>
@@ -43,6 +47,17 @@ class PgConnection : public Connection {
  public:
   explicit PgConnection(DataSet ds);
   ~PgConnection() override;
+
+  // The most connections kept for later threads (per process); the one kept longest is closed
+  // to keep another.
+  static constexpr size_t kKept = 4;
+  // A connection to `ds` for a thread that has none: one given back by keep() for the same data
+  // set in this process, else a new one (it connects at its first use).
+  static std::unique_ptr<PgConnection> take(const DataSet& ds);
+  // Takes back a thread's connection once the thread has closed its last table: an idle,
+  // healthy connection of this process stops listening and is kept for take(); any other one is
+  // closed (or, inherited through fork(), left alone).
+  static void keep(std::unique_ptr<PgConnection> c);
   PgConnection(const PgConnection&) = delete;
   PgConnection& operator=(const PgConnection&) = delete;
 
@@ -108,6 +123,9 @@ class PgConnection : public Connection {
   // this role may (otherwise the table is shown as it is read, without notices). Listens on it.
   Status followChanges(const std::string& label);
   std::string channelOf(const std::string& label) const;
+  // Reads the reply to the UNLISTEN that keep() sent, if any, and drops the notices that came
+  // before it; false when the connection cannot serve (the server ended it meanwhile).
+  bool finishUnlisten();
   // Makes the new connection's session safe to use: the search path and the reading of text.
   Status setUpSession();
   // The statement that takes the transaction's advisory lock called `name`.
@@ -124,8 +142,9 @@ class PgConnection : public Connection {
   PGconn* conn_ = nullptr;
   int pid_ = 0;
   bool schema_made_ = false;
-  bool in_tx_ = false;  // a transaction was begun and not yet ended
-  std::string tx_id_;   // the server's id of the transaction begun last
+  bool in_tx_ = false;          // a transaction was begun and not yet ended
+  bool unlisten_sent_ = false;  // keep() sent UNLISTEN; its reply is not read yet
+  std::string tx_id_;           // the server's id of the transaction begun last
   long long busy_ms_ = 5000;
   long long busy_set_ = -1;  // the lock_timeout last set on the server; -1 unknown
   std::map<std::string, std::string> prepared_;   // SQL text -> prepared statement name

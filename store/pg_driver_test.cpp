@@ -441,3 +441,53 @@ TEST_F(PgDriverTest, AStatementWhoseConnectionIsLostWhileItRuns) {
   // The write that waited was not done, nor run again.
   EXPECT_EQ(rows("SELECT count(*) FROM tienda.\"ARTICULO\""), std::vector<std::string>{"2"});
 }
+
+// Lists open on threads of their own: a thread that closed its last table gave its connection
+// back, and the next thread takes it instead of starting a session of its own on the server. The
+// connection taken follows other desks' changes again and makes its schema again when it was
+// dropped meanwhile; one the server ended meanwhile is replaced.
+TEST_F(PgDriverTest, AThreadTakesTheConnectionAnEndedThreadGaveBack) {
+  useServer("tienda", "application_name=" + appName());
+  const std::string sessions =
+      "SELECT pid FROM pg_stat_activity WHERE application_name = '" + appName() + "'";
+  // Runs `body` with the article table open, on a thread of its own that ends after it.
+  const auto onThread = [](const std::function<void(File&, Articulo&)>& body) {
+    std::thread([&] {
+      Articulo a = blank<Articulo>();
+      File f(articuloDef(), &a);
+      ASSERT_OK(f.open());
+      body(f, a);
+    }).join();
+  };
+  const auto add = [](File& f, Articulo& a, std::uint16_t id) {
+    a.IDARTICULO = id;
+    EXPECT_OK(f.add());
+  };
+  onThread([&](File& f, Articulo& a) { add(f, a, 1); });
+  const std::vector<std::string> kept = rows(sessions);
+  ASSERT_EQ(kept.size(), 1u) << "the connection outlives its thread's last table";
+
+  onThread([&](File& f, Articulo&) {
+    EXPECT_EQ(rows(sessions), kept) << "taken again, not made anew";
+    std::uint64_t before = 0, now = 0;
+    ASSERT_OK(f.changeStamp(before));
+    // Another desk (a thread with a connection of its own) adds a record.
+    onThread([&](File& other, Articulo& b) { add(other, b, 2); });
+    for (int tries = 0; tries < 500 && now == before; ++tries) {
+      usleep(10000);
+      ASSERT_OK(f.changeStamp(now));
+    }
+    EXPECT_NE(now, before) << "the other desk's change was not announced";
+    EXPECT_EQ(f.records(), 2);
+  });
+
+  exec("DROP SCHEMA tienda CASCADE");
+  onThread([&](File& f, Articulo& a) {
+    add(f, a, 3);
+    EXPECT_EQ(f.records(), 1);
+  });
+
+  // The server ended the kept session (a restart): the next thread opens on a new one.
+  endSessions();
+  onThread([&](File& f, Articulo&) { EXPECT_EQ(f.records(), 1); });
+}

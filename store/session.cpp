@@ -19,7 +19,7 @@ std::shared_ptr<Session> Session::forThisThread() {
     s->pid_ = getpid();
     s->data_set_ = ds;
     if (ds.isServer())
-      s->conn_ = std::make_unique<PgConnection>(ds);
+      s->conn_ = PgConnection::take(ds);
     else
       s->conn_ = std::make_unique<SqliteConnection>();
     t_session = s;
@@ -27,6 +27,12 @@ std::shared_ptr<Session> Session::forThisThread() {
   return s;
 }
 
-Session::~Session() = default;
+Session::~Session() {
+  // The thread has closed its last table: a server connection serves the next thread.
+  if (auto* pg = dynamic_cast<PgConnection*>(conn_.get())) {
+    (void)conn_.release();
+    PgConnection::keep(std::unique_ptr<PgConnection>(pg));
+  }
+}
 
 }  // namespace store

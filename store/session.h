@@ -3,7 +3,9 @@
 // Every thread has one connection for all its Files, made by the process's data set's driver
 // (sqlite_driver.h for table files, pg_driver.h for a server): one connection per thread is what
 // makes a transaction over several tables atomic. The session lives while a File of the thread
-// holds it and closes the connection after the last one. Only the owning thread may use it.
+// holds it and ends after the last one: a file connection is closed, a server connection is
+// given back for the process's next thread (PgConnection::keep). Only the owning thread may use
+// it.
 #pragma once
 
 #include <memory>
