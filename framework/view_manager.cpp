@@ -150,7 +150,7 @@ bool ViewManager::completeRow(ViewRow& row, const PageRow& pr) {
   row.records.assign(tables_.size(), std::string());
   row.records[0] = pr.record;
   std::memcpy(tables_[0].buffer, pr.record.data(), pr.record.size());
-  for (int t = 1; t < Tables(); ++t) {
+  for (int t = 1; t < Tables() && read_joins_; ++t) {
     Status s = lookupJoin(t);
     if (!s.ok()) {
       if (tables_[t].inner) return false;
@@ -315,6 +315,28 @@ Status ViewManager::Next() {
   cursor_set_ = true;
   Load(cursor_);
   return {};
+}
+
+Status ViewManager::ReadThrough(Joined joined,
+                                const std::function<bool(const ViewRow&)>& visit) {
+  Reset();
+  read_joins_ = joined == Joined::Read || static_cast<bool>(Filter);
+  struct JoinsBack {
+    bool& on;
+    ~JoinsBack() { on = true; }
+  } joins_back{read_joins_};
+  std::vector<ViewRow> rows;
+  Status s = ReadFirst(kReadThroughPage, rows);
+  for (;;) {
+    if (!s.ok()) return s;
+    for (const ViewRow& row : rows) {
+      Load(row);
+      if (!visit(row)) return {};
+    }
+    if (static_cast<int>(rows.size()) < kReadThroughPage) return {};
+    const ViewRow last = rows.back();
+    s = ReadAfter(last, kReadThroughPage, rows);
+  }
 }
 
 Status ViewManager::Reget(const std::string& position) {

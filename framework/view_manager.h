@@ -104,6 +104,16 @@ class ViewManager {
   void Reset();
   store::Status Next();
 
+  // Reads the whole view through in order, kReadThroughPage rows per read (one seek a page, not
+  // one a row): each row is loaded into the buffers and handed to `visit`, which returns false
+  // to stop. With Joined::Skipped the joined tables are not looked up and their buffers are left
+  // as they are (a total over the primary's own fields needs none), unless a Filter may need
+  // them. Next's cursor is reset; the primary File stands where the last page read left it.
+  // Returns the first read failure; an empty view is no failure.
+  enum class Joined { Read, Skipped };
+  static constexpr int kReadThroughPage = 64;
+  store::Status ReadThrough(Joined joined, const std::function<bool(const ViewRow&)>& visit);
+
   // Re-reads the row at `position` into every table buffer (joined records looked up again).
   // RecordNotFound when the primary record is gone, or it no longer belongs to the view.
   store::Status Reget(const std::string& position);
@@ -159,6 +169,7 @@ class ViewManager {
   std::vector<Table> tables_;
   ViewRow cursor_;  // the row Next read last
   bool cursor_set_ = false;
+  bool read_joins_ = true;  // completeRow looks the joined records up (ReadThrough may skip them)
   int order_ = -1;
   std::vector<RangeValue> range_;
 };

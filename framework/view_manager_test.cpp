@@ -341,6 +341,64 @@ TEST(ViewManager, ReadingThroughVisitsEveryRowOfTheRangeOnceWithItsJoinedRecord)
   }
 }
 
+// Read through by pages: rows across several pages, each once and in order, only the range's;
+// joined records looked up or not as asked (a filter gets them anyway); a visit that says stop
+// ends the read.
+TEST(ViewManager, ReadingThroughByPagesVisitsEveryRowOnceAndLooksJoinsUpOnlyWhenAsked) {
+  TempDir dir;
+  Tables t;
+  t.addArticle(1, "one");
+  const int lines = 2 * fw::ViewManager::kReadThroughPage + 3;
+  for (int n = lines; n >= 1; --n) t.add(line(2, n, "x", n, n % 2));  // odd lines: article 1
+  t.add(line(1, 1, "before", 1000));
+  t.add(line(3, 1, "after", 1000));
+  fw::ViewManager v;
+  v.Init(t.lines, &t.lin);
+  v.AddJoin(0, t.articles, &t.art, 0);
+  v.AddJoinLink(L_ART, 0);
+  ASSERT_TRUE(v.SetOrder(K_HDRNUM));
+  const std::uint16_t two = 2;
+  ASSERT_TRUE(v.AddRangeValue(L_HDR, &two));
+
+  struct Case {
+    const char* name;
+    fw::ViewManager::Joined joined;
+    bool filter;  // only even amounts
+    int rows, with_article;
+  };
+  const int evens = lines / 2;
+  for (const Case& c : {Case{"joins read", fw::ViewManager::Joined::Read, false, lines, lines / 2 + 1},
+                        Case{"joins skipped", fw::ViewManager::Joined::Skipped, false, lines, 0},
+                        Case{"filtered", fw::ViewManager::Joined::Skipped, true, evens, 0}}) {
+    SCOPED_TRACE(c.name);
+    v.Filter = nullptr;
+    if (c.filter) v.Filter = [&] { return t.lin.AMOUNT % 2 == 0; };
+    setText(t.art.DESC, 12, "stale");
+    int rows = 0, with_article = 0, last = 0;
+    ASSERT_OK(v.ReadThrough(c.joined, [&](const fw::ViewRow& row) {
+      EXPECT_EQ(rec(row).NUM, t.lin.NUM);  // the row is in the buffer
+      EXPECT_GT(t.lin.NUM, last);
+      last = t.lin.NUM;
+      ++rows;
+      if (text(t.art.DESC, 12) == "one") ++with_article;
+      return true;
+    }));
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(with_article, c.with_article);
+    EXPECT_EQ(last, c.filter ? lines - 1 : lines);
+  }
+  v.Filter = nullptr;
+  int seen = 0;
+  ASSERT_OK(v.ReadThrough(fw::ViewManager::Joined::Read, [&](const fw::ViewRow&) {
+    return ++seen < fw::ViewManager::kReadThroughPage + 1;
+  }));
+  EXPECT_EQ(seen, fw::ViewManager::kReadThroughPage + 1);
+  // Joins are read again by every other read.
+  std::vector<fw::ViewRow> rows;
+  ASSERT_OK(v.ReadFirst(1, rows));
+  EXPECT_EQ(text(t.art.DESC, 12), "one");
+}
+
 TEST(ViewManager, PrimeRecordClearsBuffersPutsTheRangeValueAndPrimesThePrimary) {
   TempDir dir;
   Tables t;

@@ -118,19 +118,17 @@ class LinesBrowseClass : public fw::BrowseClass {
   void ResetFromView() override {
     rt::Decimal sum;
     bool fits = true;
-    fw::ViewManager* view = View();
-    view->Reset();
-    for (;;) {
-      store::Status s = view->Next();
-      if (s.code == store::RecordNotAvailable) break;
-      if (!s.ok()) {
-        // A read failure leaves the total as it was.
-        fw::GlobalErrors.SetErrors(s);
-        return;
-      }
-      SetQueueRecord(view->Current());
-      sum += ITE.TOTAL.value();
-      if (!FitsTotal(sum)) fits = false;
+    // The total needs only the lines' own amounts: their articles are not looked up.
+    const store::Status s =
+        View()->ReadThrough(fw::ViewManager::Joined::Skipped, [&](const fw::ViewRow&) {
+          sum += ITE.TOTAL.value();
+          if (!FitsTotal(sum)) fits = false;
+          return true;
+        });
+    if (!s.ok()) {
+      // A read failure leaves the total as it was.
+      fw::GlobalErrors.SetErrors(s);
+      return;
     }
     TotalTooLarge = !fits || !FitsTotal(sum);
     // A sum that does not fit is never stored as another number: CAB:TOTAL keeps its value and
