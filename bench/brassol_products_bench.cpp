@@ -68,6 +68,7 @@
 #include "runtime/ini_file.h"
 #include "store/file.h"
 #include "store/transaction.h"
+#include "ui/qt/hand_over_count.h"
 #include "ui/qt/qt_program_driver.h"
 #include "ui/qt/qt_test_support.h"
 #include "ui/qt/window_host.h"
@@ -166,8 +167,7 @@ class Env {
 // The Qt developer's list over a table of n products.
 class PeerEnv {
  public:
-  explicit PeerEnv(int n)
-      : n_(n), list_("/tmp/qt-sql-products-" + std::to_string(n) + ".db") {
+  explicit PeerEnv(int n) : n_(n), list_("/tmp/qt-sql-products-" + std::to_string(n) + ".db") {
     ok_ = list_.make(n);
   }
   bool ok() const { return ok_; }
@@ -198,14 +198,18 @@ struct Context {
   std::vector<std::string> actions;  // in the order first measured
 };
 
-// Sums the costs of a benchmark's actions and reports them: manual time, cpu_ms, draw_ms, and the
-// means into the comparison.
+// Sums the costs of a benchmark's actions and reports them: manual time, cpu_ms, draw_ms, the
+// hand-overs between the GUI thread and the program's threads per action (Brassol's list; the Qt
+// list has no such threads), and the means into the comparison.
 class Tally {
  public:
   Tally(benchmark::State& state, Context& ctx, std::string action, bool qt)
       : state_(state), ctx_(ctx), action_(std::move(action)), qt_(qt) {}
-  // False, with the benchmark stopped, when the action did not settle.
-  bool add(const std::optional<bench::ScreenCost>& cost) {
+  // Measures one action with `meter`; false, with the benchmark stopped, when it did not settle.
+  bool measure(bench::ScreenMeter& meter, const std::function<void()>& input) {
+    const uiqt::HandOvers before = uiqt::handOvers();
+    const std::optional<bench::ScreenCost> cost = meter.measure(input);
+    const uiqt::HandOvers spent = uiqt::handOvers() - before;
     if (!cost) {
       state_.SkipWithError("the window was not drawn again in time");
       return false;
@@ -213,6 +217,10 @@ class Tally {
     state_.SetIterationTime(cost->draw_ms / 1e3);
     cpu_ms_ += cost->cpu_ms;
     draw_ms_ += cost->draw_ms;
+    inputs_ += spent.inputs;
+    posts_ += spent.posts;
+    snapshots_ += spent.snapshots;
+    redraws_ += spent.redraws;
     ++count_;
     return true;
   }
@@ -221,6 +229,13 @@ class Tally {
     const Figures mean{cpu_ms_ / count_, draw_ms_ / count_};
     state_.counters["cpu_ms"] = mean.cpu_ms;
     state_.counters["draw_ms"] = mean.draw_ms;
+    if (!qt_) {
+      const auto perAction = [&](std::uint64_t n) { return static_cast<double>(n) / count_; };
+      state_.counters["inputs"] = perAction(inputs_);
+      state_.counters["posts"] = perAction(posts_);
+      state_.counters["snapshots"] = perAction(snapshots_);
+      state_.counters["redraws"] = perAction(redraws_);
+    }
     Row& row = ctx_.comparison[{action_, static_cast<int>(state_.range(0))}];
     (qt_ ? row.qt : row.brassol) = mean;
     if (std::find(ctx_.actions.begin(), ctx_.actions.end(), action_) == ctx_.actions.end())
@@ -235,6 +250,7 @@ class Tally {
   std::string action_;
   bool qt_;
   double cpu_ms_ = 0, draw_ms_ = 0;
+  std::uint64_t inputs_ = 0, posts_ = 0, snapshots_ = 0, redraws_ = 0;
   int count_ = 0;
 };
 
@@ -311,10 +327,10 @@ void BM_Open(benchmark::State& state, Context& ctx) {
       return;
     }
     state.ResumeTiming();
-    if (!tally.add(meter.measure([&] {
+    if (!tally.measure(meter, [&] {
           QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                             menu->actionGeometry(entry).center());
-        })))
+        }))
       return;
     state.PauseTiming();
     rss_open = std::max(rss_open, bench::rssKb() - rss_before);
@@ -336,7 +352,7 @@ void BM_PageDown(benchmark::State& state, Context& ctx) {
     const int pages = e->n() / std::max(1, static_cast<int>(state.counters["list_rows"])) - 1;
     int done = 0;
     for (auto _ : state) {
-      if (!tally.add(meter.measure(press(Qt::Key_PageDown)))) break;
+      if (!tally.measure(meter, press(Qt::Key_PageDown))) break;
       if (++done >= pages) {
         (void)e->p().key(Qt::Key_Home);
         done = 0;
@@ -354,7 +370,7 @@ void BM_LastOrFirstRow(benchmark::State& state, Context& ctx) {
     bench::ScreenMeter meter = e->meter();
     bool last = true;
     for (auto _ : state) {
-      if (!tally.add(meter.measure(press(last ? Qt::Key_End : Qt::Key_Home)))) break;
+      if (!tally.measure(meter, press(last ? Qt::Key_End : Qt::Key_Home))) break;
       last = !last;
     }
   }
@@ -381,8 +397,8 @@ void BM_ReSort(benchmark::State& state, Context& ctx) {
       bool description = true;
       for (auto _ : state) {
         const QPoint at = bar->tabRect(description ? by_description : by_number).center();
-        if (!tally.add(meter.measure(
-                [&] { QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at); })))
+        if (!tally.measure(meter,
+                           [&] { QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at); }))
           break;
         description = !description;
       }
@@ -405,9 +421,9 @@ void BM_LocateByLetter(benchmark::State& state, Context& ctx) {
     int turn = 0;
     for (auto _ : state) {
       const char c = nextLetter(turn);
-      if (!tally.add(meter.measure([c] {
+      if (!tally.measure(meter, [c] {
             if (QWindow* w = keyWindow()) QTest::keyClick(w, c);
-          })))
+          }))
         break;
     }
   }
@@ -425,7 +441,7 @@ void BM_QtOpen(benchmark::State& state, Context& ctx) {
   long rss_open = 0;
   for (auto _ : state) {
     bool opened = false;
-    if (!tally.add(meter.measure([&] { opened = e->list().open(); }))) return;
+    if (!tally.measure(meter, [&] { opened = e->list().open(); })) return;
     if (!opened) {
       state.SkipWithError("the Qt list did not open");
       return;
@@ -461,7 +477,7 @@ void BM_QtPageDown(benchmark::State& state, Context& ctx) {
     const int pages = e->n() / std::max(1, e->list().visibleRows()) - 1;
     int done = 0;
     for (auto _ : state) {
-      if (!tally.add(meter.measure(press(Qt::Key_PageDown)))) break;
+      if (!tally.measure(meter, press(Qt::Key_PageDown))) break;
       if (++done >= pages) {
         press(Qt::Key_Home, Qt::ControlModifier)();
         done = 0;
@@ -494,7 +510,7 @@ void BM_QtLastOrFirstRow(benchmark::State& state, Context& ctx) {
         if (last) fetchAll(e->list().view());
         press(last ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier)();
       };
-      if (!tally.add(meter.measure(input))) break;
+      if (!tally.measure(meter, input)) break;
       last = !last;
     }
   });
@@ -511,8 +527,8 @@ void BM_QtReSort(benchmark::State& state, Context& ctx) {
     for (auto _ : state) {
       const QPoint at = e->list().headerCentre(description ? bench::QtSqlList::kColumnDescription
                                                            : bench::QtSqlList::kColumnId);
-      if (!tally.add(meter.measure(
-              [&] { QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, at); })))
+      if (!tally.measure(meter,
+                         [&] { QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, at); }))
         break;
       description = !description;
     }
@@ -535,10 +551,10 @@ void BM_QtLocateByLetter(benchmark::State& state, Context& ctx) {
       view->sortByColumn(bench::QtSqlList::kColumnDescription, Qt::AscendingOrder);
       view->setCurrentIndex(view->model()->index(0, bench::QtSqlList::kColumnDescription));
       const char c = nextLetter(turn);
-      if (!tally.add(meter.measure([&] {
+      if (!tally.measure(meter, [&] {
             fetchAll(view);
             if (QWindow* w = keyWindow()) QTest::keyClick(w, c);
-          })))
+          }))
         break;
     }
   });
@@ -619,7 +635,8 @@ void printComparison(const Context& ctx) {
   if (ctx.comparison.empty()) return;
   std::printf(
       "\nPer action, mean over the iterations: CPU of the process and time to the window drawn "
-      "again, in ms.\nratio = the Qt list's figure / Brassol's (above 1: Brassol spends less).\n\n");
+      "again, in ms.\nratio = the Qt list's figure / Brassol's (above 1: Brassol spends "
+      "less).\n\n");
   std::printf("%-15s %9s | %9s %9s | %9s %9s | %8s %8s\n", "action", "rows", "cpu", "drawn",
               "qt cpu", "qt drawn", "cpu x", "drawn x");
   for (const std::string& action : ctx.actions) {
@@ -643,9 +660,9 @@ void printComparison(const Context& ctx) {
       };
       std::printf("%-15s %9d | %s %s | %s %s | %s %s\n", action.c_str(), key.second,
                   cell(row.brassol, &Figures::cpu_ms).c_str(),
-                  cell(row.brassol, &Figures::draw_ms).c_str(), cell(row.qt, &Figures::cpu_ms).c_str(),
-                  cell(row.qt, &Figures::draw_ms).c_str(), ratio(&Figures::cpu_ms).c_str(),
-                  ratio(&Figures::draw_ms).c_str());
+                  cell(row.brassol, &Figures::draw_ms).c_str(),
+                  cell(row.qt, &Figures::cpu_ms).c_str(), cell(row.qt, &Figures::draw_ms).c_str(),
+                  ratio(&Figures::cpu_ms).c_str(), ratio(&Figures::draw_ms).c_str());
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 
 #include "ui/qt/control_area.h"
+#include "ui/qt/hand_over_count.h"
 #include "ui/qt/icon_names.h"
 #include "ui/qt/screen_fit.h"
 #include "ui/qt/screen_resources.h"
@@ -140,6 +141,7 @@ QLabel* WindowHost::statusSection(int index) const {
 void WindowHost::apply(const rt::WindowView& view) {
   // The model counts its changes: a snapshot already drawn needs nothing.
   if (last_ && view.revision != 0 && view.revision == last_->revision) return;
+  hand_over::redraw();
   const bool was_applying = applying_;
   applying_ = true;
   const QString title = fromCp1252(view.title);
