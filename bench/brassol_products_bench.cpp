@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -59,6 +60,7 @@
 #include <thread>
 
 #include "bench/bench_support.h"
+#include "bench/paint_count.h"
 #include "bench/qt_sql_list.h"
 #include "bench/screen_meter.h"
 #include "brassol/app/startup.h"
@@ -208,7 +210,17 @@ class Tally {
   // Measures one action with `meter`; false, with the benchmark stopped, when it did not settle.
   bool measure(bench::ScreenMeter& meter, const std::function<void()>& input) {
     const uiqt::HandOvers before = uiqt::handOvers();
-    const std::optional<bench::ScreenCost> cost = meter.measure(input);
+    std::optional<bench::ScreenCost> cost;
+    if (paints_) {
+      bench::PaintCount painted;
+      cost = meter.measure(input);
+      for (const auto& [name, t] : painted.byClass()) {
+        paints_by_class_[name].events += t.events;
+        paints_by_class_[name].pixels += t.pixels;
+      }
+    } else {
+      cost = meter.measure(input);
+    }
     const uiqt::HandOvers spent = uiqt::handOvers() - before;
     if (!cost) {
       state_.SkipWithError("the window was not drawn again in time");
@@ -229,6 +241,13 @@ class Tally {
     const Figures mean{cpu_ms_ / count_, draw_ms_ / count_};
     state_.counters["cpu_ms"] = mean.cpu_ms;
     state_.counters["draw_ms"] = mean.draw_ms;
+    if (paints_) {
+      // Paints per action by widget class, for finding what an action redraws.
+      std::fprintf(stderr, "paints per %s%s:\n", qt_ ? "Qt " : "", action_.c_str());
+      for (const auto& [name, t] : paints_by_class_)
+        std::fprintf(stderr, "  %-28s %6.2f events %10.0f pixels\n", name.c_str(),
+                     static_cast<double>(t.events) / count_, static_cast<double>(t.pixels) / count_);
+    }
     if (!qt_) {
       const auto perAction = [&](std::uint64_t n) { return static_cast<double>(n) / count_; };
       state_.counters["inputs"] = perAction(inputs_);
@@ -252,6 +271,9 @@ class Tally {
   double cpu_ms_ = 0, draw_ms_ = 0;
   std::uint64_t inputs_ = 0, posts_ = 0, snapshots_ = 0, redraws_ = 0;
   int count_ = 0;
+  // With BENCH_PAINTS=1 in the environment: the paints of each action are counted and printed.
+  const bool paints_ = std::getenv("BENCH_PAINTS") != nullptr;
+  std::map<std::string, bench::PaintCount::Tally> paints_by_class_;
 };
 
 Env* env(benchmark::State& state, Context& ctx) {
