@@ -248,6 +248,16 @@ void ControlArea::nameControls(const rt::WindowView& view) {
   }
 }
 
+void ControlArea::shownFirst() {
+  const bool was = applying_;
+  applying_ = true;
+  for (auto& [feq, ctl] : controls_)
+    if (ctl->kind == ControlKind::List)
+      static_cast<ListControl*>(ctl->widget.get())->showSelected();
+  mirrorFocus(model_focus_);
+  applying_ = was;
+}
+
 void ControlArea::showModelFocus() {
   QWidget* target = focusTargetOf(model_focus_);
   if (!target || !target->isEnabled()) return;

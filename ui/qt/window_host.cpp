@@ -326,6 +326,10 @@ void WindowHost::showFirst() {
   // Where the system or the fitting chose the place, the model learns it once the window shows.
   const bool placed_here = fitOnScreen() || (!sub_ && last_ && !last_->pos.has_pos);
   QWidget* screen = screenWidget();
+  // Polished before it shows, and its layouts settled before it first paints: a widget polished
+  // while the window shows asks its parent's layout for another size, and the window laid out
+  // again after its first paint paints whole a second time.
+  screen->ensurePolished();
   if (last_ && last_->maximized) {
     screen->showMaximized();
   } else if (last_ && last_->iconized) {
@@ -334,13 +338,13 @@ void WindowHost::showFirst() {
     screen->show();
   }
   if (sub_) show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   applying_ = was_applying;
   if (placed_here)
     geometry_report_.start();
   else
     settled_ = true;
-  // Focus from the model now that the widgets are visible.
-  if (last_) controls_->apply(*last_);
+  controls_->shownFirst();
 }
 
 bool WindowHost::takeActivationRequest() {
