@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -358,6 +359,11 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
     case ControlKind::Sheet: {
       auto* tabs = new QTabWidget(this);
       tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+      // The controls on the sheet's tabs are the window's own, laid over the sheet, so its pages
+      // stay empty and draw nothing. Their stack is not shown: a tab chosen repaints the tab bar
+      // and what the program changes, not the whole sheet with every control lying on it.
+      if (auto* pages = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        pages->hide();
       // A tab chosen by the user's click is reported; the sheet goes on showing the runtime's tab
       // until the runtime changes it. (Alt mnemonics are the runtime's: see hasMnemonic.)
       connect(tabs, &QTabWidget::currentChanged, this, [this, feq, tabs](int index) {
