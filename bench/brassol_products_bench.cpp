@@ -61,6 +61,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/paint_count.h"
+#include "bench/perf_window.h"
 #include "bench/qt_sql_list.h"
 #include "bench/screen_meter.h"
 #include "brassol/app/startup.h"
@@ -210,6 +211,7 @@ class Tally {
   // Measures one action with `meter`; false, with the benchmark stopped, when it did not settle.
   bool measure(bench::ScreenMeter& meter, const std::function<void()>& input) {
     const uiqt::HandOvers before = uiqt::handOvers();
+    bench::PerfWindow::instance().enable();
     std::optional<bench::ScreenCost> cost;
     if (paints_) {
       bench::PaintCount painted;
@@ -221,6 +223,7 @@ class Tally {
     } else {
       cost = meter.measure(input);
     }
+    bench::PerfWindow::instance().disable();
     const uiqt::HandOvers spent = uiqt::handOvers() - before;
     if (!cost) {
       state_.SkipWithError("the window was not drawn again in time");
@@ -246,7 +249,8 @@ class Tally {
       std::fprintf(stderr, "paints per %s%s:\n", qt_ ? "Qt " : "", action_.c_str());
       for (const auto& [name, t] : paints_by_class_)
         std::fprintf(stderr, "  %-28s %6.2f events %10.0f pixels\n", name.c_str(),
-                     static_cast<double>(t.events) / count_, static_cast<double>(t.pixels) / count_);
+                     static_cast<double>(t.events) / count_,
+                     static_cast<double>(t.pixels) / count_);
     }
     if (!qt_) {
       const auto perAction = [&](std::uint64_t n) { return static_cast<double>(n) / count_; };
