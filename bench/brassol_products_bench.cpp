@@ -154,7 +154,7 @@ void BM_QtOpen(benchmark::State& state, Context& ctx) {
   long rss_open = 0;
   for (auto _ : state) {
     bool opened = false;
-    if (!tally.add(meter.measure([&] { opened = e->list().open(); }))) return;
+    if (!tally.measure(meter, [&] { opened = e->list().open(); })) return;
     if (!opened) {
       state.SkipWithError("the Qt list did not open");
       return;
@@ -216,7 +216,7 @@ void BM_QtLastOrFirstRow(benchmark::State& state, Context& ctx) {
         if (last) fetchAll(e->list().view());
         bench::press(last ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier)();
       };
-      if (!tally.add(meter.measure(input))) break;
+      if (!tally.measure(meter, input)) break;
       last = !last;
     }
   });
@@ -233,7 +233,7 @@ void BM_QtReSort(benchmark::State& state, Context& ctx) {
     for (auto _ : state) {
       const QPoint at = e->list().headerCentre(description ? bench::QtSqlList::kColumnDescription
                                                            : bench::QtSqlList::kColumnId);
-      if (!tally.add(meter.measure(bench::clickOn(header, at)))) break;
+      if (!tally.measure(meter, bench::clickOn(header, at))) break;
       description = !description;
     }
   });
@@ -255,10 +255,10 @@ void BM_QtLocateByKey(benchmark::State& state, Context& ctx) {
       view->sortByColumn(bench::QtSqlList::kColumnDescription, Qt::AscendingOrder);
       view->setCurrentIndex(view->model()->index(0, bench::QtSqlList::kColumnDescription));
       const char c = kProducts.locate_keys[turn++ % kProducts.locate_keys.size()];
-      if (!tally.add(meter.measure([&] {
+      if (!tally.measure(meter, [&] {
             fetchAll(view);
             bench::typed(c)();
-          })))
+          }))
         break;
     }
   });

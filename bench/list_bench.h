@@ -38,10 +38,13 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/paint_count.h"
+#include "bench/perf_window.h"
 #include "bench/screen_meter.h"
 #include "runtime/frontend.h"
 #include "runtime/program.h"
 #include "store/data_set.h"
+#include "ui/qt/hand_over_count.h"
 #include "ui/qt/qt_program_driver.h"
 #include "ui/qt/qt_test_support.h"
 #include "ui/qt/window_host.h"
@@ -324,15 +327,34 @@ class Comparison {
   std::map<std::pair<std::string, int>, std::map<std::string, Figures>> rows_;
 };
 
-// Sums the costs of a benchmark's actions and reports them: manual time, the counters cpu_ms,
-// draw_ms and (with a server measured) server_cpu_ms, and the means into the comparison (under the
-// benchmark's state.range(0)).
+// Measures a benchmark's actions and reports them: manual time, the counters cpu_ms, draw_ms,
+// (with a server measured) server_cpu_ms and, for a program behind the window, its hand-overs
+// between the GUI thread and the program's threads per action (inputs, posts, snapshots,
+// redraws: ui/qt/hand_over_count.h); the means go into the comparison (under the benchmark's
+// state.range(0)). With BENCH_PAINTS=1 in the environment the paints of each action are counted
+// by widget class and printed (paint_count.h); with BENCH_PERF_CTL, perf records only the
+// measured actions (perf_window.h).
 class Tally {
  public:
   Tally(benchmark::State& state, Comparison& into, std::string action, std::string variant)
       : state_(state), into_(into), action_(std::move(action)), variant_(std::move(variant)) {}
-  // False, with the benchmark stopped, when the action did not settle.
-  bool add(const std::optional<ScreenCost>& cost) {
+  // Measures one action; false, with the benchmark stopped, when it did not settle.
+  bool measure(ScreenMeter& meter, const std::function<void()>& input) {
+    const uiqt::HandOvers before = uiqt::handOvers();
+    PerfWindow::instance().enable();
+    std::optional<ScreenCost> cost;
+    if (paints_) {
+      PaintCount painted;
+      cost = meter.measure(input);
+      for (const auto& [name, t] : painted.byClass()) {
+        paints_by_class_[name].events += t.events;
+        paints_by_class_[name].pixels += t.pixels;
+      }
+    } else {
+      cost = meter.measure(input);
+    }
+    PerfWindow::instance().disable();
+    const uiqt::HandOvers spent = uiqt::handOvers() - before;
     if (!cost) {
       state_.SkipWithError("the window was not drawn again in time");
       return false;
@@ -341,6 +363,10 @@ class Tally {
     cpu_ms_ += cost->cpu_ms;
     draw_ms_ += cost->draw_ms;
     server_ms_ += cost->other_ms;
+    spent_.inputs += spent.inputs;
+    spent_.posts += spent.posts;
+    spent_.snapshots += spent.snapshots;
+    spent_.redraws += spent.redraws;
     ++count_;
     return true;
   }
@@ -350,6 +376,20 @@ class Tally {
     state_.counters["cpu_ms"] = mean.cpu_ms;
     state_.counters["draw_ms"] = mean.draw_ms;
     if (mean.server_ms > 0) state_.counters["server_cpu_ms"] = mean.server_ms;
+    const auto perAction = [&](std::uint64_t n) { return static_cast<double>(n) / count_; };
+    if (spent_.inputs + spent_.posts > 0) {  // a program behind the window, not a plain Qt list
+      state_.counters["inputs"] = perAction(spent_.inputs);
+      state_.counters["posts"] = perAction(spent_.posts);
+      state_.counters["snapshots"] = perAction(spent_.snapshots);
+      state_.counters["redraws"] = perAction(spent_.redraws);
+    }
+    if (paints_) {
+      std::fprintf(stderr, "paints per %s (%s):\n", action_.c_str(), variant_.c_str());
+      for (const auto& [name, t] : paints_by_class_)
+        std::fprintf(stderr, "  %-28s %6.2f events %10.0f pixels\n", name.c_str(),
+                     perAction(static_cast<std::uint64_t>(t.events)),
+                     perAction(static_cast<std::uint64_t>(t.pixels)));
+    }
     into_.record(action_, static_cast<int>(state_.range(0)), variant_, mean);
   }
   Tally(const Tally&) = delete;
@@ -360,7 +400,10 @@ class Tally {
   Comparison& into_;
   std::string action_, variant_;
   double cpu_ms_ = 0, draw_ms_ = 0, server_ms_ = 0;
+  uiqt::HandOvers spent_;
   int count_ = 0;
+  const bool paints_ = std::getenv("BENCH_PAINTS") != nullptr;
+  std::map<std::string, PaintCount::Tally> paints_by_class_;
 };
 
 // ---- A person's input -------------------------------------------------------------------------
@@ -470,7 +513,7 @@ inline void listOpen(benchmark::State& state, ProgramEnv& e, const ListSpec& l, 
       return;
     }
     state.ResumeTiming();
-    if (!tally.add(meter.measure(clickOn(menu, menu->actionGeometry(entry).center())))) return;
+    if (!tally.measure(meter, clickOn(menu, menu->actionGeometry(entry).center()))) return;
     state.PauseTiming();
     rss_open = std::max(rss_open, rssKb() - rss_before);
     if (!e.p().waitWindow(l.title) || !closeList(e, l)) {
@@ -489,7 +532,7 @@ inline void pageDowns(benchmark::State& state, ScreenMeter& meter, Tally& tally,
   const int pages = rows / std::max(1, page) - 1;
   int done = 0;
   for (auto _ : state) {
-    if (!tally.add(meter.measure(press(Qt::Key_PageDown)))) break;
+    if (!tally.measure(meter, press(Qt::Key_PageDown))) break;
     if (++done >= pages) {
       home();
       done = 0;
@@ -501,7 +544,7 @@ inline void pageDowns(benchmark::State& state, ScreenMeter& meter, Tally& tally,
 inline void endsAndHomes(benchmark::State& state, ScreenMeter& meter, Tally& tally) {
   bool last = true;
   for (auto _ : state) {
-    if (!tally.add(meter.measure(press(last ? Qt::Key_End : Qt::Key_Home)))) break;
+    if (!tally.measure(meter, press(last ? Qt::Key_End : Qt::Key_Home))) break;
     last = !last;
   }
 }
@@ -552,8 +595,8 @@ inline void listReSort(benchmark::State& state, ProgramEnv& e, const ListSpec& l
       QTabBar* bar = tabs->tabBar();
       bool to_second = true;
       for (auto _ : state) {
-        if (!tally.add(meter.measure(
-                clickOn(bar, bar->tabRect(to_second ? second : first).center()))))
+        if (!tally.measure(meter, 
+                clickOn(bar, bar->tabRect(to_second ? second : first).center())))
           break;
         to_second = !to_second;
       }
@@ -575,7 +618,7 @@ inline void listLocate(benchmark::State& state, ProgramEnv& e, const ListSpec& l
     ScreenMeter meter = e.meter();
     std::size_t turn = 0;
     for (auto _ : state)
-      if (!tally.add(meter.measure(typed(l.locate_keys[turn++ % l.locate_keys.size()])))) break;
+      if (!tally.measure(meter, typed(l.locate_keys[turn++ % l.locate_keys.size()]))) break;
   }
   closeAfter(state, e, l);
 }

@@ -140,7 +140,7 @@ void formOpen(benchmark::State& state, bench::ProgramEnv& e, Context& ctx, Store
     bench::ScreenMeter meter = e.meter();
     QWidget* change = e.p().widget(kHeaders.title, bc::CHANGE_3);
     for (auto _ : state) {
-      if (!change || !tally.add(meter.measure(bench::clickOn(change, change->rect().center()))))
+      if (!change || !tally.measure(meter, bench::clickOn(change, change->rect().center())))
         break;
       state.PauseTiming();
       const bool closed = e.p().waitWindow(kForm) && e.p().click(kForm, ac::OK) &&
@@ -214,7 +214,7 @@ void formEditLine(benchmark::State& state, bench::ProgramEnv& e, Context& ctx, S
       bool done = true;
       for (int key : {Qt::Key_Down, Qt::Key_Escape}) {
         if (key == timed) {
-          done = tally.add(meter.measure(bench::press(key)));
+          done = tally.measure(meter, bench::press(key));
         } else {
           state.PauseTiming();
           done = p.key(key);

@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "runtime/message_box.h"
 #include "runtime/popup_menu.h"
@@ -178,4 +181,92 @@ TEST(RuntimeProgram, AProgramIsNotIdleWhileItsFrontEndIsToldOfABoxAndAnswersItAt
   rt::stopProgram(0);
   ASSERT_TRUE(rt::waitProgramFor(std::chrono::seconds(20)));
 }
+
+// Tells the test what the window showed each time the runtime said it changed.
+class ChangeNotingFrontEnd : public RecordingFrontEnd {
+ public:
+  void windowOpened(rt::WindowId id) override {
+    window = id;
+    RecordingFrontEnd::windowOpened(id);
+  }
+  void windowChanged(rt::WindowId id) override {
+    const auto v = rt::viewOf(id);
+    std::lock_guard lock(m);
+    if (v) told.push_back(v->title);
+  }
+  std::vector<std::string> toldTitles() {
+    std::lock_guard lock(m);
+    return told;
+  }
+  std::atomic<rt::WindowId> window{0};
+
+ private:
+  std::mutex m;
+  std::vector<std::string> told;
+};
+
+constexpr int kBusyEvent = rt::EVENT_User + 1;
+constexpr int kButton = 1;
+
+// The thread has made the event's changes; it waits for input again once the test lets it.
+std::mutex g_busy_m;
+std::condition_variable g_busy_cv;
+bool g_changes_made = false, g_go_on = false;
+std::atomic<bool> g_revision_kept{false};
+
+void changesWhileBusy() {
+  rt::Window win;
+  rt::WindowDecl decl("Idle");
+  decl.control(rt::ControlDecl::button(kButton, "Uno"));
+  if (win.open(decl) != rt::OpenResult::Ok) return;
+  while (win.accept()) {
+    if (rt::event() != kBusyEvent) continue;
+    // What the window shows already is no change: the model's revision stays.
+    const std::uint64_t before = win.view()->revision;
+    win.setTitle("Idle");
+    (void)win.setText(kButton, "Uno");
+    (void)win.setFlag(kButton, rt::ControlFlag::Disabled, false);
+    g_revision_kept = win.view()->revision == before;
+    win.setTitle("Busy");
+    (void)win.setText(kButton, "Dos");
+    std::unique_lock lock(g_busy_m);
+    g_changes_made = true;
+    g_busy_cv.notify_all();
+    g_busy_cv.wait(lock, [] { return g_go_on; });
+  }
+}
+
+TEST(RuntimeProgram, WhatAThreadChangesWhileItHandlesAnEventIsToldOnceWhenItWaitsAgain) {
+  // A front end told of every change would draw the window half-way through the event, and
+  // again for each change after it.
+  ChangeNotingFrontEnd fe;
+  ASSERT_EQ(rt::startProgram(rt::ProgramDecl{changesWhileBusy, nullptr, nullptr, 0}, fe),
+            rt::StartResult::Ok);
+  ASSERT_TRUE(rt::waitProgramIdle(std::chrono::seconds(20)));
+  const std::size_t told_before = fe.toldTitles().size();
+  ASSERT_TRUE(rt::post(kBusyEvent, 0, 1));
+  {
+    std::unique_lock lock(g_busy_m);
+    ASSERT_TRUE(g_busy_cv.wait_for(lock, std::chrono::seconds(20), [] { return g_changes_made; }));
+  }
+  EXPECT_TRUE(g_revision_kept);
+  // The thread is still at work on the event: its changes are held back.
+  EXPECT_EQ(fe.toldTitles().size(), told_before);
+  {
+    std::lock_guard lock(g_busy_m);
+    g_go_on = true;
+  }
+  g_busy_cv.notify_all();
+  ASSERT_TRUE(rt::waitProgramIdle(std::chrono::seconds(20)));
+  const std::vector<std::string> told = fe.toldTitles();
+  ASSERT_EQ(told.size(), told_before + 1);
+  EXPECT_EQ(told.back(), "Busy");
+  const auto v = rt::viewOf(fe.window);
+  ASSERT_TRUE(v.has_value());
+  ASSERT_EQ(v->controls.size(), 1u);
+  EXPECT_EQ(v->controls[0].text, "Dos");
+  rt::stopProgram(0);
+  ASSERT_TRUE(rt::waitProgramFor(std::chrono::seconds(20)));
+}
+
 }  // namespace

@@ -43,12 +43,24 @@ int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t
     throw HaltUnwind{};
   }
   const int answer = t.box_answer;
-  flushNotes(lk);
+  flushNotesWhenDue(lk);  // the thread goes on with the answer
   return answer;
+}
+
+void flushNotesWhenDue(std::unique_lock<std::mutex>& lk) {
+  Runtime& R = runtime();
+  if (R.notes.empty()) return;
+  if (tl_thread && tl_thread->wait == ThreadRecord::Wait::None) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!R.held_since) R.held_since = now;
+    if (now - *R.held_since < kMostHeldNotes) return;
+  }
+  flushNotes(lk);
 }
 
 void flushNotes(std::unique_lock<std::mutex>& lk) {
   Runtime& R = runtime();
+  R.held_since.reset();
   if (R.notes.empty()) return;
   std::vector<Note> notes;
   notes.swap(R.notes);
@@ -63,12 +75,15 @@ void flushNotes(std::unique_lock<std::mutex>& lk) {
       switch (n.kind) {
         case Note::Kind::Opened: fe->windowOpened(n.win); break;
         case Note::Kind::Changed: {
-          // Later notes of the same window make earlier change notes redundant.
-          bool later = false;
-          for (std::size_t j = i + 1; j < notes.size() && !later; ++j)
-            later = notes[j].win == n.win && notes[j].kind != Note::Kind::Box &&
-                    notes[j].kind != Note::Kind::Popup && notes[j].kind != Note::Kind::Action;
-          if (!later) fe->windowChanged(n.win);
+          // Later notes of the same window make earlier change notes redundant, and so does its
+          // opening told just before: the front end reads the window's view after this.
+          bool redundant = false;
+          for (std::size_t j = i + 1; j < notes.size() && !redundant; ++j)
+            redundant = notes[j].win == n.win && notes[j].kind != Note::Kind::Box &&
+                        notes[j].kind != Note::Kind::Popup && notes[j].kind != Note::Kind::Action;
+          for (std::size_t j = 0; j < i && !redundant; ++j)
+            redundant = notes[j].win == n.win && notes[j].kind == Note::Kind::Opened;
+          if (!redundant) fe->windowChanged(n.win);
           break;
         }
         case Note::Kind::Closed: fe->windowClosed(n.win); break;

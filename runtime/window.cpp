@@ -46,9 +46,11 @@ WindowModel* own(WindowId id) {
   return w;
 }
 
+// The runtime's lock for one call of a program thread; the notes of its changes are delivered
+// when due (flushNotesWhenDue).
 struct Locked {
   std::unique_lock<std::mutex> lk{runtime().mu};
-  ~Locked() { flushNotes(lk); }
+  ~Locked() { flushNotesWhenDue(lk); }
 };
 
 MenuEntryView toView(const MenuDecl& m) {
@@ -248,7 +250,8 @@ bool Window::accept() {
       tl_event = w->ready.front();
       w->ready.pop_front();
       t->wait = ThreadRecord::Wait::None;
-      flushNotes(lk);
+      // What the input changed shows together with what the program does with the event.
+      flushNotesWhenDue(lk);
       return true;
     }
     if (t->closing_down && !w->closedown_delivered) {
@@ -542,6 +545,7 @@ void Window::setStatusText(int section, const std::string& text) {
   if (!w || section < 1) return;
   if (w->v.status_texts.size() < static_cast<std::size_t>(section))
     w->v.status_texts.resize(section);
+  if (w->v.status_texts[section - 1] == text) return;
   w->v.status_texts[section - 1] = text;
   changed(*w);
 }
@@ -576,12 +580,13 @@ std::string Window::text(int feq) const { RT_CONTROL(feq, std::string()) return 
 
 bool Window::setText(int feq, const std::string& text) {
   RT_CONTROL(feq, false)
+  const bool differs = c->v.text != text || c->v.refused;
   c->v.text = text;
   c->displayed = text;
   c->edited = false;
   c->v.refused = false;
   c->unheld.clear();
-  changed(*w);
+  if (differs) changed(*w);
   return true;
 }
 
@@ -589,6 +594,7 @@ std::string Window::picture(int feq) const { RT_CONTROL(feq, std::string()) retu
 
 bool Window::setPicture(int feq, const std::string& picture) {
   RT_CONTROL(feq, false)
+  if (c->v.picture == picture) return true;
   c->v.picture = picture;
   changed(*w);
   return true;
@@ -615,30 +621,38 @@ bool Window::flag(int feq, ControlFlag f) const {
 
 bool Window::setFlag(int feq, ControlFlag f, bool on) {
   RT_CONTROL(feq, false)
+  bool* flag = nullptr;
   switch (f) {
-    case ControlFlag::ReadOnly: c->v.read_only = on; break;
-    case ControlFlag::Skip: c->v.skip = on; break;
-    case ControlFlag::Required: c->v.required = on; break;
-    case ControlFlag::Disabled: c->v.disabled = on; break;
-    case ControlFlag::Hidden: c->v.hidden = on; break;
-    case ControlFlag::Default:
-      if (on)
-        for (auto& [other, oc] : w->controls) oc.v.is_default = false;
-      c->v.is_default = on;
-      break;
-    case ControlFlag::Cancel: c->cancel = on; break;
-    case ControlFlag::Transparent: c->v.transparent = on; break;
-    case ControlFlag::RightAligned: c->v.right_aligned = on; break;
-    case ControlFlag::InsertMode: c->v.insert_mode = on; break;
-    case ControlFlag::Checked: c->v.checked = on; break;
-    case ControlFlag::MouseAlerts: c->mouse_alerts = on; break;
+    case ControlFlag::ReadOnly: flag = &c->v.read_only; break;
+    case ControlFlag::Skip: flag = &c->v.skip; break;
+    case ControlFlag::Required: flag = &c->v.required; break;
+    case ControlFlag::Disabled: flag = &c->v.disabled; break;
+    case ControlFlag::Hidden: flag = &c->v.hidden; break;
+    case ControlFlag::Default: flag = &c->v.is_default; break;
+    case ControlFlag::Cancel: flag = &c->cancel; break;
+    case ControlFlag::Transparent: flag = &c->v.transparent; break;
+    case ControlFlag::RightAligned: flag = &c->v.right_aligned; break;
+    case ControlFlag::InsertMode: flag = &c->v.insert_mode; break;
+    case ControlFlag::Checked: flag = &c->v.checked; break;
+    case ControlFlag::MouseAlerts: flag = &c->mouse_alerts; break;
   }
+  if (!flag) return false;
+  // The model changes only when a flag differs: a control set as it is needs no new snapshot.
+  bool differs = *flag != on;
+  if (f == ControlFlag::Default && on) {
+    for (auto& [other, oc] : w->controls) {
+      if (other == feq || !oc.v.is_default) continue;
+      oc.v.is_default = false;  // one default button at most
+      differs = true;
+    }
+  }
+  *flag = on;
   // A control that can no longer hold the focus passes it on.
   if (w->v.focus == feq && !canFocus(*w, *c)) {
     int next = detail::nextTabStop(*w, feq, +1);
     setFocus(*w, next == feq ? 0 : next, next != feq && next != 0);
   }
-  changed(*w);
+  if (differs) changed(*w);
   return true;
 }
 
@@ -655,6 +669,7 @@ int Window::defaultButton() const {
 
 bool Window::setStatus(int feq, const std::string& status_text) {
   RT_CONTROL(feq, false)
+  if (c->v.status_text == status_text) return true;
   c->v.status_text = status_text;
   changed(*w);
   if (w->v.focus == feq) refreshStatus(*w);
@@ -667,6 +682,7 @@ std::string Window::status(int feq) const {
 
 bool Window::setTip(int feq, const std::string& tip) {
   RT_CONTROL(feq, false)
+  if (c->v.tip == tip) return true;
   c->v.tip = tip;
   changed(*w);
   return true;
@@ -674,6 +690,7 @@ bool Window::setTip(int feq, const std::string& tip) {
 
 bool Window::setIcon(int feq, const std::string& icon) {
   RT_CONTROL(feq, false)
+  if (c->v.icon == icon) return true;
   c->v.icon = icon;
   changed(*w);
   return true;
@@ -724,27 +741,37 @@ bool Window::setListFormat(int feq, const std::string& format) {
 
 std::string Window::listFormat(int feq) const { RT_CONTROL(feq, std::string()) return c->format; }
 
+namespace {
+
+// Puts `rows` (as displayed) into list c; the model changes only when they differ from its rows.
+void putListCells(WindowModel& w, ControlModel& c, std::vector<std::vector<std::string>> rows) {
+  if (rows == c.v.rows) return;
+  c.v.rows = std::move(rows);
+  const int n = static_cast<int>(c.v.rows.size());
+  if (c.v.selected_row > n) c.v.selected_row = n;
+  changed(w);
+}
+
+}  // namespace
+
 bool Window::setListRows(int feq, const std::vector<std::vector<std::string>>& values) {
   RT_CONTROL(feq, false)
-  c->v.rows.clear();
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(values.size());
   for (const auto& row : values) {
     std::vector<std::string> cells;
+    cells.reserve(row.size());
     for (std::size_t i = 0; i < row.size(); ++i)
       cells.push_back(i < c->v.columns.size() ? formatCell(c->v.columns[i], row[i]) : row[i]);
-    c->v.rows.push_back(std::move(cells));
+    rows.push_back(std::move(cells));
   }
-  int n = static_cast<int>(c->v.rows.size());
-  if (c->v.selected_row > n) c->v.selected_row = n;
-  changed(*w);
+  putListCells(*w, *c, std::move(rows));
   return true;
 }
 
 bool Window::setListCells(int feq, const std::vector<std::vector<std::string>>& displayed) {
   RT_CONTROL(feq, false)
-  c->v.rows = displayed;
-  int n = static_cast<int>(c->v.rows.size());
-  if (c->v.selected_row > n) c->v.selected_row = n;
-  changed(*w);
+  putListCells(*w, *c, displayed);
   return true;
 }
 
@@ -754,6 +781,7 @@ bool Window::setListRow(int feq, int row, const std::vector<std::string>& values
   std::vector<std::string> cells;
   for (std::size_t i = 0; i < values.size(); ++i)
     cells.push_back(i < c->v.columns.size() ? formatCell(c->v.columns[i], values[i]) : values[i]);
+  if (c->v.rows[row - 1] == cells) return true;
   c->v.rows[row - 1] = std::move(cells);
   changed(*w);
   return true;
@@ -770,7 +798,9 @@ int Window::selectedRow(int feq) const { RT_CONTROL(feq, 0) return c->v.selected
 
 bool Window::setSelectedRow(int feq, int row) {
   RT_CONTROL(feq, false)
-  c->v.selected_row = std::clamp(row, 0, static_cast<int>(c->v.rows.size()));
+  const int selected = std::clamp(row, 0, static_cast<int>(c->v.rows.size()));
+  if (c->v.selected_row == selected) return true;
+  c->v.selected_row = selected;
   changed(*w);
   return true;
 }
@@ -781,6 +811,7 @@ int Window::rowHeight(int feq) const {
 
 bool Window::setRowHeight(int feq, int h) {
   RT_CONTROL(feq, false)
+  if (c->v.row_height == std::max(0, h)) return true;
   c->v.row_height = std::max(0, h);
   changed(*w);
   return true;
@@ -790,6 +821,7 @@ int Window::visibleRows(int feq) const { RT_CONTROL(feq, 0) return detail::visib
 
 bool Window::setPageLoaded(int feq, bool on) {
   RT_CONTROL(feq, false)
+  if (c->v.page_loaded == on) return true;
   c->v.page_loaded = on;
   changed(*w);
   return true;
@@ -797,7 +829,9 @@ bool Window::setPageLoaded(int feq, bool on) {
 
 bool Window::setThumb(int feq, double fraction) {
   RT_CONTROL(feq, false)
-  c->v.thumb = std::clamp(fraction, 0.0, 1.0);
+  const double thumb = std::clamp(fraction, 0.0, 1.0);
+  if (c->v.thumb == thumb) return true;
+  c->v.thumb = thumb;
   changed(*w);
   return true;
 }
@@ -807,6 +841,7 @@ double Window::thumb(int feq) const { RT_CONTROL(feq, 0.0) return c->v.thumb; }
 bool Window::setColumnGrey(int feq, int column, bool grey) {
   RT_CONTROL(feq, false)
   if (column < 1 || column > static_cast<int>(c->v.columns.size())) return false;
+  if (c->v.columns[column - 1].grey == grey) return true;
   c->v.columns[column - 1].grey = grey;
   changed(*w);
   return true;
@@ -833,6 +868,7 @@ bool Window::setCurrentTab(int sheet_feq, int tab_feq) {
   RT_CONTROL(sheet_feq, false)
   ControlModel* t = findControl(*w, tab_feq);
   if (!t || t->v.parent != sheet_feq) return false;
+  if (c->v.current_tab == tab_feq) return true;
   c->v.current_tab = tab_feq;
   changed(*w);
   return true;
@@ -875,6 +911,7 @@ bool Window::setMenuDisabled(int menu_feq, bool disabled) {
   if (!w) return false;
   MenuEntryView* e = findMenu(w->v.menu, menu_feq);
   if (!e) return false;
+  if (e->disabled == disabled) return true;
   e->disabled = disabled;
   changed(*w);
   return true;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -248,6 +249,16 @@ void ControlArea::nameControls(const rt::WindowView& view) {
   }
 }
 
+void ControlArea::shownFirst() {
+  const bool was = applying_;
+  applying_ = true;
+  for (auto& [feq, ctl] : controls_)
+    if (ctl->kind == ControlKind::List)
+      static_cast<ListControl*>(ctl->widget.get())->showSelected();
+  mirrorFocus(model_focus_);
+  applying_ = was;
+}
+
 void ControlArea::showModelFocus() {
   QWidget* target = focusTargetOf(model_focus_);
   if (!target || !target->isEnabled()) return;
@@ -348,6 +359,11 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
     case ControlKind::Sheet: {
       auto* tabs = new QTabWidget(this);
       tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+      // The controls on the sheet's tabs are the window's own, laid over the sheet, so its pages
+      // stay empty and draw nothing. Their stack is not shown: a tab chosen repaints the tab bar
+      // and what the program changes, not the whole sheet with every control lying on it.
+      if (auto* pages = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        pages->hide();
       // A tab chosen by the user's click is reported; the sheet goes on showing the runtime's tab
       // until the runtime changes it. (Alt mnemonics are the runtime's: see hasMnemonic.)
       connect(tabs, &QTabWidget::currentChanged, this, [this, feq, tabs](int index) {

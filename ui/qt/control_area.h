@@ -57,6 +57,10 @@ class ControlArea : public QWidget {
   // Gives the keyboard focus to the control that has it in the last snapshot (after the window
   // was brought to the front, which restores Qt's own idea of it).
   void showModelFocus();
+  // The window has just shown for the first time, drawn from the last snapshot: what `apply`
+  // leaves to a visible window is done now (the focus mirrored from the model, lists scrolled to
+  // their highlighted rows in the size they show at), without applying the snapshot again.
+  void shownFirst();
 
   QSize sizeHint() const override { return design_size_; }
 

@@ -95,16 +95,22 @@ void ListControl::apply(const rt::ControlView& view, const DialogUnits& units) {
   if (const auto policy = page_loaded_ ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
       view_->verticalScrollBarPolicy() != policy)
     view_->setVerticalScrollBarPolicy(policy);
+  if (page_loaded_ && !bar_->isSliderDown()) {
+    const double t = std::clamp(view.thumb, 0.0, 1.0);
+    bar_->setValue(static_cast<int>(std::lround(t * kThumbRange)));
+  }
+  showSelected();
+  setEnabled(!view.disabled);
+}
+
+void ListControl::showSelected() {
   if (page_loaded_) {
     view_->verticalScrollBar()->setValue(0);
-    if (!bar_->isSliderDown()) {
-      const double t = std::clamp(view.thumb, 0.0, 1.0);
-      bar_->setValue(static_cast<int>(std::lround(t * kThumbRange)));
-    }
-  } else if (view.selected_row >= 1 && view.selected_row <= model_->rowCount()) {
-    view_->scrollTo(model_->index(view.selected_row - 1, 0));
+    return;
   }
-  setEnabled(!view.disabled);
+  const int selected = model_->selectedRow();
+  if (selected >= 1 && selected <= model_->rowCount())
+    view_->scrollTo(model_->index(selected - 1, 0));
 }
 
 QRect ListControl::cellRect(int row, int col) const {

@@ -30,6 +30,9 @@ class ListControl : public QWidget {
   explicit ListControl(QWidget* parent = nullptr);
 
   void apply(const rt::ControlView& view, const DialogUnits& units);
+  // Scrolls a list that holds all its rows so that its highlighted row shows (a page-loaded list
+  // shows its whole page).
+  void showSelected();
 
   // Rectangle of a cell (0-based) in this widget's coordinates; empty when out of range.
   QRect cellRect(int row, int col) const;

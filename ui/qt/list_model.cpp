@@ -59,13 +59,25 @@ void ListModel::setContents(const std::vector<rt::ListColumnView>& columns,
   }
 }
 
+namespace {
+
+// The text without the blanks that pad it to its picture's width on the right: they show nothing
+// (a cell too narrow for its text is cut short by the text, not by them), and each of them would
+// be laid out on every paint of the cell.
+QString withoutTrailingBlanks(const std::string& cell) {
+  std::size_t end = cell.size();
+  while (end > 0 && cell[end - 1] == ' ') --end;
+  return fromCp1252(cell.substr(0, end));
+}
+
+}  // namespace
+
 std::vector<QString> ListModel::shownRow(const std::vector<std::string>& row) const {
   std::vector<QString> out;
   out.reserve(row.size());
   for (size_t c = 0; c < row.size(); ++c) {
-    const QString text = fromCp1252(row[c]);
     const bool left = c >= columns_.size() || columns_[c].align == 'L';
-    out.push_back(left ? text : text.trimmed());
+    out.push_back(left ? withoutTrailingBlanks(row[c]) : fromCp1252(row[c]).trimmed());
   }
   return out;
 }

@@ -6,8 +6,9 @@
 // which row is highlighted. Column alignment, indent (pixels; for a decimal column the distance of
 // the decimal point from the right edge), grey text and right borders are exposed through the
 // roles below for the cell delegate. Cells of right-aligned, centred and decimal columns are shown
-// without the padding blanks of their picture. A row's cells are turned into the texts shown once,
-// when the row changes, not each time the view asks for them. GUI thread only.
+// without the padding blanks of their picture, those of left-aligned columns without the blanks
+// that pad them on the right (their leading blanks show). A row's cells are turned into the texts
+// shown once, when the row changes, not each time the view asks for them. GUI thread only.
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ui/qt/control_area.h"
+#include "ui/qt/hand_over_count.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/text_codec.h"
 #include "ui/qt/window_host.h"
@@ -40,9 +41,14 @@ QtFrontEnd::~QtFrontEnd() {
   for (auto& [id, host] : hosts_) delete host.data();
 }
 
+template <class Call>
+void QtFrontEnd::postToGui(Call&& call) {
+  hand_over::post();
+  QMetaObject::invokeMethod(this, std::forward<Call>(call), Qt::QueuedConnection);
+}
+
 void QtFrontEnd::windowOpened(rt::WindowId id) {
-  QMetaObject::invokeMethod(
-      this, [this, id] { openOnGui(id); }, Qt::QueuedConnection);
+  postToGui([this, id] { openOnGui(id); });
 }
 
 void QtFrontEnd::windowChanged(rt::WindowId id) {
@@ -52,42 +58,33 @@ void QtFrontEnd::windowChanged(rt::WindowId id) {
     if (flush_posted_) return;
     flush_posted_ = true;
   }
-  QMetaObject::invokeMethod(
-      this, [this] { flushChanges(); }, Qt::QueuedConnection);
+  postToGui([this] { flushChanges(); });
 }
 
 void QtFrontEnd::windowClosed(rt::WindowId id) {
-  QMetaObject::invokeMethod(
-      this, [this, id] { closeOnGui(id); }, Qt::QueuedConnection);
+  postToGui([this, id] { closeOnGui(id); });
 }
 
 void QtFrontEnd::messageBoxOpened(const rt::MessageBoxView& view) {
-  QMetaObject::invokeMethod(
-      this, [this, view] { showMessageBox(view); }, Qt::QueuedConnection);
+  postToGui([this, view] { showMessageBox(view); });
 }
 
 void QtFrontEnd::popupOpened(const rt::PopupView& view) {
-  QMetaObject::invokeMethod(
-      this, [this, view] { showPopup(view); }, Qt::QueuedConnection);
+  postToGui([this, view] { showPopup(view); });
 }
 
 void QtFrontEnd::standardAction(rt::WindowId id, rt::StdAction action, int focused_feq) {
-  QMetaObject::invokeMethod(
-      this, [this, id, action, focused_feq] { actOnGui(id, action, focused_feq); },
-      Qt::QueuedConnection);
+  postToGui([this, id, action, focused_feq] { actOnGui(id, action, focused_feq); });
 }
 
 void QtFrontEnd::programEnded(int exit_code) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, exit_code] {
-        exit_code_ = exit_code;
-        for (auto& [id, host] : hosts_) {
-          if (host) host->closeFromRuntime();
-        }
-        if (on_program_ended) on_program_ended(exit_code);
-      },
-      Qt::QueuedConnection);
+  postToGui([this, exit_code] {
+    exit_code_ = exit_code;
+    for (auto& [id, host] : hosts_) {
+      if (host) host->closeFromRuntime();
+    }
+    if (on_program_ended) on_program_ended(exit_code);
+  });
 }
 
 WindowHost* QtFrontEnd::host(rt::WindowId id) const {
@@ -109,13 +106,15 @@ WindowHost* QtFrontEnd::frameHost() const {
 
 void QtFrontEnd::openOnGui(rt::WindowId id) {
   if (host(id)) return;
+  hand_over::snapshot();
   const std::optional<rt::WindowView> view = views_(id);
   if (!view) return;  // closed again before the GUI got to it
   QMdiArea* area = nullptr;
   if (view->mdi_child) {
     if (WindowHost* frame = frameHost()) area = frame->mdiArea();
   }
-  auto* host = new WindowHost(*view, sink_, resources_, area);  // owned by hosts_ (or by its MDI frame)
+  auto* host =
+      new WindowHost(*view, sink_, resources_, area);  // owned by hosts_ (or by its MDI frame)
   hosts_[id] = host;
   host->setOnTurnedToWhileBlocked([this](WindowHost* h) { handFrontOn(h); });
   host->apply(*view);
@@ -189,6 +188,7 @@ void QtFrontEnd::flushChanges() {
   for (rt::WindowId id : ids) {
     WindowHost* h = host(id);
     if (!h) continue;
+    hand_over::snapshot();
     if (const auto view = views_(id)) {
       h->apply(*view);
       bringToFrontLater(h);

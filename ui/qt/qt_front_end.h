@@ -53,6 +53,9 @@ class QtFrontEnd : public QObject, public rt::FrontEnd {
   std::function<void(int exit_code)> on_program_ended;
 
  private:
+  // Queues `call` to the GUI thread (any thread): one hand-over to it (hand_over_count.h).
+  template <class Call>
+  void postToGui(Call&& call);
   void openOnGui(rt::WindowId);
   void flushChanges();
   // Brings the window to the front once the events queued so far are handled, when the runtime

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -289,6 +290,56 @@ TEST_F(QtWindowRender, ChangesFromAProgramThreadAreDrawn) {
   closer.join();
   ASSERT_TRUE(waitUntil([&] { return watch.isNull(); }));
   EXPECT_EQ(front_end.host(v.id), nullptr);
+}
+
+// Counts the paints of one widget.
+class PaintsOf : public QObject {
+ public:
+  explicit PaintsOf(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+TEST_F(QtWindowRender, AnotherTabRepaintsTheTabsButNotTheControlsLyingOnTheSheet) {
+  // A sheet whose tabs choose the order of the list over it, as a browse's do: the list and the
+  // buttons belong to no tab. Choosing the other tab changes nothing they show.
+  rt::WindowView v;
+  v.id = 11;
+  v.title = "Orden";
+  v.pos = at(0, 0, 200, 150);
+  auto sheet = control(1, rt::CONTROL_Sheet, at(4, 4, 192, 120));
+  sheet.current_tab = 2;
+  v.controls.push_back(sheet);
+  auto tab1 = control(2, rt::CONTROL_Tab, {}, "Por n\xFAmero");
+  tab1.parent = 1;
+  v.controls.push_back(tab1);
+  auto tab2 = control(3, rt::CONTROL_Tab, {}, "Por nombre");
+  tab2.parent = 1;
+  v.controls.push_back(tab2);
+  v.controls.push_back(control(4, rt::CONTROL_Button, at(10, 100, 49, 14), "&Ver"));
+  auto list = control(5, rt::CONTROL_List, at(10, 24, 180, 70));
+  list.columns = {column(60, 'L', 2, "Nombre", 'L')};
+  list.rows = {{"Tornillo"}, {"Tuerca"}};
+  v.controls.push_back(list);
+  WindowHost* host = openFromProgramThread(v);
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+  auto* tabs = qobject_cast<QTabWidget*>(host->controls()->widgetOf(1));
+  ASSERT_NE(tabs, nullptr);
+  QTest::qWait(50);  // the first paints are done
+
+  PaintsOf button(host->controls()->widgetOf(4));
+  PaintsOf tab_bar(tabs->tabBar());
+  v.controls[0].current_tab = 3;
+  ++v.revision;
+  model.set(v);
+  front_end.windowChanged(v.id);
+  ASSERT_TRUE(waitUntil([&] { return tabs->currentIndex() == 1 && tab_bar.count > 0; }));
+  QTest::qWait(50);  // any other paint the change asked for
+  EXPECT_EQ(button.count, 0) << "the button on the sheet was painted again";
 }
 
 TEST_F(QtWindowRender, MdiChildrenLiveInTheFrameWithItsMenuAndStatusBar) {

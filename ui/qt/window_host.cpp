@@ -14,6 +14,7 @@
 #include <QStatusBar>
 
 #include "ui/qt/control_area.h"
+#include "ui/qt/hand_over_count.h"
 #include "ui/qt/icon_names.h"
 #include "ui/qt/screen_fit.h"
 #include "ui/qt/screen_resources.h"
@@ -140,6 +141,7 @@ QLabel* WindowHost::statusSection(int index) const {
 void WindowHost::apply(const rt::WindowView& view) {
   // The model counts its changes: a snapshot already drawn needs nothing.
   if (last_ && view.revision != 0 && view.revision == last_->revision) return;
+  hand_over::redraw();
   const bool was_applying = applying_;
   applying_ = true;
   const QString title = fromCp1252(view.title);
@@ -324,6 +326,10 @@ void WindowHost::showFirst() {
   // Where the system or the fitting chose the place, the model learns it once the window shows.
   const bool placed_here = fitOnScreen() || (!sub_ && last_ && !last_->pos.has_pos);
   QWidget* screen = screenWidget();
+  // Polished before it shows, and its layouts settled before it first paints: a widget polished
+  // while the window shows asks its parent's layout for another size, and the window laid out
+  // again after its first paint paints whole a second time.
+  screen->ensurePolished();
   if (last_ && last_->maximized) {
     screen->showMaximized();
   } else if (last_ && last_->iconized) {
@@ -332,13 +338,13 @@ void WindowHost::showFirst() {
     screen->show();
   }
   if (sub_) show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   applying_ = was_applying;
   if (placed_here)
     geometry_report_.start();
   else
     settled_ = true;
-  // Focus from the model now that the widgets are visible.
-  if (last_) controls_->apply(*last_);
+  controls_->shownFirst();
 }
 
 bool WindowHost::takeActivationRequest() {
