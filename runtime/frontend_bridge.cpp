@@ -55,9 +55,6 @@ void enqueue(QueueItem item) {
   }
   ThreadRecord* t = threadOf(*w);
   if (!t) return;
-  // Turning to the window the user already works in (the runtime made it so when it opened it,
-  // and the front end reports the activation it then sees) tells its thread nothing.
-  if (item.kind == QueueItem::Kind::Focus && item.feq == 0 && R.active == item.win) return;
   // The user turned to another window: the one they left loses the focus. A window moved, or the
   // area of a maximized window measured again (the front end reports it whenever it changes),
   // is no turning to it.
