@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -107,7 +108,9 @@ TEST(BrassolThroughQt, TheAboutWindowGoesWhenThePersonTurnsToTheFrame) {
 }
 
 // On the very first start (no Brassol.INI) the window system places the frame as it shows, and the
-// About window opens in the middle of the frame, wherever the frame landed.
+// About window opens in the middle of the frame, wherever the frame landed: also when the window
+// manager places the frame only after the frame has told the program a place of its own (a busy
+// desktop), as long as the frame has just been shown.
 TEST(BrassolThroughQt, OnAFirstStartTheAboutWindowIsCentredOnTheFrame) {
   scripted::TempDir dir;
   std::unique_ptr<QtProgram> p;
@@ -115,13 +118,18 @@ TEST(BrassolThroughQt, OnAFirstStartTheAboutWindowIsCentredOnTheFrame) {
   ASSERT_TRUE(p->waitWindow(kAbout));
   uiqt::WindowHost* frame = p->window(kFrame);
   uiqt::WindowHost* about = p->window(kAbout);
-  EXPECT_TRUE(p->waitFor(
-      [&] {
-        return frame->settled() &&
-               (about->frameGeometry().center() - frame->frameGeometry().center())
-                       .manhattanLength() <= 4;
-      },
-      "the About window in the middle of the frame"));
+  const auto centred = [&] {
+    return (about->frameGeometry().center() - frame->frameGeometry().center())
+               .manhattanLength() <= 4;
+  };
+  EXPECT_TRUE(p->waitFor(centred, "the About window in the middle of the frame"));
+  // The frame's own place has reached the program (its report waits 100 ms for the window to
+  // settle); then the window manager places the frame, late.
+  QTest::qWait(150);
+  if (!frame->shownWithin(std::chrono::milliseconds(1500)))
+    GTEST_SKIP() << "the program started too slowly here to place its frame late in time";
+  frame->move(frame->pos() + QPoint(60, 40));
+  EXPECT_TRUE(p->waitFor(centred, "the About window in the middle of the frame placed late"));
   EXPECT_TRUE(exitProgram(*p));
 }
 

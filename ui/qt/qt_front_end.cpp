@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
@@ -122,16 +121,14 @@ void QtFrontEnd::openOnGui(rt::WindowId id) {
     WindowHost* frame = frameHost();
     if (frame && frame->isVisible() && !frame->isMinimized()) {
       host->centreOn(frame->frameGeometry());
-      // A frame shown just before, without a place of its own, is placed by the window manager
-      // a moment later (perhaps in more than one step): the window follows it to its centre
-      // while that settles, unless it was moved meanwhile. Later moves of the frame are the
-      // user's own, and the window stays where it is.
-      if (!frame->settled()) {
+      // A frame shown just before may be placed by the window manager a moment later (perhaps
+      // in more than one step, perhaps after the frame told the model a place of its own): the
+      // window follows it to its centre while that settles, unless it was moved meanwhile.
+      // Later moves of the frame are the user's own, and the window stays where it is.
+      if (frame->shownWithin(kFollowFramePlacement)) {
         auto following = std::make_shared<QMetaObject::Connection>();
-        QElapsedTimer since;
-        since.start();
-        *following = connect(frame, &WindowHost::placed, host, [host, frame, following, since] {
-          if (since.elapsed() > kFollowFramePlacement.count()) {
+        *following = connect(frame, &WindowHost::placed, host, [host, frame, following] {
+          if (!frame->shownWithin(kFollowFramePlacement)) {
             disconnect(*following);
             return;
           }

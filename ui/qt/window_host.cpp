@@ -296,7 +296,12 @@ void WindowHost::centreOn(const QRect& area) {
 }
 
 void WindowHost::centreAgainOn(const QRect& area) {
-  if (!centred_at_ || pos() != *centred_at_ || area.isEmpty() || closing_) return;
+  // The window system may shift a window by a pixel as it maps it (rounding its gravity): that
+  // is no move by the person.
+  constexpr int kSystemShift = 2;
+  if (!centred_at_ || (pos() - *centred_at_).manhattanLength() > kSystemShift || area.isEmpty() ||
+      closing_)
+    return;
   QRect r(QPoint(0, 0), size());
   r.moveCenter(area.center());
   move(r.topLeft());
@@ -340,10 +345,8 @@ void WindowHost::showFirst() {
   if (sub_) show();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   applying_ = was_applying;
-  if (placed_here)
-    geometry_report_.start();
-  else
-    settled_ = true;
+  if (placed_here) geometry_report_.start();
+  shown_.start();
   controls_->shownFirst();
 }
 
@@ -473,7 +476,6 @@ void WindowHost::reportGeometry() {
     return;
   }
   sink_.moved(id_, controls_->units().toUnits(QRect(screen->pos(), client->size())));
-  settled_ = true;
   emit placed();
 }
 

@@ -12,10 +12,12 @@
 // MDI child lives in a QMdiSubWindow of its frame's MDI area
 // (`subWindow()`), any other window is a top-level window. GUI thread only.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,9 +54,12 @@ class WindowHost : public QMainWindow {
   // Centres the window on `area` again while it still stands where centreOn put it (nobody has
   // moved it since): for a frame that the window manager placed only after this window opened.
   void centreAgainOn(const QRect& area);
-  // Whether the window stands where it is to stay: it was given its place, or the model has
-  // learnt the place the window system gave it (placed() was emitted).
-  bool settled() const { return settled_; }
+  // Whether the window was first shown less than `span` ago: a window shown without a place of
+  // its own may still be placed by the window manager then (however soon the model learnt a
+  // place: on a busy desktop the window manager may place it only after that).
+  bool shownWithin(std::chrono::milliseconds span) const {
+    return shown_.isValid() && !shown_.hasExpired(span.count());
+  }
   // Closes the window because the runtime closed it (not reported as the user's close).
   void closeFromRuntime();
   // True once after a snapshot in which the runtime made this window the one the user works in
@@ -133,7 +138,7 @@ class WindowHost : public QMainWindow {
   std::unique_ptr<QPrinter> printer_;
   QTimer geometry_report_;
   std::optional<QPoint> centred_at_;  // where centreOn put the window
-  bool settled_ = false;
+  QElapsedTimer shown_;  // since the window was first shown
   bool menu_bar_connected_ = false;
   bool applying_ = false;
   bool closing_ = false;
