@@ -43,24 +43,12 @@ int awaitAnswer(std::unique_lock<std::mutex>& lk, ThreadRecord& t, std::uint64_t
     throw HaltUnwind{};
   }
   const int answer = t.box_answer;
-  flushNotesWhenDue(lk);  // the thread goes on with the answer
-  return answer;
-}
-
-void flushNotesWhenDue(std::unique_lock<std::mutex>& lk) {
-  Runtime& R = runtime();
-  if (R.notes.empty()) return;
-  if (tl_thread && tl_thread->wait == ThreadRecord::Wait::None) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!R.held_since) R.held_since = now;
-    if (now - *R.held_since < kMostHeldNotes) return;
-  }
   flushNotes(lk);
+  return answer;
 }
 
 void flushNotes(std::unique_lock<std::mutex>& lk) {
   Runtime& R = runtime();
-  R.held_since.reset();
   if (R.notes.empty()) return;
   std::vector<Note> notes;
   notes.swap(R.notes);

@@ -5,9 +5,7 @@
 // program thread's own.
 //
 // Front-end callbacks are never made with the lock held: changes record notes (Runtime::notes)
-// that flushNotes() delivers after unlocking. A program thread at work on an event holds its
-// notes back (flushNotesWhenDue) and delivers them when it next waits, so that a front end draws
-// each window once per event, in the state the event left it, rather than once per change.
+// that flushNotes() delivers after unlocking.
 
 #include <array>
 #include <chrono>
@@ -149,9 +147,6 @@ struct Runtime {
   std::map<std::uint64_t, MessageBoxView> boxes;
   std::map<std::uint64_t, PopupView> popups;
   std::vector<Note> notes;
-  // Since when a program thread at work holds back the notes (flushNotesWhenDue); empty when
-  // none are held.
-  std::optional<std::chrono::steady_clock::time_point> held_since;
   std::uint64_t run = 0;  // number of the current program run
 };
 
@@ -161,15 +156,6 @@ extern thread_local Event tl_event;
 
 // Delivers recorded notes to the front end with the lock released, then relocks.
 void flushNotes(std::unique_lock<std::mutex>& lk);
-
-// The longest a program thread at work holds back its notes: a long piece of work still shows
-// its progress a few times a second.
-inline constexpr std::chrono::milliseconds kMostHeldNotes{50};
-
-// After a change made by a program thread at work on an event (or before its first wait): the
-// notes wait until the thread waits for input or an answer, which delivers them (flushNotes),
-// unless they have waited kMostHeldNotes already. On any other thread, flushNotes.
-void flushNotesWhenDue(std::unique_lock<std::mutex>& lk);
 
 // Shows what `note` carries (a message box or a pop-up menu recorded in `boxes` or `popups` under
 // `id`, owned by window `owner`) and waits, the lock held between wake-ups, until the front end

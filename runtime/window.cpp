@@ -46,11 +46,9 @@ WindowModel* own(WindowId id) {
   return w;
 }
 
-// The runtime's lock for one call of a program thread; the notes of its changes are delivered
-// when due (flushNotesWhenDue).
 struct Locked {
   std::unique_lock<std::mutex> lk{runtime().mu};
-  ~Locked() { flushNotesWhenDue(lk); }
+  ~Locked() { flushNotes(lk); }
 };
 
 MenuEntryView toView(const MenuDecl& m) {
@@ -250,8 +248,7 @@ bool Window::accept() {
       tl_event = w->ready.front();
       w->ready.pop_front();
       t->wait = ThreadRecord::Wait::None;
-      // What the input changed shows together with what the program does with the event.
-      flushNotesWhenDue(lk);
+      flushNotes(lk);
       return true;
     }
     if (t->closing_down && !w->closedown_delivered) {
