@@ -20,9 +20,9 @@ namespace bench {
 class PerfWindow {
  public:
   PerfWindow() {
-    const char* spec = std::getenv("BENCH_PERF_CTL");
-    if (!spec) return;
-    const std::string s(spec);
+    const char* fifos = std::getenv("BENCH_PERF_CTL");
+    if (!fifos) return;
+    const std::string s(fifos);
     const auto comma = s.find(',');
     ctl_ = std::fopen(s.substr(0, comma).c_str(), "w");
     if (comma != std::string::npos) ack_ = std::fopen(s.substr(comma + 1).c_str(), "r");
