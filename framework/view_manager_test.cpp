@@ -311,6 +311,16 @@ TEST(ViewManager, FilterDropsRowsWithoutShorteningThePage) {
   EXPECT_EQ(ids(rows), (std::vector<std::pair<int, int>>{{1, 9}, {1, 12}}));
 }
 
+// The view of header 2's lines in number order, each with its article (outer join).
+void viewLinesOfHeaderTwo(fw::ViewManager& v, Tables& t) {
+  v.Init(t.lines, &t.lin);
+  v.AddJoin(0, t.articles, &t.art, 0);
+  v.AddJoinLink(L_ART, 0);
+  ASSERT_TRUE(v.SetOrder(K_HDRNUM));
+  const std::uint16_t two = 2;
+  ASSERT_TRUE(v.AddRangeValue(L_HDR, &two));
+}
+
 TEST(ViewManager, ReadingThroughVisitsEveryRowOfTheRangeOnceWithItsJoinedRecord) {
   TempDir dir;
   Tables t;
@@ -318,12 +328,7 @@ TEST(ViewManager, ReadingThroughVisitsEveryRowOfTheRangeOnceWithItsJoinedRecord)
   for (int n = 1; n <= 7; ++n) t.add(line(2, n, "x", n * 10, n % 2));  // odd lines have article 1
   t.add(line(1, 1, "other", 1000));
   fw::ViewManager v;
-  v.Init(t.lines, &t.lin);
-  v.AddJoin(0, t.articles, &t.art, 0);
-  v.AddJoinLink(L_ART, 0);
-  ASSERT_TRUE(v.SetOrder(K_HDRNUM));
-  const std::uint16_t two = 2;
-  ASSERT_TRUE(v.AddRangeValue(L_HDR, &two));
+  ASSERT_NO_FATAL_FAILURE(viewLinesOfHeaderTwo(v, t));
   for (int pass = 0; pass < 2; ++pass) {  // Reset starts again from the first row
     v.Reset();
     int sum = 0, withArticle = 0, rows = 0;
@@ -353,12 +358,7 @@ TEST(ViewManager, ReadingThroughByPagesVisitsEveryRowOnceAndLooksJoinsUpOnlyWhen
   t.add(line(1, 1, "before", 1000));
   t.add(line(3, 1, "after", 1000));
   fw::ViewManager v;
-  v.Init(t.lines, &t.lin);
-  v.AddJoin(0, t.articles, &t.art, 0);
-  v.AddJoinLink(L_ART, 0);
-  ASSERT_TRUE(v.SetOrder(K_HDRNUM));
-  const std::uint16_t two = 2;
-  ASSERT_TRUE(v.AddRangeValue(L_HDR, &two));
+  ASSERT_NO_FATAL_FAILURE(viewLinesOfHeaderTwo(v, t));
 
   struct Case {
     const char* name;
