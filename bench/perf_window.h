@@ -4,7 +4,7 @@
 // beforehand, closing a list afterwards) and no waiting between actions.
 //
 //   mkfifo /tmp/ctl /tmp/ack
-//   BENCH_PERF_CTL=/tmp/ctl,/tmp/ack perf record -D -1 --control fifo:/tmp/ctl,/tmp/ack -g \
+//   BENCH_PERF_CTL=/tmp/ctl,/tmp/ack perf record -D -1 --control fifo:/tmp/ctl,/tmp/ack -g
 //       --call-graph dwarf build/bench/brassol_products_bench --benchmark_filter=BM_Open/1000000/
 //
 // Without the variable it does nothing. GUI thread only.

@@ -323,7 +323,7 @@ void ControlArea::createWidget(Control& ctl, const rt::ControlView& view) {
       break;
     }
     case ControlKind::List: {
-      auto* list = new ListControl(this);
+      auto* list = new ListControl(this, &resources_.cellTexts());
       list->on_click = [this, feq](int code, int row, int col) {
         sink_.click(window_, feq, code, row, col);
       };

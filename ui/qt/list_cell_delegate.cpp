@@ -5,10 +5,51 @@
 #include <QPen>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
+#include "ui/qt/cell_text_cache.h"
 #include "ui/qt/list_model.h"
 
 namespace uiqt {
+
+ListCellDelegate::ListCellDelegate(QObject* parent, CellTextCache* texts)
+    : QStyledItemDelegate(parent),
+      own_texts_(texts ? nullptr : std::make_unique<CellTextCache>()),
+      texts_(texts ? texts : own_texts_.get()) {}
+
+ListCellDelegate::~ListCellDelegate() = default;
+
+void ListCellDelegate::drawText(QPainter* painter, const QStyleOptionViewItem& option,
+                                CellTextCache& texts) {
+  if (option.text.isEmpty()) return;
+  const QWidget* widget = option.widget;
+  const QStyle* style = widget ? widget->style() : QApplication::style();
+  // As the style's item view: the text inside a margin on both sides, in the colour of the
+  // widget's state, clipped to the cell, centred as one line of the font's height.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QRect text_rect = option.rect.adjusted(margin, 0, -margin, 0);
+  QPalette::ColorGroup group =
+      option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+  if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+    group = QPalette::Inactive;
+
+  painter->save();
+  painter->setClipRect(option.rect);
+  painter->setPen(option.palette.color(group, QPalette::Text));
+  painter->setFont(option.font);
+  const CellTextCache::Text& text =
+      texts.fitted(option.font, option.text, option.textElideMode, text_rect.width());
+  const QSize line(text_rect.width(), int(text.height));
+  const QRect placed =
+      QStyle::alignedRect(option.direction, option.displayAlignment, line, text_rect);
+  const Qt::Alignment across =
+      QStyle::visualAlignment(option.direction, option.displayAlignment) & Qt::AlignHorizontal_Mask;
+  qreal x = placed.left();
+  if (across & Qt::AlignRight) x += text_rect.width() - text.width;
+  else if (across & Qt::AlignHCenter) x += text_rect.width() / 2 - text.width / 2;  // as the style
+  text.laid_out->draw(painter, QPointF(x, placed.top()));
+  painter->restore();
+}
 
 void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
@@ -26,7 +67,7 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   if (index.data(ListModel::DecimalRole).toBool()) {
     // The decimal point sits `indent` pixels from the right edge, whatever the decimals.
     const qsizetype point = opt.text.lastIndexOf(QLatin1Char('.'));
-    const int tail = point < 0 ? 0 : opt.fontMetrics.horizontalAdvance(opt.text.mid(point));
+    const int tail = point < 0 ? 0 : texts_->advance(opt.font, opt.text.mid(point));
     indent = std::max(0, indent - tail);
   }
   if (indent > 0) {
@@ -36,8 +77,18 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
       opt.rect.setLeft(opt.rect.left() + indent);
     }
   }
+  // The style draws the cell but its text (whatever else an item view's cell shows); the text is
+  // drawn from its laid-out copy.
   QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-  style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+  if (opt.state & QStyle::State_Editing) {
+    // A cell being edited in the view's own way: the style frames its text.
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+  } else {
+    QString text = std::exchange(opt.text, QString());
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    opt.text = std::move(text);
+    drawText(painter, opt, *texts_);
+  }
   const QWidget* view = opt.widget;
   if (index.data(ListModel::HighlightRole).toBool() && view && view->hasFocus() &&
       view->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {

@@ -20,7 +20,7 @@ namespace {
 constexpr int kThumbRange = 1000;
 }
 
-ListControl::ListControl(QWidget* parent)
+ListControl::ListControl(QWidget* parent, CellTextCache* texts)
     : QWidget(parent),
       view_(new QTableView(this)),
       bar_(new QScrollBar(Qt::Vertical, this)),
@@ -32,7 +32,7 @@ ListControl::ListControl(QWidget* parent)
   layout->addWidget(bar_);
 
   view_->setModel(model_);
-  view_->setItemDelegate(new ListCellDelegate(view_));
+  view_->setItemDelegate(new ListCellDelegate(view_, texts));
   view_->setSelectionMode(QAbstractItemView::NoSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setShowGrid(false);

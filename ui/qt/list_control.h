@@ -17,6 +17,7 @@ class QTableView;
 
 namespace uiqt {
 
+class CellTextCache;
 class ListModel;
 
 class ListControl : public QWidget {
@@ -27,7 +28,9 @@ class ListControl : public QWidget {
   // The cells moved on the widget (a column resized, the view scrolled sideways).
   std::function<void()> on_cells_moved;
 
-  explicit ListControl(QWidget* parent = nullptr);
+  // `texts`: where the cells' texts are kept laid out (shared by a program's lists); without one
+  // the list keeps its own.
+  explicit ListControl(QWidget* parent = nullptr, CellTextCache* texts = nullptr);
 
   void apply(const rt::ControlView& view, const DialogUnits& units);
   // Scrolls a list that holds all its rows so that its highlighted row shows (a page-loaded list
