@@ -111,24 +111,34 @@ bool ViewManager::sameOrderKey(const unsigned char* a, const unsigned char* b) c
   return true;
 }
 
-Status ViewManager::lookupJoin(int t) {
-  Table& j = tables_[t];
+void ViewManager::linkRecord(int t, const unsigned char* parent, unsigned char* dest) const {
+  const Table& j = tables_[t];
   const store::TableDef& cd = j.file->def();
   const store::TableDef& pd = DefOf(j.parent);
-  const unsigned char* parent = tables_[j.parent].buffer;
-  clearRecord(cd, j.buffer);
+  clearRecord(cd, dest);
   for (const Link& l : j.links) {
     const store::FieldDef& pf = pd.fields[l.parent_field];
     const store::FieldDef& cf = cd.fields[l.child_field];
     if (pf.type == cf.type && pf.size == cf.size && pf.places == cf.places)
-      std::memcpy(j.buffer + cf.offset, parent + pf.offset, static_cast<size_t>(cf.size));
+      std::memcpy(dest + cf.offset, parent + pf.offset, static_cast<size_t>(cf.size));
     else if (fieldIsNumeric(cf))
-      setFieldNumber(cf, j.buffer, fieldNumber(pf, parent));
+      setFieldNumber(cf, dest, fieldNumber(pf, parent));
     else
-      setFieldText(cf, j.buffer, fieldText(pf, parent));
+      setFieldText(cf, dest, fieldText(pf, parent));
   }
+}
+
+bool ViewManager::linksGiveWholeKey(int t) const {
+  const Table& j = tables_[t];
+  return j.links.size() >= j.file->def().keys[j.key].fields.size();
+}
+
+Status ViewManager::lookupJoin(int t) {
+  Table& j = tables_[t];
+  const store::TableDef& cd = j.file->def();
+  linkRecord(t, tables_[j.parent].buffer, j.buffer);
   const store::KeyDef& k = cd.keys[j.key];
-  if (j.links.size() >= k.fields.size()) return j.file->fetch(j.key);
+  if (linksGiveWholeKey(t)) return j.file->fetch(j.key);
   // The links give only leading components: the first record in the key's order that matches.
   std::string want(reinterpret_cast<const char*>(j.buffer), static_cast<size_t>(cd.record_size));
   Status s = j.file->set(j.key, j.buffer);
@@ -162,10 +172,66 @@ bool ViewManager::completeRow(ViewRow& row, const PageRow& pr) {
   return !Filter || Filter();
 }
 
+void ViewManager::lookupJoins(std::vector<ViewRow>& rows, std::vector<int>& dropped) {
+  dropped.assign(rows.size(), 0);
+  std::vector<size_t> live;  // the rows that no inner join has left out yet
+  std::vector<std::string> keys, found;
+  for (int t = 1; t < Tables(); ++t) {
+    const Table& j = tables_[t];
+    const store::TableDef& cd = j.file->def();
+    const auto size = static_cast<size_t>(cd.record_size);
+    live.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (dropped[i] == 0) live.push_back(i);
+    if (live.empty()) return;
+    // Each row's key record: the table cleared, with the link values from the row's parent record.
+    keys.assign(live.size(), std::string(size, '\0'));
+    for (size_t a = 0; a < live.size(); ++a)
+      linkRecord(t, reinterpret_cast<const unsigned char*>(rows[live[a]].records[j.parent].data()),
+                 reinterpret_cast<unsigned char*>(keys[a].data()));
+    // A failed read counts as records missing, as a failed lookup of one row does: the rows are
+    // looked up one by one, which gives each row what a row read alone gets.
+    const bool batched = linksGiveWholeKey(t) && j.file->fetchMany(j.key, keys, found).ok();
+    if (!batched) {
+      // One lookup per row through the buffers, which are given back as they were after it.
+      unsigned char* parent = tables_[j.parent].buffer;
+      const auto parent_size = static_cast<size_t>(DefOf(j.parent).record_size);
+      const std::string parent_held(reinterpret_cast<const char*>(parent), parent_size);
+      const std::string held(reinterpret_cast<const char*>(j.buffer), size);
+      found.assign(live.size(), std::string());
+      for (size_t a = 0; a < live.size(); ++a) {
+        std::memcpy(parent, rows[live[a]].records[j.parent].data(), parent_size);
+        std::string& out = lookupJoin(t).ok() ? found[a] : keys[a];
+        out.assign(reinterpret_cast<const char*>(j.buffer), size);
+      }
+      std::memcpy(parent, parent_held.data(), parent_size);
+      std::memcpy(j.buffer, held.data(), size);
+    }
+    std::string cleared(size, '\0');
+    clearRecord(cd, reinterpret_cast<unsigned char*>(cleared.data()));
+    for (size_t a = 0; a < live.size(); ++a) {
+      ViewRow& row = rows[live[a]];
+      if (!found[a].empty()) {
+        row.records[t] = std::move(found[a]);
+      } else if (j.inner) {
+        // Left out. Its records end with what the lookup left in this table's buffer, so that
+        // loading the row leaves the buffers as a lookup of this row alone would.
+        row.records[t] = std::move(keys[a]);
+        row.records.resize(static_cast<size_t>(t) + 1);
+        dropped[live[a]] = t;
+      } else {
+        row.records[t] = cleared;
+      }
+    }
+  }
+}
+
 Status ViewManager::collect(bool forward, int n, std::vector<ViewRow>& rows, const ViewRow* skip) {
   store::File& f = *tables_[0].file;
   std::vector<ViewRow> got;
   std::vector<PageRow> page;
+  std::vector<ViewRow> candidates;
+  std::vector<int> dropped;
   bool first = true;
   while (static_cast<int>(got.size()) < n) {
     // Ask for what is still missing (one more when the anchor itself may come back first).
@@ -187,9 +253,24 @@ Status ViewManager::collect(bool forward, int n, std::vector<ViewRow>& rows, con
         break;
       }
       ViewRow row;
-      if (completeRow(row, pr)) got.push_back(std::move(row));
-      if (static_cast<int>(got.size()) >= n) break;
+      row.position = std::move(pr.position);
+      row.version = pr.version;
+      row.records.assign(tables_.size(), std::string());
+      row.records[0] = std::move(pr.record);
+      candidates.push_back(std::move(row));
     }
+    // The joined records of the page's rows in the range, a table at a time; then each row in
+    // the buffers for the filter, in the order read, until n are accepted.
+    if (read_joins_)
+      lookupJoins(candidates, dropped);
+    else
+      dropped.assign(candidates.size(), 0);
+    for (size_t i = 0; i < candidates.size() && static_cast<int>(got.size()) < n; ++i) {
+      Load(candidates[i]);
+      if (dropped[i] != 0 || (Filter && !Filter())) continue;
+      got.push_back(std::move(candidates[i]));
+    }
+    candidates.clear();
     if (ended || page.empty()) break;
   }
   if (!forward) std::reverse(got.begin(), got.end());

@@ -18,9 +18,16 @@
 // stood), so paging never shows a row twice nor skips one, even while other threads or processes
 // add and delete records.
 //
+// A page's joined records are read a joined table at a time: when a join's links give the whole
+// of its key, the records of all the page's rows come in one read (store::File::fetchMany: one
+// statement per File::kFetchChunk rows), which moves neither that File's current record nor its
+// buffer; links that give only leading components look each row's record up on its own. A read
+// may so look up the joins of a few rows of its last page that it then does not need.
+//
 // Reading loads the table buffers (the primary's through its File); every read leaves the
 // buffers with the last row read, or as the store left them. Failures come back as store
-// statuses; an empty result is not a failure.
+// statuses; an empty result is not a failure; a joined record that cannot be read counts as
+// missing.
 //
 // Thread rule: a view belongs to the thread that owns its Files and buffers.
 
@@ -160,10 +167,20 @@ class ViewManager {
   bool sameOrderKey(const unsigned char* a, const unsigned char* b) const;
   // Loads a primary record already in the primary buffer: joins, filter. False to leave it out.
   bool completeRow(ViewRow& row, const store::PageRow& pr);
+  // Fills the joined tables' records of `rows` (each with its primary record), in the order of
+  // the tables. `dropped` gets per row the table whose inner join left it out (its records then
+  // end with that table's), 0 for a row kept. The buffers hold after it what they held before.
+  void lookupJoins(std::vector<ViewRow>& rows, std::vector<int>& dropped);
+  // `dest` (a record of joined table t) cleared, with the link values from `parent`, a record of
+  // t's parent table: the key record that finds t's record.
+  void linkRecord(int t, const unsigned char* parent, unsigned char* dest) const;
+  bool linksGiveWholeKey(int t) const;
   // Reads forward or backward from the File's current place, appending accepted rows until n are
   // had, the range ends or the table ends.
   store::Status collect(bool forward, int n, std::vector<ViewRow>& rows,
                         const ViewRow* skip = nullptr);
+  // Reads joined table t's record for the record in its parent's buffer into t's buffer (a
+  // fetch, or a seek when the links give only leading components).
   store::Status lookupJoin(int t);
 
   std::vector<Table> tables_;

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "framework/test_support.h"
 #include "store/status_assert.h"
+#include "store/test_support.h"
 
 namespace {
 
@@ -218,6 +222,113 @@ TEST(ViewManager, OuterJoinKeepsARowWhoseJoinedRecordIsMissingAndInnerJoinDropsI
       EXPECT_EQ(descs, (std::vector<std::string>{"10:Ten", "30:Thirty"}));
     else
       EXPECT_EQ(descs, (std::vector<std::string>{"10:Ten", "0:", "30:Thirty"}));
+  }
+}
+
+// A page's joined records are read a joined table at a time for all its rows: one read per
+// store::File::kFetchChunk rows when the links give the whole key, a lookup per row when they
+// give only leading components. Over more rows than one read takes, with joined records missing,
+// every row must get what its own lookup gives: an outer join a cleared record, an inner join
+// leaves the row out, a join from a joined table uses that table's record of the row, and the
+// filter sees the row's own records in the buffers. On table files and on a server.
+TEST(ViewManager, JoinsOfAPageGiveEveryRowWhatItsOwnLookupGives) {
+  const int lines = 2 * store::File::kFetchChunk + 9;
+  const std::uint16_t two = 2;
+  for (bool server : {false, true}) {
+    SCOPED_TRACE(server ? "server" : "table files");
+    TempDir dir;
+    std::optional<store_test::ServerDataSet> data_set;
+    if (server) {
+      data_set.emplace("fw_view_joins");
+      if (!data_set->ok()) {
+        std::cout << "server part skipped: " << data_set->why() << "\n";
+        continue;
+      }
+    }
+    Tables t;
+    Article again{};  // the article once more, joined from the article (a join of a join)
+    store::File articles_again(articlesDef(), &again);
+    ASSERT_OK(articles_again.open());
+    Line first{};  // the first line of the header numbered as the line's article
+    store::File lines_again(linesDef(), &first);
+    ASSERT_OK(lines_again.open());
+    const std::set<int> articles = {1, 2, 3, 5};
+    for (int id : articles) t.addArticle(id, "art " + std::to_string(id));
+    // Line n has article n % 7: 0 is blank (no article at all), 4 and 6 do not exist. Headers 1
+    // and 3 have a line each, so articles 1 to 3 have a header's first line.
+    for (int n = lines; n >= 1; --n) t.add(line(2, n, "x", n, n % 7));
+    t.add(line(1, 4, "one", 0, 1));
+    t.add(line(3, 9, "three", 0, 1));
+    const auto firstLine = [](int art) { return art == 1 ? 4 : art == 2 ? 1 : art == 3 ? 9 : 0; };
+
+    struct Case {
+      const char* name;
+      bool inner, filter;
+    };
+    for (const Case& c : {Case{"outer", false, false}, Case{"inner", true, false},
+                          Case{"outer, filtered", false, true},
+                          Case{"inner, filtered", true, true}}) {
+      SCOPED_TRACE(c.name);
+      fw::ViewManager v;
+      v.Init(t.lines, &t.lin);
+      ASSERT_EQ(v.AddJoin(0, t.articles, &t.art, 0, c.inner), 1);
+      ASSERT_TRUE(v.AddJoinLink(L_ART, 0));
+      ASSERT_EQ(v.AddJoin(1, articles_again, &again, 0), 2);
+      ASSERT_TRUE(v.AddJoinLink(0, 0));
+      ASSERT_EQ(v.AddJoin(0, lines_again, &first, K_HDRNUM), 3);
+      ASSERT_TRUE(v.AddJoinLink(L_ART, L_HDR));  // the leading component only
+      ASSERT_TRUE(v.SetOrder(K_HDRNUM));
+      ASSERT_TRUE(v.AddRangeValue(L_HDR, &two));
+      // The filter reads the joined article, and the line to check that both are the row's.
+      int filtered = 0;
+      if (c.filter)
+        v.Filter = [&] {
+          EXPECT_EQ(t.art.ID, articles.count(t.lin.ART) ? t.lin.ART : 0) << t.lin.NUM;
+          ++filtered;
+          return text(t.art.DESC, 12) != "art 3";
+        };
+      // Line number, article and its description, the article again, the header's first line.
+      const auto describe = [](const std::vector<fw::ViewRow>& rows) {
+        std::vector<std::string> out;
+        for (const fw::ViewRow& r : rows) {
+          const auto& a = *reinterpret_cast<const Article*>(r.records[1].data());
+          const auto& b = *reinterpret_cast<const Article*>(r.records[2].data());
+          const auto& l = *reinterpret_cast<const Line*>(r.records[3].data());
+          out.push_back(std::to_string(rec(r).NUM) + " " + std::to_string(a.ID) + ":" +
+                        text(a.DESC, 12) + " " + std::to_string(b.ID) + " " +
+                        std::to_string(l.HDR) + "/" + std::to_string(l.NUM));
+        }
+        return out;
+      };
+      std::vector<std::string> expected;
+      for (int n = 1; n <= lines; ++n) {
+        const int art = n % 7;
+        const bool found = articles.count(art) > 0;
+        if ((c.inner && !found) || (c.filter && art == 3)) continue;
+        const int id = found ? art : 0;
+        const int hdr = firstLine(art) ? art : 0;
+        expected.push_back(std::to_string(n) + " " + std::to_string(id) + ":" +
+                           (found ? "art " + std::to_string(art) : "") + " " +
+                           std::to_string(id) + " " + std::to_string(hdr) + "/" +
+                           std::to_string(firstLine(art)));
+      }
+      for (int page : {7, store::File::kFetchChunk + 1, lines + 5}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        EXPECT_EQ(describe(pageForward(v, page)), expected);
+        EXPECT_EQ(describe(pageBackward(v, page)), expected);
+      }
+      if (c.filter) {
+        EXPECT_GT(filtered, 0);
+      }
+      // A page filled before the range ends leaves its last row in the buffers.
+      const int full = std::min(store::File::kFetchChunk + 3, static_cast<int>(expected.size()) - 1);
+      std::vector<fw::ViewRow> rows;
+      ASSERT_OK(v.ReadFirst(full, rows));
+      ASSERT_EQ(rows.size(), static_cast<size_t>(full));
+      const fw::ViewRow held = v.Current();
+      for (int table = 0; table < v.Tables(); ++table)
+        EXPECT_EQ(held.records[table], rows.back().records[table]) << "table " << table;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "runtime/codepage.h"
 #include "store/file_impl.h"
@@ -20,6 +21,7 @@ enum KeyQuery {
   QFromGT,
   QBefore,
   QFetch,
+  QFetchMany,
   QHighRange,
   QHighFrom,
   QHoldKey,
@@ -142,6 +144,23 @@ static std::string keyQuerySql(const TableDef& def, const std::string& table, in
     case QFetch:
       return base + " AND " + k + " = ?1" + (dup ? " ORDER BY " + k + ", seq" : std::string()) +
              " LIMIT 1";
+    case QFetchMany: {
+      // File::kFetchChunk values ?1, ?2, ...; a value bound NULL matches no record. A unique key
+      // has at most one record per value. A DUP key reads each value's first record added by a
+      // seek of its own, so a value shared by many records costs no more than any other.
+      std::string sql;
+      for (int i = 1; i <= File::kFetchChunk; ++i) {
+        const std::string p = "?" + std::to_string(i);
+        if (!dup) {
+          sql += (i == 1 ? base + " AND " + k + " IN (" : std::string(", ")) + p;
+          continue;
+        }
+        if (i > 1) sql += " UNION ALL ";
+        sql += "SELECT * FROM (" + base + " AND " + k + " = " + p + " ORDER BY " + k +
+               ", seq LIMIT 1) AS v" + std::to_string(i);
+      }
+      return dup ? sql : sql + ")";
+    }
     case QHighRange: return base + " AND " + k + " >= ?1 AND " + k + " < ?2" + desc + " LIMIT 1";
     case QHighFrom: return base + " AND " + k + " >= ?1" + desc + " LIMIT 1";
     // A rewrite that changes nothing takes the records' write locks (row locks on a server)
@@ -433,6 +452,57 @@ Status File::fetch(int key) {
   st->bindBlob(1, k);
   if (!(s = stepOne(*st, name())).ok()) return s;
   return takeRow(def_, m, *st, buffer_, key);
+}
+
+Status File::fetchMany(int key, const std::vector<std::string>& records,
+                       std::vector<std::string>& found) {
+  found.clear();
+  Impl& m = *impl_;
+  if (!m.conn) return Status::error(FileNotOpen, name());
+  if (key < 0 || key >= static_cast<int>(def_.keys.size()))
+    return Status::error(InvalidKey, name());
+  const auto size = static_cast<size_t>(def_.record_size);
+  // Each distinct key value once, with the indexes of the records that have it.
+  std::vector<std::string> values;
+  std::unordered_map<std::string, std::vector<size_t>> wanted;
+  std::string k;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].size() != size)
+      return Status::error(InvalidKey, "a record of the wrong size for " + name());
+    if (!encodeKey(def_, def_.keys[key], reinterpret_cast<const unsigned char*>(records[i].data()),
+                   k))
+      continue;  // a blank value of an OPT key: no record has it
+    auto [it, fresh] = wanted.try_emplace(k);
+    if (fresh) values.push_back(k);
+    it->second.push_back(i);
+  }
+  std::vector<std::string> out(records.size());
+  if (!values.empty()) m.conn->setBusyTimeout(busy_);
+  std::string record(size, '\0');
+  for (size_t from = 0; from < values.size(); from += kFetchChunk) {
+    Query* raw = nullptr;
+    Status s = getKeyStmt(def_, m, QFetchMany, key, raw);
+    if (!s.ok()) return named(s, name());
+    QueryUse st(raw);
+    for (int p = 0; p < kFetchChunk; ++p) {
+      const size_t v = from + static_cast<size_t>(p);
+      if (v < values.size())
+        st->bindBlob(p + 1, values[v]);
+      else
+        st->bindNull(p + 1);
+    }
+    bool row = false;
+    while ((s = st->step(row)).ok() && row) {
+      auto it = wanted.find(std::string(st->blob(3)));
+      if (it == wanted.end()) continue;
+      if (!(s = rowToRecord(def_, *st, reinterpret_cast<unsigned char*>(record.data()))).ok())
+        return s;
+      for (size_t i : it->second) out[i] = record;
+    }
+    if (!s.ok()) return named(s, name());
+  }
+  found = std::move(out);
+  return {};
 }
 
 std::string File::position() const {

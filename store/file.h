@@ -82,6 +82,19 @@ class File {
   // ----- Direct access -----
   Status fetch(
       int key);  // reads the record whose key equals the buffer's key fields (first added, for DUP)
+  // The records that fetch(key) would read for each of `records` (records of this table, each of
+  // def().record_size bytes; only their `key` fields count): the key's value is taken as fetch
+  // takes it (NOCASE folds case, an OPT key's blank value finds nothing, a DUP key gives the
+  // first record added with the value). `found` gets one entry per record of `records`, in their
+  // order: the record read (record_size bytes), or "" when no record has that key value. Equal
+  // key values are read once; the reads cost one statement per kFetchChunk distinct values.
+  // Unlike fetch, it leaves the buffer, the current record and the place in a key order as they
+  // are, and holds nothing (no statement open, no lock) once it returns. On failure `found` is
+  // empty: FileNotOpen, InvalidKey for a bad key or a record of the wrong size, or the driver's
+  // error.
+  static constexpr int kFetchChunk = 32;
+  Status fetchMany(int key, const std::vector<std::string>& records,
+                   std::vector<std::string>& found);
   std::string position() const;  // of the record last read or added; "" when there is none
   // The version of that record as it was read or written: every rewrite of a record stores it
   // with the next version. A later put or erase of the record succeeds only while the stored

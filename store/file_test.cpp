@@ -149,6 +149,7 @@ TEST_P(StoreTable, FilesAreCreatedOnFirstOpenOnly) {
 TEST_P(StoreTable, OperationsReportTheirErrors) {
   Articulo a{};
   File f(articuloDef(), &a);
+  std::vector<std::string> many{"left from before"};
   struct Case {
     const char* what;
     std::function<Status()> op;
@@ -158,6 +159,7 @@ TEST_P(StoreTable, OperationsReportTheirErrors) {
       {"next before open", [&] { return f.next(); }, FileNotOpen},
       {"add before open", [&] { return f.add(); }, FileNotOpen},
       {"fetch before open", [&] { return f.fetch(0); }, FileNotOpen},
+      {"fetchMany before open", [&] { return f.fetchMany(0, {}, many); }, FileNotOpen},
       {"close before open", [&] { return f.close(); }, FileNotOpen},
   };
   for (const Case& c : closed) EXPECT_EQ(c.op().code, c.code) << c.what;
@@ -169,6 +171,10 @@ TEST_P(StoreTable, OperationsReportTheirErrors) {
       {"erase without a current record", [&] { return f.erase(); }, RecordNotAvailable},
       {"set on a key that does not exist", [&] { return f.set(2); }, InvalidKey},
       {"fetch on a negative key", [&] { return f.fetch(-1); }, InvalidKey},
+      {"fetchMany on a key that does not exist", [&] { return f.fetchMany(2, {}, many); },
+       InvalidKey},
+      {"fetchMany of a record of another size",
+       [&] { return f.fetchMany(0, {std::string(sizeof a, '\0'), "short"}, many); }, InvalidKey},
       {"reget of garbage", [&] { return f.reget("not a position"); }, InvalidKey},
       {"reset to an empty position", [&] { return f.resetTo(0, ""); }, InvalidKey},
       {"highest with too many leading components", [&] { return f.highest(0, 2, &a); }, InvalidKey},
@@ -194,6 +200,7 @@ TEST_P(StoreTable, OperationsReportTheirErrors) {
       EXPECT_FALSE(s.text.empty()) << c.what;
     }
   }
+  EXPECT_TRUE(many.empty()) << "a failed fetchMany leaves nothing found";
 }
 
 TEST_P(StoreTable, AutoNumberingIsHighestPlusOne) {
@@ -324,6 +331,103 @@ TEST_P(StoreTable, OptLeavesBlankKeysOutAndDupKeepsTheOrderOfAdding) {
   a = articulo(0, "TORNILLO");
   ASSERT_OK(f.fetch(1));
   EXPECT_EQ(a.IDARTICULO, 5);
+}
+
+// fetchMany gives for every record what fetch reads for it alone: found or missing, the first
+// added of equal DUP values, values that differ only in case, none for a blank OPT value, OEM
+// text converted; over more distinct values than one statement takes, with values repeated.
+TEST_P(StoreTable, FetchManyGivesForEachRecordWhatFetchReads) {
+  Articulo a{};
+  File f(articuloDef(), &a);
+  ASSERT_OK(f.open());
+  // Articles n..1, added from the highest number down. Articles 2k and 2k+1 share the
+  // description "k" (in two spellings of case), and 2k+1 is the one added first.
+  const int n = 2 * File::kFetchChunk + 5;
+  for (int i = n; i >= 1; --i)
+    addAll(f, a,
+           {articulo(static_cast<std::uint16_t>(i),
+                     (i % 2 ? "Pieza " : "PIEZA ") + std::to_string(i / 2))});
+  // Probes by number: every article, numbers that are missing, a blank (OPT) and repeats.
+  std::vector<std::string> byNumber, byDescription;
+  auto probe = [](std::vector<std::string>& to, const Articulo& r) {
+    to.emplace_back(reinterpret_cast<const char*>(&r), sizeof r);
+  };
+  for (int i = n + 3; i >= 0; --i) probe(byNumber, articulo(static_cast<std::uint16_t>(i), ""));
+  for (int i : {7, 7, 1}) probe(byNumber, articulo(static_cast<std::uint16_t>(i), ""));
+  // Probes by description: every value in lower case, missing values, a blank and repeats.
+  for (int k = 0; k <= n / 2 + 2; ++k) probe(byDescription, articulo(0, "pieza " + std::to_string(k)));
+  for (const char* d : {"", "pieza 3", "PIEZA 3", "pieza"}) probe(byDescription, articulo(0, d));
+
+  // The buffer holds a record read in key order; fetchMany must leave it, and the order's place.
+  ASSERT_OK(f.set(0));
+  ASSERT_OK(f.next());
+  ASSERT_OK(f.next());
+  const Articulo held = a;
+  const std::string position = f.position();
+
+  Articulo b{};
+  File alone(articuloDef(), &b);
+  ASSERT_OK(alone.open());
+  struct Case {
+    const char* what;
+    int key;
+    const std::vector<std::string>& probes;
+  };
+  for (const Case& c : {Case{"by number", 0, byNumber}, Case{"by description", 1, byDescription}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> found;
+    ASSERT_OK(f.fetchMany(c.key, c.probes, found));
+    ASSERT_EQ(found.size(), c.probes.size());
+    int hits = 0;
+    for (size_t i = 0; i < c.probes.size(); ++i) {
+      std::memcpy(&b, c.probes[i].data(), sizeof b);
+      const Status s = alone.fetch(c.key);
+      ASSERT_TRUE(s.ok() || s.code == RecordNotFound) << s.text;
+      const std::string expected =
+          s.ok() ? std::string(reinterpret_cast<const char*>(&b), sizeof b) : std::string();
+      EXPECT_EQ(found[i], expected) << "probe " << i;
+      hits += s.ok();
+    }
+    EXPECT_GT(hits, File::kFetchChunk);  // more values found than one statement takes
+    EXPECT_EQ(std::memcmp(&a, &held, sizeof a), 0);
+    EXPECT_EQ(f.position(), position);
+  }
+  // What fetch gives, spelt out: the first added of a DUP value whatever its case, nothing for
+  // a blank value or a missing one.
+  std::vector<std::string> found;
+  ASSERT_OK(f.fetchMany(1, byDescription, found));
+  const auto number = [&](size_t i) {
+    return found[i].empty() ? -1 : reinterpret_cast<const Articulo*>(found[i].data())->IDARTICULO;
+  };
+  const size_t extra = byDescription.size() - 4;  // "", "pieza 3", "PIEZA 3", "pieza"
+  EXPECT_EQ(number(3), 7);
+  EXPECT_EQ(number(extra + 1), 7);
+  EXPECT_EQ(number(extra + 2), 7);
+  EXPECT_EQ(number(extra), -1);
+  EXPECT_EQ(number(extra + 3), -1);
+  EXPECT_EQ(number(static_cast<size_t>(n / 2 + 1)), -1);
+  ASSERT_OK(f.fetchMany(0, {}, found));
+  EXPECT_TRUE(found.empty());
+  // Reading on in key order goes on from the record read before.
+  ASSERT_OK(f.next());
+  EXPECT_EQ(a.IDARTICULO, 3);
+
+  // An OEM table's text comes back in Windows-1252, found through another case.
+  Marcas m{};
+  File marcas(marcasDef(), &m);
+  ASSERT_OK(marcas.open());
+  const std::string brand =
+      "\xD1"
+      "AND\xDA";  // "ÑANDÚ"
+  rt::setFixed(m.MARCAS, brand);
+  ASSERT_OK(marcas.add());
+  rt::setFixed(m.MARCAS,
+               "\xF1"
+               "and\xFA");
+  ASSERT_OK(marcas.fetchMany(0, {std::string(reinterpret_cast<const char*>(&m), sizeof m)}, found));
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_EQ(found[0].size(), sizeof m);
+  EXPECT_EQ(rt::clipped(reinterpret_cast<const Marcas*>(found[0].data())->MARCAS), brand);
 }
 
 TEST_P(StoreTable, SignedNumbersOrderBelowZeroAndZeroDatesAreLeftOut) {
