@@ -1,14 +1,16 @@
 #pragma once
 // The texts of list cells laid out once. Laying a text out (shaping it into glyphs for a font) is
 // most of what drawing a cell costs, and a list draws the same texts again and again: a list
-// opened again on the page it showed before, a row whose highlight moved, a window uncovered. The
-// cache keeps each text laid out (a QStaticText, its glyphs placed) with its natural width, by font
-// and text; a text wider than its cell is kept cut to the width asked, with an ellipsis at the end
-// as the font metrics cut it. It also keeps the advance of short texts (a decimal cell's tail).
+// opened again on the page it showed before, a row whose highlight moved, a window uncovered.
+// The cache keeps each text laid out on one line (a QTextLayout holding its shaped glyphs, as the
+// style's item view lays a cell's text out) with its natural width, by font and text; a text
+// wider than its cell is kept cut to the width asked, with an ellipsis at the end as the font
+// metrics cut it. It also keeps the advance of short texts (a decimal cell's tail).
 //
-// At most kCapacity texts are kept per font: a cache that reaches it starts again empty, so its
-// memory stays bounded whatever the table's size. References returned stay valid until the next
-// call. Owned by the front end's screen resources (or by a list of its own); GUI thread only.
+// At most kCapacity texts are kept per font (some pages of a list): a cache that reaches it
+// starts again empty, so its memory stays bounded whatever the table's size. References returned
+// stay valid until the next call. Owned by the front end's screen resources (or by a list of its
+// own); GUI thread only.
 
 #include <QFont>
 #include <QString>
@@ -21,7 +23,7 @@ namespace uiqt {
 
 class CellTextCache {
  public:
-  static constexpr qsizetype kCapacity = 4096;
+  static constexpr qsizetype kCapacity = 1024;
 
   struct Text {
     std::unique_ptr<QTextLayout> laid_out;  // one line, from x 0, its top at y 0

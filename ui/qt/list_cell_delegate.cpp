@@ -80,8 +80,9 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   // The style draws the cell but its text (whatever else an item view's cell shows); the text is
   // drawn from its laid-out copy.
   QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-  if (opt.state & QStyle::State_Editing) {
-    // A cell being edited in the view's own way: the style frames its text.
+  if (opt.state & QStyle::State_Editing || opt.direction == Qt::RightToLeft) {
+    // A cell being edited in the view's own way (the style frames its text), or a list laid out
+    // from the right (the style lays its text out so): the style draws the text too.
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
   } else {
     QString text = std::exchange(opt.text, QString());

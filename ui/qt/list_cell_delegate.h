@@ -24,8 +24,8 @@ class ListCellDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
 
   // Draws `option`'s text as the style's item view draws it (its margins, alignment, colour and
-  // elision), from `texts`; the painter is left as it was. Not for a cell in State_Editing (the
-  // style frames the text of such a cell).
+  // elision), from `texts`; the painter is left as it was. For a cell laid out left to right and
+  // not in State_Editing (the style frames the text of such a cell).
   static void drawText(QPainter* painter, const QStyleOptionViewItem& option,
                        CellTextCache& texts);
 
