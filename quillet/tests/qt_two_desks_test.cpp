@@ -6,6 +6,7 @@
 // and the table keeps desk B's change.
 #include <unistd.h>
 
+#include <QTest>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -65,8 +66,9 @@ testing::AssertionResult beginLine(QtProgram& p, const std::string& quantity) {
   return p.type(quantity);
 }
 
-// Desk B: task "article TEXT", "header DATE" or "line QUANTITY": the change, saved; or
-// "delete-invoice": the first invoice deleted with its lines.
+// Desk B: task "article TEXT", "header DATE" or "line QUANTITY": the change, saved;
+// "delete-invoice": the first invoice deleted with its lines; "delete-article": the first article
+// deleted.
 TEST(AnotherDesk, ChangesAndSaves) {
   const char* task = scripted::anotherDeskTask();
   if (!task) GTEST_SKIP() << "run by another desk's test only";
@@ -84,6 +86,14 @@ TEST(AnotherDesk, ChangesAndSaves) {
     ASSERT_TRUE(p.key(Qt::Key_Delete));
     ASSERT_TRUE(p.answer("&Yes"));
     EXPECT_TRUE(p.shownRows(kHeaders, bc::BROWSE_1).empty()) << p.dump();
+    return;
+  }
+  if (what == "delete-article") {
+    ASSERT_TRUE(open(p, "Articulos", kArticles));
+    ASSERT_TRUE(p.clickCell(kArticles, ba::BROWSE_1, 1, 1));
+    ASSERT_TRUE(p.key(Qt::Key_Delete));
+    ASSERT_TRUE(p.answer("&Yes"));
+    EXPECT_TRUE(p.shownRows(kArticles, ba::BROWSE_1).empty()) << p.dump();
     return;
   }
   if (what == "article") {
@@ -122,20 +132,24 @@ class TwoDesksThroughQt : public ::testing::TestWithParam<Driver> {
     h.FECHA = rt::dateFromYmd(2024, 3, 1);
     EXPECT_EQ(h.TOTAL.assign(dec("21.00")), rt::DecimalStatus::Ok);
     addAll<quillet::CABECERA>(quillet::CABECERA_Def(), {h});
+    addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {tornillos(1)});
+    std::filesystem::current_path(before);
+    p_ = std::make_unique<QtProgram>(quillet::QuilletProgram(), QtProgram::Options{dir_.path()});
+    ASSERT_TRUE(p_->started());
+    ASSERT_TRUE(p_->waitWindow(kFrame));
+  }
+  // Line `norden` of invoice 1: two "Tornillo" (article 1) at 10.50.
+  static quillet::ITEMS tornillos(std::uint16_t norden) {
     quillet::ITEMS l{};
     l.IDCABECERA = 1;
-    l.NORDEN = 1;
+    l.NORDEN = norden;
     l.IDARTICULO = 1;
     std::memset(l.DESCRIPCION, ' ', sizeof l.DESCRIPCION);
     std::memcpy(l.DESCRIPCION, "Tornillo", 8);
     EXPECT_EQ(l.CANTIDAD.assign(dec("2")), rt::DecimalStatus::Ok);
     EXPECT_EQ(l.UNITARIO.assign(dec("10.50")), rt::DecimalStatus::Ok);
     EXPECT_EQ(l.TOTAL.assign(dec("21.00")), rt::DecimalStatus::Ok);
-    addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {l});
-    std::filesystem::current_path(before);
-    p_ = std::make_unique<QtProgram>(quillet::QuilletProgram(), QtProgram::Options{dir_.path()});
-    ASSERT_TRUE(p_->started());
-    ASSERT_TRUE(p_->waitWindow(kFrame));
+    return l;
   }
   void TearDown() override {
     p_.reset();  // the program ends before its data set goes
@@ -211,6 +225,41 @@ TEST_P(TwoDesksThroughQt, OpenListsShowWhatAnotherDeskSaved) {
                   "the other desk's line", std::chrono::seconds(3)));
   EXPECT_EQ(trim(p().entry(kChangeTitle, ac::CAB_TOTAL)->text().toStdString()), "73.50")
       << "the total follows the lines";
+}
+
+// Desk A has invoice 1 open when desk B deletes the article of its line: desk A's line list,
+// which reads each line's article with it, follows the other desk and still shows the line as
+// stored; the line's new quantity then saves with its article, description and price, without a
+// message.
+TEST_P(TwoDesksThroughQt, ALineKeepsItsArticleThatAnotherDeskDeleted) {
+  // A second line under the same article: the list reads the lines around the highlighted one.
+  addAll<quillet::ITEMS>(quillet::ITEMS_Def(), {tornillos(2)});
+  ASSERT_TRUE(open(p(), "Cabecera", kHeaders));
+  ASSERT_TRUE(p().click(kHeaders, bc::CHANGE_3));
+  ASSERT_TRUE(p().waitWindow(kChangeTitle));
+  const std::vector<std::vector<std::string>> stored{
+      {"1", "2.00", "1", "Tornillo", "10.50", "21.00"},
+      {"2", "2.00", "1", "Tornillo", "10.50", "21.00"}};
+  ASSERT_EQ(p().shownRows(kChangeTitle, ac::LIST), stored);
+  ASSERT_EQ(scripted::runAnotherDesk(kAnotherDesk, "delete-article"), 0);
+  ASSERT_TRUE(storedArticles().empty());
+  QTest::qWait(1500);  // the list looks for other desks' changes every half second
+  EXPECT_EQ(p().shownRows(kChangeTitle, ac::LIST), stored);
+
+  ASSERT_TRUE(p().click(kChangeTitle, ac::CHANGE));
+  ASSERT_TRUE(p().waitFor([&] { return p().cellEditor(kChangeTitle, ac::LIST) != nullptr; },
+                          "the line's quantity cell"));
+  ASSERT_TRUE(p().type("3"));
+  ASSERT_TRUE(p().key(Qt::Key_Down));  // saves the line and goes on in the second one
+  ASSERT_TRUE(p().key(Qt::Key_Escape));
+  ASSERT_TRUE(p().waitFor([&] { return p().cellEditor(kChangeTitle, ac::LIST) == nullptr; },
+                          "the end of the row"));
+  EXPECT_TRUE(p().messages().empty()) << p().dump();
+  EXPECT_EQ(storedLines(1), (std::vector<Line>{{1, "3.00", "1", "Tornillo", "10.50", "31.50"},
+                                               {2, "2.00", "1", "Tornillo", "10.50", "21.00"}}));
+  EXPECT_EQ(p().shownRows(kChangeTitle, ac::LIST),
+            (std::vector<std::vector<std::string>>{
+                {"1", "3.00", "1", "Tornillo", "10.50", "31.50"}, stored[1]}));
 }
 
 // Desk A has invoice 1 open when desk B deletes it with its lines: the line desk A then adds is
