@@ -49,15 +49,7 @@ rt::WindowView form() {
   list.thumb = 0.25;
   v.controls.push_back(list);
   v.controls.push_back(control(2, rt::CONTROL_Button, at(4, 150, 50, 14), "&Aceptar"));
-  auto sheet = control(7, rt::CONTROL_Sheet, at(2, 2, 250, 100));
-  sheet.current_tab = 8;
-  v.controls.push_back(sheet);
-  auto t1 = control(8, rt::CONTROL_Tab, {}, "&Lista");
-  t1.parent = 7;
-  v.controls.push_back(t1);
-  auto t2 = control(9, rt::CONTROL_Tab, {}, "&Otra");
-  t2.parent = 7;
-  v.controls.push_back(t2);
+  addSheet(v, 7, at(2, 2, 250, 100), 8, {{8, "&Lista"}, {9, "&Otra"}});
   v.controls.push_back(control(11, rt::CONTROL_Entry, at(4, 110, 80, 10), "abc"));
   v.controls.push_back(control(12, rt::CONTROL_Entry, at(100, 110, 80, 10), "xyz"));
   v.controls.push_back(control(13, rt::CONTROL_Check, at(4, 125, 60, 10), "Activo"));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/frontend.h"
@@ -130,6 +131,20 @@ inline rt::Rect at(int x, int y, int w = 0, int h = 0) {
   r.has_pos = true;
   r.has_size = w > 0 || h > 0;
   return r;
+}
+
+// Adds to `v` a sheet `feq` at `pos` and its tabs (feq and caption each, in order), showing the
+// tab `current`.
+inline void addSheet(rt::WindowView& v, int feq, rt::Rect pos, int current,
+                     const std::vector<std::pair<int, std::string>>& tabs) {
+  auto sheet = control(feq, rt::CONTROL_Sheet, pos);
+  sheet.current_tab = current;
+  v.controls.push_back(sheet);
+  for (const auto& [tab_feq, caption] : tabs) {
+    auto tab = control(tab_feq, rt::CONTROL_Tab, {}, caption);
+    tab.parent = feq;
+    v.controls.push_back(tab);
+  }
 }
 
 inline rt::ListColumnView column(int width, char align, int indent, std::string header,

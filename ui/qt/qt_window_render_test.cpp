@@ -87,15 +87,8 @@ rt::WindowView everyControl() {
   ok.is_default = true;
   v.controls.push_back(ok);
 
-  auto sheet = control(7, rt::CONTROL_Sheet, at(4, 4, 253, 150));
-  sheet.current_tab = 8;
-  v.controls.push_back(sheet);
-  auto tab1 = control(8, rt::CONTROL_Tab, {}, "&1) Por IDArticulo");
-  tab1.parent = 7;
-  v.controls.push_back(tab1);
-  auto tab2 = control(9, rt::CONTROL_Tab, {}, "&2) Por Descripci\xF3n");
-  tab2.parent = 7;
-  v.controls.push_back(tab2);
+  addSheet(v, 7, at(4, 4, 253, 150), 8,
+           {{8, "&1) Por IDArticulo"}, {9, "&2) Por Descripci\xF3n"}});
   auto prompt = control(10, rt::CONTROL_Prompt, at(8, 34), "Descripci\xF3n:");
   prompt.parent = 9;
   prompt.transparent = true;
@@ -310,15 +303,7 @@ TEST_F(QtWindowRender, AnotherTabRepaintsTheTabsButNotTheControlsLyingOnTheSheet
   v.id = 11;
   v.title = "Orden";
   v.pos = at(0, 0, 200, 150);
-  auto sheet = control(1, rt::CONTROL_Sheet, at(4, 4, 192, 120));
-  sheet.current_tab = 2;
-  v.controls.push_back(sheet);
-  auto tab1 = control(2, rt::CONTROL_Tab, {}, "Por n\xFAmero");
-  tab1.parent = 1;
-  v.controls.push_back(tab1);
-  auto tab2 = control(3, rt::CONTROL_Tab, {}, "Por nombre");
-  tab2.parent = 1;
-  v.controls.push_back(tab2);
+  addSheet(v, 1, at(4, 4, 192, 120), 2, {{2, "Por n\xFAmero"}, {3, "Por nombre"}});
   v.controls.push_back(control(4, rt::CONTROL_Button, at(10, 100, 49, 14), "&Ver"));
   auto list = control(5, rt::CONTROL_List, at(10, 24, 180, 70));
   list.columns = {column(60, 'L', 2, "Nombre", 'L')};
